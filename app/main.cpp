@@ -1,0 +1,42 @@
+#include "app/program.h"
+#include "app/tform1.h"
+#include "platform/look.h"
+#include "platform/singleinstance.h"
+#include "platform/termination.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    // The program ends when its invisible main window closes, not when the catalogue
+    // window is hidden to the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+    memoral::SingleInstance guard;
+    if (!guard.Acquire())
+        return 0;
+
+    memoral::InstallFontSubstitutes();
+    memoral::InstallRussianTranslation(application);
+
+    memoral::Program program(QApplication::arguments());
+    if (program.Ended())
+        return 0;
+
+    QObject::connect(&guard, &memoral::SingleInstance::ActivationRequested, &application, [&] {
+        memoral::TForm1* catalogue = program.Form1;
+        if (!catalogue->isVisible())
+            return;
+        catalogue->raise();
+        catalogue->activateWindow();
+    });
+    memoral::TerminationWatcher termination;
+    QObject::connect(&termination, &memoral::TerminationWatcher::TerminationRequested,
+        &application, [&] { program.Shutdown(); });
+    // The desktop session is ending: save as a close by the user would.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
+        [&](QSessionManager&) { program.Shutdown(); });
+
+    return QApplication::exec();
+}

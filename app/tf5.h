@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace memoral {
+
+class Program;
+
+// The developer window, reachable only through a hidden menu item.
+class TF5 final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TF5)
+
+public:
+    explicit TF5(Program& program);
+
+    Program& program;
+    QPlainTextEdit* M1 = nullptr;
+    QPushButton* Btn1 = nullptr;
+    QLineEdit* Edt1 = nullptr;
+    QPushButton* Btn2 = nullptr;
+
+    // Appends text as the memo's last line unless it is only blanks and control characters.
+    void DevLog(const QString& text);
+};
+
+} // namespace memoral

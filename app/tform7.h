@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+namespace memoral {
+
+class Program;
+
+// The about box.
+class TForm7 final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm7)
+
+public:
+    explicit TForm7(Program& program);
+
+    Program& program;
+    // Shows the box at the centre of the catalogue window.
+    void Show();
+};
+
+} // namespace memoral

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace memoral {
+
+// One question. Texts are Windows-1251 bytes.
+struct TTest
+{
+    std::string Que;
+    std::string Ans;
+    int32_t Sco = 0;
+    bool Ena = false;
+
+    friend bool operator==(const TTest&, const TTest&) = default;
+};
+
+// One section. Its question count is the length of Tests, so the two can never disagree.
+struct TTheme
+{
+    std::string Name;
+    std::vector<TTest> Tests;
+    int32_t EnabledCount = 0;
+    int32_t Root = 0; // index of the parent section; 0 for the root and its children
+
+    int32_t Size() const { return static_cast<int32_t>(Tests.size()); }
+
+    friend bool operator==(const TTheme&, const TTheme&) = default;
+};
+
+using Sections = std::vector<TTheme>;
+
+// The catalogue: sections kept in the depth-first order of the section tree, so a
+// section's index is also the absolute index of its tree node.
+class QuestionBank
+{
+public:
+    QuestionBank();
+
+    Sections Themes;     // the catalogue
+    Sections LoadBuffer; // filled by LoadBankFile; scratch between loads
+
+    int32_t SectionCount() const { return static_cast<int32_t>(Themes.size()); }
+
+    // One root section "Все", no questions.
+    void Reset();
+    // The catalogue becomes a copy of the LoadBuffer.
+    void AdoptLoadBuffer();
+    // Removes count consecutive sections from first (a whole subtree, or single sections
+    // when emptying) and renumbers the parents behind them.
+    void DeleteSections(int32_t first, int32_t count);
+    // Empties the catalogue: SectionCount becomes 0.
+    void Empty();
+    // The catalogue counts as empty with at most one section holding no question.
+    bool IsEmptyCatalogue() const;
+};
+
+// Name of the root section of a new catalogue, in Windows-1251.
+extern const std::string RootSectionName;
+
+} // namespace memoral

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QSize>
+
+class QWidget;
+
+class QApplication;
+
+namespace memoral {
+
+// The windows name the fonts of their design ("MS Sans Serif", "Tahoma", "Verdana");
+// this maps them onto fonts a Linux desktop has, with Cyrillic.
+void InstallFontSubstitutes();
+QFont DesignFont(const QString& family, int pixelSize, bool bold = false);
+
+// Qt's own texts (the standard buttons of message boxes and dialogs) in Russian.
+void InstallRussianTranslation(QApplication& application);
+
+} // namespace memoral
+
+namespace memoral {
+
+// Names a window after its class, gives it its caption and client size, and for a fixed
+// border forbids resizing.
+void SetUpWindow(QWidget& window, const char* className, const QString& caption, QSize client,
+    bool fixedSize, QColor background = QColor());
+
+} // namespace memoral

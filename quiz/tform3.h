@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDialog>
+
+namespace memoral {
+
+class Program;
+
+// The quiz window that asks one question.
+class TForm3 final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm3)
+
+public:
+    explicit TForm3(Program& program);
+
+    Program& program;
+};
+
+} // namespace memoral
