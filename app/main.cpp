@@ -13,6 +13,9 @@ int main(int argc, char* argv[])
     // The program ends when its invisible main window closes, not when the catalogue
     // window is hidden to the tray.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Watched from the first moment: a signal during start-up is handled once the event
+    // loop runs, instead of killing the program before it could save.
+    memoral::TerminationWatcher termination;
     memoral::SingleInstance guard;
     if (!guard.Acquire())
         return 0;
@@ -31,9 +34,8 @@ int main(int argc, char* argv[])
         catalogue->raise();
         catalogue->activateWindow();
     });
-    memoral::TerminationWatcher termination;
-    QObject::connect(&termination, &memoral::TerminationWatcher::TerminationRequested,
-        &application, [&] { program.Shutdown(); });
+    QObject::connect(&termination, &memoral::TerminationWatcher::TerminationRequested, &application,
+        [&] { program.Shutdown(); });
     // The desktop session is ending: save as a close by the user would.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
         [&](QSessionManager&) { program.Shutdown(); });

@@ -13,8 +13,7 @@
 
 namespace memoral {
 
-template<class Window>
-Window* Program::Create()
+template<class Window> Window* Program::Create()
 {
     // The pointer is published before the window's own creation code runs further
     // windows' code (the settings dialog's loader reaches the catalogue window).

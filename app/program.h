@@ -52,8 +52,7 @@ public:
     void MarkEnded() { ended_ = true; }
 
 private:
-    template<class Window>
-    Window* Create();
+    template<class Window> Window* Create();
 
     std::vector<std::unique_ptr<QWidget>> windows_;
     std::vector<QWidget*> order_;

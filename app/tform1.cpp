@@ -146,7 +146,7 @@ void TForm1::BuildControls()
     layout->addWidget(Splitter1, 1);
     setCentralWidget(central);
 
-    StatusBar1 = new TStatusBar({163, 50}, this);
+    StatusBar1 = new TStatusBar({ 163, 50 }, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
 
@@ -221,7 +221,7 @@ void TForm1::BuildMenus()
     N18 = AddItem(PopupMenu1, QStringLiteral("Отметить все / Снять все"), 14);
     N55 = AddItem(PopupMenu1, QStringLiteral("-"));
     N54 = AddItem(PopupMenu1, QStringLiteral("Окно просмотра"));
-    for (TMenuItem* item : {N8, N9, N16, N35, N34, N22})
+    for (TMenuItem* item : { N8, N9, N16, N35, N34, N22 })
         item->setEnabled(false);
 
     PopupMenu2 = new QMenu(this);
@@ -315,7 +315,10 @@ void TForm1::FormCanResize(int newWidth)
     BitBtn1->move(newWidth - SearchButtonDistance, BitBtn1->y());
 }
 
-void TForm1::Splitter1Moved() { StatusBar1->SetPanelWidth(0, TreeWidth() + 2); }
+void TForm1::Splitter1Moved()
+{
+    StatusBar1->SetPanelWidth(0, TreeWidth() + 2);
+}
 
 int TForm1::TreeWidth() const
 {
@@ -327,7 +330,7 @@ void TForm1::SetTreeWidth(int width)
 {
     width = std::clamp(width, MinTreeWidth, MaxTreeWidth);
     const int total = std::max(Splitter1->width(), width + 100);
-    Splitter1->setSizes({width, total - width});
+    Splitter1->setSizes({ width, total - width });
     TreeView1->resize(width, TreeView1->height());
     StatusBar1->SetPanelWidth(0, width + 2);
 }
@@ -368,7 +371,8 @@ void TForm1::showEvent(QShowEvent* event)
         placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect desk = screen->availableGeometry();
-            move(desk.x() + (desk.width() - width()) / 2, desk.y() + (desk.height() - height()) / 2);
+            move(
+                desk.x() + (desk.width() - width()) / 2, desk.y() + (desk.height() - height()) / 2);
         }
     }
     QMainWindow::showEvent(event);

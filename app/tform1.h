@@ -60,7 +60,7 @@ public:
     TMenuItem *N5 = nullptr, *N6 = nullptr, *N7 = nullptr, *N17 = nullptr, *N36 = nullptr,
               *N37 = nullptr, *N38 = nullptr, *N21 = nullptr, *N23 = nullptr;
     TMenuItem* N42 = nullptr; // "Поиск"
-    QMenu* N13 = nullptr;     // "Опрос"
+    QMenu* N13 = nullptr; // "Опрос"
     TMenuItem *N14 = nullptr, *N15 = nullptr;
     QMenu* N43 = nullptr; // "Помощь"
     TMenuItem *N25 = nullptr, *N49 = nullptr, *N50 = nullptr, *N44 = nullptr;

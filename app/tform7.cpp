@@ -25,8 +25,8 @@ TForm7::TForm7(Program& owner)
     line->setGeometry(8, 42, 202, 2);
     const QString linkStyle = QStringLiteral("color: palette(link);");
     int top = 54;
-    for (const QString& text : {QStringLiteral("Разработчики Memoral"),
-             QStringLiteral("memoral@localhost")}) {
+    for (const QString& text :
+        { QStringLiteral("Разработчики Memoral"), QStringLiteral("memoral@localhost") }) {
         auto* contact = new QLabel(text, this);
         contact->setFont(DesignFont(QStringLiteral("Verdana"), 13));
         contact->setStyleSheet(linkStyle);

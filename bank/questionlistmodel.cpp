@@ -29,13 +29,16 @@ void QuestionListModel::SetRows(std::vector<TTest> rows)
     endResetModel();
 }
 
-void QuestionListModel::Clear() { SetRows({}); }
+void QuestionListModel::Clear()
+{
+    SetRows({});
+}
 
 void QuestionListModel::SetChecked(int row, bool checked)
 {
     rows_.at(static_cast<std::size_t>(row)).Ena = checked;
     const QModelIndex cell = index(row, 0);
-    emit dataChanged(cell, cell, {Qt::CheckStateRole});
+    emit dataChanged(cell, cell, { Qt::CheckStateRole });
     if (OnRowChanged)
         OnRowChanged(row);
 }
@@ -45,7 +48,10 @@ int QuestionListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int QuestionListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int QuestionListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
 
 QVariant QuestionListModel::data(const QModelIndex& index, int role) const
 {

@@ -28,7 +28,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &window_ && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
+        if (watched == &window_
+            && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
             loop_.quit();
         return false;
     }
@@ -105,9 +106,15 @@ DialogSeam* currentSeam = nullptr;
 
 } // namespace
 
-DialogSeam& Dialogs() { return currentSeam ? *currentSeam : realDialogs; }
+DialogSeam& Dialogs()
+{
+    return currentSeam ? *currentSeam : realDialogs;
+}
 
-void SetDialogs(DialogSeam* seam) { currentSeam = seam; }
+void SetDialogs(DialogSeam* seam)
+{
+    currentSeam = seam;
+}
 
 void ShowError(const QString& message)
 {

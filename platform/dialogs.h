@@ -45,8 +45,7 @@ void ShowCurrentError();
 
 // Runs a command and shows any error it throws in the error box. Qt's event loop must
 // never see an exception, so every handler that can fail runs through here.
-template<class Command>
-bool Guarded(Command&& command)
+template<class Command> bool Guarded(Command&& command)
 {
     try {
         command();

@@ -10,9 +10,10 @@ namespace memoral {
 
 void InstallFontSubstitutes()
 {
-    const QStringList substitutes {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-        QStringLiteral("Noto Sans"), QStringLiteral("Sans Serif")};
-    for (const char* family : {"MS Sans Serif", "Tahoma", "Verdana"})
+    const QStringList substitutes { QStringLiteral("DejaVu Sans"),
+        QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans"),
+        QStringLiteral("Sans Serif") };
+    for (const char* family : { "MS Sans Serif", "Tahoma", "Verdana" })
         QFont::insertSubstitutions(QString::fromLatin1(family), substitutes);
 }
 
@@ -28,7 +29,7 @@ void InstallRussianTranslation(QApplication& application)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* name : {"qtbase_ru", "qt_ru"}) {
+    for (const char* name : { "qtbase_ru", "qt_ru" }) {
         auto* translator = new QTranslator(&application);
         if (translator->load(QString::fromLatin1(name), folder))
             QApplication::installTranslator(translator);

@@ -4,12 +4,16 @@
 
 namespace memoral {
 
-TMenuItem::TMenuItem(const QString& caption, QObject* parent, const ImageList* images, int imageIndex)
+TMenuItem::TMenuItem(
+    const QString& caption, QObject* parent, const ImageList* images, int imageIndex)
     : QAction(caption, parent)
     , images_(images)
 {
-    if (caption == QLatin1String("-"))
+    // A caption of "-" makes a separator; Qt would draw the dash as a label.
+    if (caption == QLatin1String("-")) {
         setSeparator(true);
+        setText(QString());
+    }
     SetImageIndex(imageIndex);
 }
 

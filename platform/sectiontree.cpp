@@ -75,7 +75,7 @@ QTreeWidgetItem* TTreeView::AddChild(QTreeWidgetItem* parent, const QString& tex
         }
         return false;
     }());
-    auto* node = new QTreeWidgetItem(QStringList {text});
+    auto* node = new QTreeWidgetItem(QStringList { text });
     const bool topLevelAtEnd = !parent;
     if (parent)
         parent->addChild(node);

@@ -24,11 +24,20 @@ TStatusBar::TStatusBar(std::initializer_list<int> panelWidths, QWidget* parent)
     }
 }
 
-QString TStatusBar::PanelText(int panel) const { return panels_.at(panel)->text(); }
+QString TStatusBar::PanelText(int panel) const
+{
+    return panels_.at(panel)->text();
+}
 
-void TStatusBar::SetPanelText(int panel, const QString& text) { panels_.at(panel)->setText(text); }
+void TStatusBar::SetPanelText(int panel, const QString& text)
+{
+    panels_.at(panel)->setText(text);
+}
 
-int TStatusBar::PanelWidth(int panel) const { return widths_.at(panel); }
+int TStatusBar::PanelWidth(int panel) const
+{
+    return widths_.at(panel);
+}
 
 void TStatusBar::SetPanelWidth(int panel, int width)
 {

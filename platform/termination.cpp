@@ -11,7 +11,7 @@ namespace memoral {
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
+int signalPipe[2] = { -1, -1 };
 
 extern "C" void OnTerminationSignal(int)
 {
@@ -33,19 +33,23 @@ TerminationWatcher::TerminationWatcher(QObject* parent)
         while (read(signalPipe[0], buffer, sizeof buffer) > 0) { }
         emit TerminationRequested();
     });
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : { SIGTERM, SIGINT, SIGHUP })
         sigaction(signal, &action, nullptr);
 }
 
 TerminationWatcher::~TerminationWatcher()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = SIG_DFL;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    for (int signal : { SIGTERM, SIGINT, SIGHUP })
         sigaction(signal, &action, nullptr);
     delete notifier_;
     for (int& fd : signalPipe) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/program.h"
+#include "tests/support/scripteddialogs.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace memoral::test {
+
+// Builds the whole program in a temporary folder of its own, with every modal question
+// answered by a script.
+class ProgramFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the program as the process start does (the files prepared so far are read).
+    void Start(const QStringList& arguments = {});
+
+    QString FilePath(const QString& name) const;
+    void WriteFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray ReadFile(const QString& name) const;
+    bool FileExists(const QString& name) const;
+
+    QTemporaryDir folder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<Program> program;
+};
+
+} // namespace memoral::test

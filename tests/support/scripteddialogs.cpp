@@ -1,0 +1,66 @@
+#include "tests/support/scripteddialogs.h"
+
+#include <QWidget>
+
+namespace memoral::test {
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    SetDialogs(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    SetDialogs(nullptr);
+}
+
+QMessageBox::StandardButton ScriptedDialogs::MessageBox(const QString& text, const QString& caption,
+    QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton)
+{
+    messages.push_back({ text, caption, icon, buttons, defaultButton });
+    if (answers.empty())
+        return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
+    const QMessageBox::StandardButton answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+int ScriptedDialogs::ShowModal(QWidget& window)
+{
+    modalWindows.push_back(window.objectName());
+    return onModal ? onModal(window) : 0;
+}
+
+QString ScriptedDialogs::NextFileName(const QString& filter, const QString& suffix)
+{
+    ++fileDialogs;
+    lastFilter = filter;
+    lastSuffix = suffix;
+    if (fileNames.empty())
+        return {};
+    QString name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+QString ScriptedDialogs::OpenFileName(QWidget*, const QString& filter, const QString& suffix)
+{
+    return NextFileName(filter, suffix);
+}
+
+QString ScriptedDialogs::SaveFileName(QWidget*, const QString& filter, const QString& suffix)
+{
+    return NextFileName(filter, suffix);
+}
+
+std::optional<QString> ScriptedDialogs::InputBox(const QString&, const QString&, const QString&)
+{
+    if (inputs.empty())
+        return std::nullopt;
+    std::optional<QString> answer = inputs.front();
+    inputs.pop_front();
+    return answer;
+}
+
+} // namespace memoral::test

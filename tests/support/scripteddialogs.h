@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace memoral::test {
+
+struct ShownMessage
+{
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Answers every modal question from a script and records what was shown. Installed for
+// its lifetime.
+class ScriptedDialogs final : public DialogSeam
+{
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Next answers of message boxes; when none is left, the box's default button.
+    std::deque<QMessageBox::StandardButton> answers;
+    // Next answers of file dialogs; an empty name or none left means "cancelled".
+    std::deque<QString> fileNames;
+    // Next answers of input boxes; none left means "cancelled".
+    std::deque<std::optional<QString>> inputs;
+    // Runs instead of a modal window; returns its result code.
+    std::function<int(QWidget&)> onModal;
+
+    std::vector<ShownMessage> messages;
+    QStringList modalWindows; // object names
+    int fileDialogs = 0;
+
+    QMessageBox::StandardButton MessageBox(const QString& text, const QString& caption,
+        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton) override;
+    int ShowModal(QWidget& window) override;
+    QString OpenFileName(QWidget* parent, const QString& filter, const QString& suffix) override;
+    QString SaveFileName(QWidget* parent, const QString& filter, const QString& suffix) override;
+    std::optional<QString> InputBox(
+        const QString& caption, const QString& prompt, const QString& value) override;
+
+    QString lastFilter;
+    QString lastSuffix;
+
+private:
+    QString NextFileName(const QString& filter, const QString& suffix);
+};
+
+} // namespace memoral::test
