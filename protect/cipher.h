@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace memoral {
+
+// The program's own text cipher. Texts are Windows-1251 bytes; an enciphered text is an
+// ordinary one-line text (no control characters) ending in a check character, so it can be
+// stored, searched and asked in the quiz like any other text. The password is never stored.
+
+// Enciphers text under password. Returns text unchanged when the password is not 6..10
+// characters long or the text has fewer than 3 characters.
+std::string EncipherText(const std::string& text, const std::string& password);
+
+// True when text has the enciphered form with a matching check character. Needs no password.
+bool IsEnciphered(const std::string& text);
+
+// Deciphers text under password. Returns text unchanged when the password is not 6..10
+// characters long or the text has fewer than 3 characters (checkFailed false), and also when
+// the check character carries the marker of the other password parity or does not match the
+// body (checkFailed true: the caller shows DecipherFailedMessage). A wrong password that gets
+// past the check yields a garbled text without any failure.
+std::string DecipherText(
+    const std::string& text, const std::string& password, bool* checkFailed = nullptr);
+
+// The message for a failed check, in UTF-8 (the windows convert it when they show it).
+extern const char* const DecipherFailedMessage;
+
+// Internals, exposed for the tests. They are part of the stored-text format.
+namespace cipher_detail {
+
+inline constexpr int kFirstMarker = 96; // '`'
+inline constexpr int kSecondMarker = 146; // right single quotation mark in Windows-1251
+
+// Added to an escaped digit or check value after its marker.
+int EscapeOffset();
+// Base of the two digits of a code value.
+int DigitBase();
+// Length of the body from which on the check samples a few bytes instead of adding all.
+int CheckThreshold();
+
+std::int32_t PasswordSum(std::string_view password);
+// The position-dependent part of the code value of the character at position i.
+std::int32_t PositionTerm(std::size_t i, int passwordLength);
+std::int32_t CodeValue(
+    unsigned char code, std::size_t i, int passwordLength, std::int32_t passwordSum);
+// Check value of a body, 0 up to the check modulus - 1.
+std::int32_t CheckValue(std::string_view body);
+// Appends the check character of body to body, escaped with the marker of the parity
+// when needed.
+void AppendCheck(std::string& body, bool oddParity);
+
+} // namespace cipher_detail
+
+} // namespace memoral
