@@ -4,16 +4,18 @@
 #include "app/tf5.h"
 #include "app/tf5cs.h"
 #include "app/tform7.h"
+#include "bank/persistence.h"
 #include "bank/questionfile.h"
 #include "bank/questionlistmodel.h"
+#include "bank/snapshotsave.h"
 #include "platform/dialogs.h"
 #include "platform/look.h"
 #include "platform/menuitem.h"
-#include "platform/programfolder.h"
 #include "platform/random.h"
 #include "platform/sectiontree.h"
 #include "platform/statusbar.h"
 #include "resources/imagelists.h"
+#include "settings/savesettings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -60,6 +62,7 @@ TForm1::TForm1(Program& owner)
     BuildControls();
     BuildMenus();
     BuildToolBar();
+    ConnectViewHandlers();
     FormCreate();
 }
 
@@ -115,10 +118,6 @@ void TForm1::BuildControls()
     treeLook.setColor(QPalette::Inactive, QPalette::HighlightedText,
         treeLook.color(QPalette::Active, QPalette::HighlightedText));
     TreeView1->setPalette(treeLook);
-    TreeView1->OnAddition = [this] {
-        StatusBar1->SetPanelText(
-            0, QStringLiteral("Разделов: ") + QString::number(Bank.SectionCount()));
-    };
 
     ListView1 = new QTreeView(Splitter1);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -251,6 +250,9 @@ void TForm1::BuildMenus()
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu2->popup(TreeView1->viewport()->mapToGlobal(at)); });
 
+    connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
+    connect(N30, &QAction::triggered, this, [this] { Guarded([this] { N30Click(); }); });
+    connect(N3, &QAction::triggered, this, [this] { Guarded([this] { N3Click(); }); });
     connect(N27, &QAction::triggered, this, [this] { close(); });
     connect(N25, &QAction::triggered, this, [this] { N25Click(); });
     connect(N48, &QAction::triggered, this, [this] { N48Click(); });
@@ -342,11 +344,11 @@ bool TForm1::FormClose()
         QuizRunning = false;
         Timer1->stop();
     }
-    const bool saved
-        = Guarded([this] { SaveBank(Bank.Themes, ProgramFile(QStringLiteral("questions.qls"))); });
-    if (!saved)
+    if (!Guarded([this] { SaveBank(Bank.Themes, WorkingFilePath()); }))
         return false;
-    // The settings file is written here once it exists.
+    // A save started from the settings dialog may still be writing the settings file.
+    TThrSave::WaitForAll();
+    SaveSettings(*program.Form4);
     program.F5CS->close();
     return true;
 }

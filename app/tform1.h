@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank/position.h"
 #include "bank/questionbank.h"
 
 #include <QMainWindow>
@@ -94,6 +95,31 @@ public:
     bool QuizRunning = false;
     std::vector<int32_t> DrawnIndices;
 
+    // View state.
+    QTreeWidgetItem* CurrentSectionNode = nullptr;
+    bool FillingList = false;
+    bool SearchMode = false;
+    std::vector<Position> SearchHits;
+    int32_t HitSection = -1;
+    bool TreeDragging = false;
+
+    // Catalogue view.
+    void RebuildSectionTree();
+    void RefreshQuestionList(int32_t section, bool save);
+    void TreeView1Addition();
+    void TreeView1Change(QTreeWidgetItem* node);
+    // row is -1 for a change that names no row.
+    void ListView1Change(int row);
+    void ListView1Click();
+    int SelectedRow() const;
+    // The section whose questions the list shows in normal mode.
+    int32_t CurrentSection() const;
+
+    // File commands.
+    void N2Click();
+    void N3Click();
+    void N30Click();
+
     // Distances of the search button and box from the window's right edge.
     int SearchButtonDistance = 0;
     int SearchBoxDistance = 0;
@@ -120,10 +146,16 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildToolBar();
+    void SetRowCommand(
+        TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage);
+    void ConnectViewHandlers();
+    // Marks the tree node of the search hit in the selected row.
+    void MarkHitOfSelectedRow();
     void N25Click();
     void N48Click();
 
     bool placed_ = false;
+    int listFills_ = 0;
 };
 
 } // namespace memoral

@@ -34,7 +34,10 @@ QString ProgramFolder()
     return chosenFolder;
 }
 
-QString ProgramFile(const QString& name) { return QDir(ProgramFolder()).filePath(name); }
+QString ProgramFile(const QString& name)
+{
+    return QDir(ProgramFolder()).filePath(name);
+}
 
 void SetProgramFolder(const QString& folder)
 {

@@ -10,7 +10,10 @@ std::mt19937& RandomGenerator()
     return generator;
 }
 
-void SeedRandom(uint32_t seed) { RandomGenerator().seed(seed); }
+void SeedRandom(uint32_t seed)
+{
+    RandomGenerator().seed(seed);
+}
 
 void SeedRandomFromClock()
 {

@@ -1,5 +1,7 @@
 #include "platform/sectiontree.h"
 
+#include "resources/imagelists.h"
+
 #include <QHeaderView>
 
 namespace memoral {
@@ -88,6 +90,23 @@ QTreeWidgetItem* TTreeView::AddChild(QTreeWidgetItem* parent, const QString& tex
     if (OnAddition)
         OnAddition();
     return node;
+}
+
+namespace {
+constexpr int StateImageRole = Qt::UserRole + 1;
+}
+
+int TTreeView::StateImage(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, StateImageRole).toInt() : 0;
+}
+
+void TTreeView::SetStateImage(QTreeWidgetItem* node, int index)
+{
+    if (!node)
+        return;
+    node->setData(0, StateImageRole, index);
+    node->setIcon(0, index > 0 ? ImageList2().Icon(index) : QIcon());
 }
 
 void TTreeView::Clear()

@@ -27,6 +27,10 @@ public:
     // Removes every node.
     void Clear();
 
+    // State images of ImageList2 beside a node's text: 0 is none.
+    static int StateImage(const QTreeWidgetItem* node);
+    static void SetStateImage(QTreeWidgetItem* node, int index);
+
     // Called after each node is added.
     std::function<void()> OnAddition;
 

@@ -1,0 +1,139 @@
+// When the catalogue is read and written: the working file at start-up, and the file
+// commands "Открыть", "Сохранить" and "Добавить".
+#include "bank/persistence.h"
+
+#include "app/program.h"
+#include "app/tform1.h"
+#include "bank/questionfile.h"
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/programfolder.h"
+#include "platform/sectiontree.h"
+#include "protect/tform2.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+
+namespace memoral {
+
+namespace {
+
+const QString OpenFilter = QStringLiteral("Файлы опросов (XML) (*.xml)");
+const QString SaveFilter = QStringLiteral("Файл опросов (XML) (*.xml)");
+const QString XmlSuffix = QStringLiteral("xml");
+
+bool IsFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// Moves an unreadable working file out of the way before anything can overwrite it;
+// returns the name it now has, or an empty string when it could not be moved.
+QString KeepUnreadableFile(const QString& path)
+{
+    const QString kept = path + QStringLiteral(".bad");
+    QString name = kept;
+    for (int n = 2; QFile::exists(name); ++n)
+        name = kept + QString::number(n);
+    return QFile::rename(path, name) ? name : QString();
+}
+
+void ExpandRoot(TForm1& form)
+{
+    if (QTreeWidgetItem* root = form.TreeView1->Node(0))
+        root->setExpanded(true);
+}
+
+} // namespace
+
+QString WorkingFilePath()
+{
+    return ProgramFile(QStringLiteral("questions.qls"));
+}
+
+void LoadWorkingFile(TForm1& form)
+{
+    const QString path = WorkingFilePath();
+    if (!QFileInfo::exists(path))
+        return;
+    try {
+        form.Bank.LoadBuffer.clear();
+        LoadBankFile(path, form.Bank.LoadBuffer);
+    } catch (const Error& error) {
+        // Start with an empty catalogue, but never write it over the file the user may
+        // still be able to mend.
+        form.Bank.LoadBuffer.clear();
+        form.Bank.Reset();
+        form.RebuildSectionTree();
+        const QString kept = KeepUnreadableFile(path);
+        QString message = QString::fromUtf8(error.what());
+        if (!kept.isEmpty())
+            message += QStringLiteral("\n\nФайл сохранён под именем «%1».")
+                           .arg(QFileInfo(kept).fileName());
+        throw Error(message.toStdString());
+    }
+    form.Bank.AdoptLoadBuffer();
+    if (form.Bank.SectionCount() == 0)
+        form.Bank.Reset();
+    form.RebuildSectionTree();
+    ExpandRoot(form);
+}
+
+void TForm1::N2Click()
+{
+    const QString path = Dialogs().OpenFileName(this, OpenFilter, XmlSuffix);
+    if (!IsFile(path))
+        return;
+    if (!Bank.IsEmptyCatalogue()
+        && Dialogs().MessageBox(
+               QStringLiteral("При загрузке все несохраненые данные будут потеряны.\r"
+                              "Продолжить?"),
+               QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::Yes)
+            != QMessageBox::Yes)
+        return;
+    // The file is read first: a file that cannot be read leaves the catalogue as it was.
+    Bank.LoadBuffer.clear();
+    LoadBankFile(path, Bank.LoadBuffer);
+    Bank.Empty();
+    TreeView1->Clear();
+    CurrentSectionNode = nullptr;
+    program.Form2->ComboBox1->clear();
+    Bank.AdoptLoadBuffer();
+    if (Bank.SectionCount() == 0)
+        Bank.Reset();
+    RebuildSectionTree();
+    ExpandRoot(*this);
+    RefreshQuestionList(0, true);
+}
+
+void TForm1::N3Click()
+{
+    const QString path = Dialogs().SaveFileName(this, SaveFilter, XmlSuffix);
+    if (path.isEmpty())
+        return;
+    SaveBank(Bank.Themes, path);
+}
+
+void TForm1::N30Click()
+{
+    const QString path = Dialogs().OpenFileName(this, OpenFilter, XmlSuffix);
+    if (!IsFile(path))
+        return;
+    Bank.LoadBuffer.clear();
+    LoadBankFile(path, Bank.LoadBuffer);
+    if (Bank.LoadBuffer.empty())
+        return;
+    Bank.Themes.reserve(Bank.Themes.size() + Bank.LoadBuffer.size());
+    for (const TTheme& loaded : Bank.LoadBuffer) {
+        TTheme merged = loaded;
+        merged.Root = 0;
+        Bank.Themes.push_back(std::move(merged));
+    }
+    RebuildSectionTree();
+    ExpandRoot(*this);
+    RefreshQuestionList(0, true);
+}
+
+} // namespace memoral

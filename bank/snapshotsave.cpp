@@ -1,0 +1,64 @@
+#include "bank/snapshotsave.h"
+
+#include "app/program.h"
+#include "app/tform1.h"
+#include "bank/questionfile.h"
+#include "platform/programfolder.h"
+#include "settings/savesettings.h"
+
+#include <QMutex>
+#include <QWaitCondition>
+
+namespace memoral {
+
+namespace {
+QMutex runningMutex;
+QWaitCondition allDone;
+int running = 0;
+} // namespace
+
+TThrSave::TThrSave(SettingsFile settings, std::optional<Sections> catalogue)
+    : settings_(std::move(settings))
+    , catalogue_(std::move(catalogue))
+{
+}
+
+TThrSave* TThrSave::Start(Program& program)
+{
+    SettingsFile settings = CaptureSettings(*program.Form4);
+    const QuestionBank& bank = program.Form1->Bank;
+    std::optional<Sections> catalogue;
+    if (bank.SectionCount() > 0 && !bank.IsEmptyCatalogue())
+        catalogue = bank.Themes;
+    auto* worker = new TThrSave(std::move(settings), std::move(catalogue));
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    {
+        QMutexLocker lock(&runningMutex);
+        ++running;
+    }
+    worker->start(QThread::LowPriority);
+    return worker;
+}
+
+void TThrSave::WaitForAll()
+{
+    QMutexLocker lock(&runningMutex);
+    while (running > 0)
+        allDone.wait(&runningMutex);
+}
+
+void TThrSave::run()
+{
+    // Errors here end the thread without a message; the files keep their old contents.
+    try {
+        WriteSettings(settings_);
+        if (catalogue_)
+            SaveBank(*catalogue_, ProgramFile(QStringLiteral("questions.saq")));
+    } catch (...) {
+    }
+    QMutexLocker lock(&runningMutex);
+    --running;
+    allDone.wakeAll();
+}
+
+} // namespace memoral
