@@ -23,8 +23,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,6 +42,25 @@ constexpr int DesignHeight = 497;
 constexpr int DesignTreeWidth = 161;
 constexpr int DesignSearchButtonLeft = 713;
 constexpr int DesignSearchBoxWidth = 671;
+
+// Draws the grid lines of a report-style list around each cell.
+class GridLineDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Midlight));
+        const QRect cell = option.rect;
+        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter->drawLine(cell.topRight(), cell.bottomRight());
+        painter->restore();
+    }
+};
 
 TMenuItem* AddItem(QWidget* menu, const QString& caption, int image = -1)
 {
@@ -131,7 +152,7 @@ void TForm1::BuildControls()
     ListView1->setAllColumnsShowFocus(true);
     ListView1->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->setStyleSheet(QStringLiteral("QTreeView { gridline-color: #d0d0d0; }"));
+    ListView1->setItemDelegate(new GridLineDelegate(ListView1));
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
     ListView1->setColumnWidth(0, 245);

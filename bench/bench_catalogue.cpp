@@ -1,0 +1,102 @@
+// Speed of the catalogue window: refreshing a large list, rebuilding a large tree, and the
+// whole start-up with a large working file.
+#include "app/program.h"
+#include "app/tform1.h"
+#include "bank/questionfile.h"
+#include "bench/generate.h"
+#include "platform/look.h"
+#include "platform/programfolder.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <benchmark/benchmark.h>
+
+namespace memoral {
+namespace {
+
+QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "memoral_bench";
+    static char* argv[] = { name, nullptr };
+    static QApplication* application = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto* app = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        InstallFontSubstitutes();
+        return app;
+    }();
+    return *application;
+}
+
+// A program in a folder of its own, started without a working file.
+struct EmptyProgram
+{
+    EmptyProgram()
+    {
+        Application();
+        SetProgramFolder(folder.path());
+        program = std::make_unique<Program>(QStringList { QStringLiteral("memoral") });
+    }
+    ~EmptyProgram()
+    {
+        program.reset();
+        SetProgramFolder(QString());
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<Program> program;
+};
+
+void BM_RefreshQuestionList(benchmark::State& state)
+{
+    EmptyProgram run;
+    TForm1& form = *run.program->Form1;
+    form.Bank.Themes = { bench::MakeSection(static_cast<int>(state.range(0))) };
+    form.RebuildSectionTree();
+    for (auto _ : state) {
+        form.RefreshQuestionList(0, false);
+        // The visible rows are laid out as the window would draw them.
+        form.ListView1->doItemsLayout();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RefreshQuestionList)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildSectionTree(benchmark::State& state)
+{
+    EmptyProgram run;
+    TForm1& form = *run.program->Form1;
+    form.Bank.Themes = bench::MakeCatalogue(0, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        form.RebuildSectionTree();
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RebuildSectionTree)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Program created, a working file of this many questions loaded, the window shown.
+void BM_StartUp(benchmark::State& state)
+{
+    Application();
+    QTemporaryDir folder;
+    SetProgramFolder(folder.path());
+    SaveBank(bench::MakeCatalogue(static_cast<int>(state.range(0)), 300),
+        folder.filePath(QStringLiteral("questions.qls")));
+    for (auto _ : state) {
+        auto program = std::make_unique<Program>(QStringList { QStringLiteral("memoral") });
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(program->Form1->isVisible());
+        state.PauseTiming();
+        program.reset();
+        state.ResumeTiming();
+    }
+    SetProgramFolder(QString());
+}
+BENCHMARK(BM_StartUp)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+} // namespace memoral
