@@ -20,6 +20,12 @@ TTreeView::TTreeView(QWidget* parent)
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { dirty_ = true; });
 }
 
+TTreeView::~TTreeView()
+{
+    // The base class clears its items after this part of the object is gone.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
 void TTreeView::Reindex() const
 {
     if (!dirty_)

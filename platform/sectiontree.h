@@ -15,6 +15,7 @@ class TTreeView final : public QTreeWidget
 
 public:
     explicit TTreeView(QWidget* parent);
+    ~TTreeView() override;
 
     int NodeCount() const;
     // nullptr when index is outside the tree.
