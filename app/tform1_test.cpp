@@ -194,7 +194,8 @@ TEST_P(SearchBarResize, KeepsItsDistancesFromTheRightEdge)
 
 INSTANTIATE_TEST_SUITE_P(Widths, SearchBarResize,
     ::testing::Values(ResizeCase { 900, 810, 852 }, ResizeCase { 761, 671, 713 },
-        ResizeCase { 1200, 1110, 1152 }, ResizeCase { 640, 550, 592 }));
+        ResizeCase { 1200, 1110, 1152 }, ResizeCase { 640, 550, 592 }),
+    [](const auto& info) { return "Width" + std::to_string(info.param.width); });
 
 class SplitterMove : public ProgramFixture, public ::testing::WithParamInterface<int>
 {
