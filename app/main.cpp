@@ -36,9 +36,11 @@ int main(int argc, char* argv[])
     });
     QObject::connect(&termination, &memoral::TerminationWatcher::TerminationRequested, &application,
         [&] { program.Shutdown(); });
-    // The desktop session is ending: save as a close by the user would.
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &application,
-        [&](QSessionManager&) { program.Shutdown(); });
+    // The desktop session is ending: save as a close by the user would. The session
+    // manager ends the program itself afterwards (a program must not quit here).
+    QObject::connect(
+        &application, &QGuiApplication::commitDataRequest, &application,
+        [&](QSessionManager&) { program.Form1->SaveAtExit(); }, Qt::DirectConnection);
 
     return QApplication::exec();
 }

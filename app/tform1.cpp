@@ -360,6 +360,11 @@ void TForm1::SetTreeWidth(int width)
 
 bool TForm1::FormClose()
 {
+    return SaveAtExit() && program.F5CS->close();
+}
+
+bool TForm1::SaveAtExit()
+{
     if (QuizRunning) {
         // The quiz's own stop comes with the quiz; until then stopping means this.
         QuizRunning = false;
@@ -370,7 +375,6 @@ bool TForm1::FormClose()
     // A save started from the settings dialog may still be writing the settings file.
     TThrSave::WaitForAll();
     SaveSettings(*program.Form4);
-    program.F5CS->close();
     return true;
 }
 

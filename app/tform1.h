@@ -130,6 +130,8 @@ public:
     void Splitter1Moved();
     // The close steps; false when writing the catalogue failed and the window stays.
     bool FormClose();
+    // The saving steps of the close (quiz stopped, catalogue, settings), without ending.
+    bool SaveAtExit();
 
     int TreeWidth() const;
     // Within the tree's limits; status panel 0 follows at the tree's width plus 2.
