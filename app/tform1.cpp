@@ -325,8 +325,7 @@ void TForm1::FormCreate()
     Bank.Reset();
     TreeView1->Clear();
     TreeView1->AddChild(nullptr, QStringLiteral("Все"));
-    // The pen colour drawn by section drags.
-    TreeView1->setProperty("penColor", QColor(132, 172, 221));
+    TreePenColor = QColor(132, 172, 221);
     SearchButtonDistance = DesignWidth - DesignSearchButtonLeft;
     SearchBoxDistance = DesignWidth - DesignSearchBoxWidth;
 }

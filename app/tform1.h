@@ -3,6 +3,7 @@
 #include "bank/position.h"
 #include "bank/questionbank.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <vector>
 
@@ -119,6 +120,9 @@ public:
     void N2Click();
     void N3Click();
     void N30Click();
+
+    // The colour section drags draw with on the tree.
+    QColor TreePenColor;
 
     // Distances of the search button and box from the window's right edge.
     int SearchButtonDistance = 0;
