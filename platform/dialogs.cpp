@@ -46,7 +46,12 @@ public:
         QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
         QMessageBox::StandardButton defaultButton) override
     {
-        QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+        // Texts break lines with carriage returns; Qt's labels break on line feeds.
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox box(icon, caption, shown, buttons, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());
