@@ -332,6 +332,37 @@ TEST_F(QuestionFile, ReadReplacesWhatTheBufferHeld)
     EXPECT_EQ(buffer[0], Section("new", 0));
 }
 
+TEST_F(QuestionFile, ReadOverALargerCatalogueGivesJustTheFile)
+{
+    // The buffer's memory is reused by the next read; nothing of the old contents may
+    // show through, whatever it held and however the read before it ended.
+    Sections old;
+    for (int i = 0; i < 4; ++i) {
+        std::vector<TTest> tests;
+        for (int k = 0; k < 30; ++k) {
+            tests.push_back(Question(std::string(100, 'q'), std::string(200, 'a'), 7, k % 2 == 0));
+        }
+        old.push_back(Section(std::string(50, 'n'), 3, std::move(tests)));
+    }
+    const Sections file = {
+        Section("x", 0, { Question("1", "", -1, false), Question("", "2", 0, true) }),
+        Section("", 2),
+    };
+    SaveBank(file, Path(QStringLiteral("small.xml")));
+    WriteFile(Path(QStringLiteral("bad.xml")),
+        Doc("<t Name=\"b\" Size=\"2\" Root=\"0\"><q " + std::string("Que=\"z\" Ans=\"z\"")
+            + " Sco=\"0\" Ena=\"True\"/><q Que=\"y\" Ans=\"y\" Sco=\"?\" Ena=\"1\"/></t>"));
+
+    Sections buffer = old;
+    LoadBankFile(Path(QStringLiteral("small.xml")), buffer);
+    EXPECT_EQ(buffer, file);
+
+    buffer = old;
+    EXPECT_THROW(LoadBankFile(Path(QStringLiteral("bad.xml")), buffer), Error);
+    LoadBankFile(Path(QStringLiteral("small.xml")), buffer);
+    EXPECT_EQ(buffer, file);
+}
+
 // ---- Failures ----------------------------------------------------------------------------
 
 struct BadFile
@@ -439,6 +470,128 @@ TEST_F(QuestionFile, HugeSizeFailsWithoutAllocating)
         EXPECT_NE(message.find(size), std::string::npos) << message;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
+}
+
+TEST_F(QuestionFile, ChildCountIsCheckedBeforeTheQuestions)
+{
+    // A section claiming more questions than it has child nodes fails on the count, even
+    // when one of the nodes it has is wrong; with enough nodes the first wrong one counts.
+    const std::string badSco = "<q Que=\"q\" Ans=\"a\" Sco=\"x\" Ena=\"True\"/>";
+    const BadFile cases[] = {
+        { "comment, too few",
+            Doc("<t Name=\"a\" Size=\"3\" Root=\"0\"><!-- c --><q " + GoodQ + "/></t>"),
+            "дочерних узлов только 2" },
+        { "bad question, too few",
+            Doc("<t Name=\"a\" Size=\"3\" Root=\"0\">" + badSco + "<q " + GoodQ + "/></t>"),
+            "дочерних узлов только 2" },
+        { "bad question, enough",
+            Doc("<t Name=\"a\" Size=\"2\" Root=\"0\">" + badSco + "<!-- c --></t>"), "вопрос 1" },
+        { "second wrong node is not reported",
+            Doc("<t Name=\"a\" Size=\"2\" Root=\"0\"><?pi?>" + badSco + "</t>"), "инструкция" },
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = LoadError(c.bytes);
+        EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+    }
+}
+
+TEST_F(QuestionFile, BrokenXmlIsReportedBeforeTheCatalogue)
+{
+    // The first section lacks its Name, but the file is not well-formed further on.
+    const std::string message = LoadError(Declaration
+        + "<Interrogation><t Size=\"0\" Root=\"0\"/><t Name=\"b\" Size=\"0\" Root=\"0\">"
+          "</Interrogation>");
+    EXPECT_NE(message.find("XML"), std::string::npos) << message;
+    EXPECT_EQ(message.find("Name"), std::string::npos) << message;
+}
+
+TEST_F(QuestionFile, AdjacentCdataSectionsAreOneNode)
+{
+    // Whitespace between elements is dropped unless xml:space keeps it, so CDATA sections
+    // with only whitespace between them make one child node.
+    const BadFile cases[] = {
+        { "side by side", Doc("<t Name=\"a\" Size=\"3\" Root=\"0\"><![CDATA[a]]><![CDATA[b]]></t>"),
+            "дочерних узлов только 1" },
+        { "whitespace between",
+            Doc("<t Name=\"a\" Size=\"3\" Root=\"0\"><![CDATA[a]]> \r\n <![CDATA[b]]></t>"),
+            "дочерних узлов только 1" },
+        { "whitespace kept",
+            Doc("<t Name=\"a\" Size=\"3\" Root=\"0\" xml:space=\"preserve\"><![CDATA[a]]> "
+                "<![CDATA[b]]></t>"),
+            "дочерних узлов только 2" },
+        { "comment between",
+            Doc("<t Name=\"a\" Size=\"3\" Root=\"0\"><![CDATA[a]]><!-- c --><![CDATA[b]]></t>"),
+            "вместо элемента вопроса — раздел CDATA" },
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = LoadError(c.bytes);
+        EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+    }
+}
+
+TEST_F(QuestionFile, LinesOfNodesOutOfPlace)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body; // after the declaration line
+        const char* mentions;
+    };
+    const Case cases[] = {
+        // Text takes the line where its first piece ends, after the line breaks in it.
+        { "text", "<Interrogation>\n\n  stray\n</Interrogation>", "строка 5" },
+        // Blanks before a line break are dropped: the text node starts on the next line.
+        { "text after blanks and CRLF", "<Interrogation>  \r\n  stray</Interrogation>",
+            "строка 3" },
+        { "comment on its line",
+            "<Interrogation>\n<t Name=\"a\" Size=\"0\" Root=\"0\"/>\n<!-- c -->"
+            "</Interrogation>",
+            "раздел 2, строка 4" },
+        // A CDATA section has no line of its own: the node before it, or its parent, lends one.
+        { "CDATA after a section",
+            "<Interrogation>\n<t Name=\"a\" Size=\"0\" Root=\"0\"/>\n\n"
+            "<![CDATA[x]]></Interrogation>",
+            "раздел 2, строка 3" },
+        { "CDATA first", "<Interrogation>\n\n<![CDATA[x]]></Interrogation>", "раздел 1, строка 2" },
+        { "question CDATA",
+            "<Interrogation>\n<t Name=\"a\" Size=\"1\" Root=\"0\">\n<![CDATA[x]]>"
+            "</t></Interrogation>",
+            "вопрос 1, строка 3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = LoadError(Declaration + c.body);
+        EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+    }
+}
+
+TEST_F(QuestionFile, TreeBuilderChecksStillApply)
+{
+    const BadFile cases[] = {
+        { "xml:id not a name", OneSection("xml:id=\"1a\" Name=\"a\" Size=\"0\" Root=\"0\""),
+            "NCName" },
+        { "xml:id twice",
+            Doc("<t xml:id=\"s\" Name=\"a\" Size=\"1\" Root=\"0\"><q xml:id=\"s\" " + GoodQ
+                + "/></t>"),
+            "ID s already defined" },
+        { "element declared twice",
+            Declaration + "<!DOCTYPE Interrogation [<!ELEMENT t ANY><!ELEMENT t EMPTY>]>"
+                + "<Interrogation/>",
+            "Redefinition of element t" },
+    };
+    for (const BadFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = LoadError(c.bytes);
+        EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+        EXPECT_NE(message.find("XML"), std::string::npos) << message;
+    }
+    const Sections loaded = Load(Declaration + "<!DOCTYPE Interrogation [<!ELEMENT t ANY>]>"
+        + "<Interrogation><t xml:id=\"s1\" Name=\"a\" Size=\"1\" Root=\"0\"><q xml:id=\"q1\" "
+        + GoodQ + "/></t></Interrogation>");
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].Size(), 1);
 }
 
 // ---- Texts -------------------------------------------------------------------------------
@@ -590,6 +743,47 @@ TEST_F(QuestionFile, DeclaredEncodingIsHonoured)
         EXPECT_EQ(loaded[0].Tests[0].Que, cyrillic);
         EXPECT_EQ(loaded[0].Tests[0].Ans, cyrillic);
     }
+}
+
+TEST_F(QuestionFile, AmpersandsInValues)
+{
+    // An ampersand may come from "&amp;" or "&#38;", next to text that looks like a
+    // reference, and in ASCII or Cyrillic surroundings.
+    struct Case
+    {
+        const char* written;
+        const char* read;
+    };
+    const Case cases[] = {
+        { "&amp;", "&" },
+        { "&#38;", "&" },
+        { "&#x26;", "&" },
+        { "&amp;#38;", "&#38;" },
+        { "&#38;amp;", "&amp;" },
+        { "&#38;#38;", "&#38;" },
+        { "a&amp;b&lt;c", "a&b<c" },
+        { "&amp;&#38;&amp;", "&&&" },
+        { "\xC0&amp;\xFF&#38;#38;\xE0", "\xC0&\xFF&#38;\xE0" },
+        { "x&#38;", "x&" },
+        { "&#38;#", "&#" },
+        { "&#38;#3", "&#3" },
+        { "&#38;#38", "&#38" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        const std::string v = c.written;
+        const Sections loaded = Load(Doc("<t Name=\"" + v + "\" Size=\"1\" Root=\"0\"><q Que=\"" + v
+            + "\" Ans=\"-" + v + "-\" Sco=\"0\" Ena=\"True\"/></t>"));
+        ASSERT_EQ(loaded.size(), 1u);
+        ASSERT_EQ(loaded[0].Size(), 1);
+        EXPECT_EQ(loaded[0].Name, c.read);
+        EXPECT_EQ(loaded[0].Tests[0].Que, c.read);
+        EXPECT_EQ(loaded[0].Tests[0].Ans, "-"s + c.read + "-");
+    }
+    // A value shown in a message has its ampersands back too.
+    const std::string message
+        = LoadError(OneQuestion("Que=\"q\" Ans=\"a\" Sco=\"1&amp;2\" Ena=\"True\""));
+    EXPECT_NE(message.find("«1&2»"), std::string::npos) << message;
 }
 
 TEST_F(QuestionFile, CharactersWithoutAByteBecomeQuestionMarks)
