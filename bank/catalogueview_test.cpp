@@ -7,6 +7,7 @@
 #include "tests/support/catalogues.h"
 #include "tests/support/programfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -77,6 +78,19 @@ TEST_F(CatalogueView, SelectingASectionListsItsQuestionsWithTheirBoxesAndCount)
     SelectRow(form, 1);
     EXPECT_EQ(form.N6->ImageIndex(), 1);
     EXPECT_TRUE(form.N8->isEnabled());
+}
+
+TEST_F(CatalogueView, ListStaysEmptyUntilASectionIsChosen)
+{
+    Sections sections = ThreeSections();
+    sections[0].Tests.push_back(Question("корень", "root"));
+    TForm1& form = Show(sections);
+    QApplication::setActiveWindow(&form);
+    form.TreeView1->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.TreeView1->hasFocus());
+    EXPECT_EQ(form.CurrentSectionNode, nullptr);
+    EXPECT_EQ(form.ListModel->rowCount(), 0);
 }
 
 TEST_F(CatalogueView, TickingABoxCountsTheQuestionAndWritesNothing)

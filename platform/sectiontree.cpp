@@ -26,6 +26,14 @@ TTreeView::~TTreeView()
     disconnect(model(), nullptr, this, nullptr);
 }
 
+void TTreeView::focusInEvent(QFocusEvent* event)
+{
+    // Qt's item views make their first item current when they take the focus without one;
+    // here no section is chosen until the user (or the program) chooses it.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
 void TTreeView::Reindex() const
 {
     if (!dirty_)

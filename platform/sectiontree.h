@@ -35,6 +35,9 @@ public:
     // Called after each node is added.
     std::function<void()> OnAddition;
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void Reindex() const;
 
