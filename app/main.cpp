@@ -24,8 +24,6 @@ int main(int argc, char* argv[])
     memoral::InstallRussianTranslation(application);
 
     memoral::Program program(QApplication::arguments());
-    if (program.Ended())
-        return 0;
 
     QObject::connect(&guard, &memoral::SingleInstance::ActivationRequested, &application, [&] {
         memoral::TForm1* catalogue = program.Form1;

@@ -2,16 +2,13 @@
 // commands "Открыть", "Сохранить" and "Добавить".
 #include "bank/persistence.h"
 
-#include "app/program.h"
 #include "app/tform1.h"
 #include "bank/questionfile.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/programfolder.h"
 #include "platform/sectiontree.h"
-#include "protect/tform2.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 
@@ -39,10 +36,21 @@ QString KeepUnreadableFile(const QString& path)
     return QFile::rename(path, name) ? name : QString();
 }
 
-void ExpandRoot(TForm1& form)
+void RebuildExpanded(TForm1& form)
 {
+    form.RebuildSectionTree();
     if (QTreeWidgetItem* root = form.TreeView1->Node(0))
         root->setExpanded(true);
+}
+
+// The catalogue becomes what was just read; a file without sections gives the root section.
+// The tree and the editor's section list are rebuilt from it.
+void AdoptLoaded(TForm1& form)
+{
+    form.Bank.AdoptLoadBuffer();
+    if (form.Bank.SectionCount() == 0)
+        form.Bank.Reset();
+    RebuildExpanded(form);
 }
 
 } // namespace
@@ -61,11 +69,9 @@ void LoadWorkingFile(TForm1& form)
         form.Bank.LoadBuffer.clear();
         LoadBankFile(path, form.Bank.LoadBuffer);
     } catch (const Error& error) {
-        // Start with an empty catalogue, but never write it over the file the user may
-        // still be able to mend.
+        // The catalogue stays the root section of the window's creation; the file the
+        // user may still be able to mend is moved before anything can write over it.
         form.Bank.LoadBuffer.clear();
-        form.Bank.Reset();
-        form.RebuildSectionTree();
         const QString kept = KeepUnreadableFile(path);
         QString message = QString::fromUtf8(error.what());
         if (!kept.isEmpty())
@@ -73,11 +79,7 @@ void LoadWorkingFile(TForm1& form)
                            .arg(QFileInfo(kept).fileName());
         throw Error(message.toStdString());
     }
-    form.Bank.AdoptLoadBuffer();
-    if (form.Bank.SectionCount() == 0)
-        form.Bank.Reset();
-    form.RebuildSectionTree();
-    ExpandRoot(form);
+    AdoptLoaded(form);
 }
 
 void TForm1::N2Click()
@@ -96,15 +98,7 @@ void TForm1::N2Click()
     // The file is read first: a file that cannot be read leaves the catalogue as it was.
     Bank.LoadBuffer.clear();
     LoadBankFile(path, Bank.LoadBuffer);
-    Bank.Empty();
-    TreeView1->Clear();
-    CurrentSectionNode = nullptr;
-    program.Form2->ComboBox1->clear();
-    Bank.AdoptLoadBuffer();
-    if (Bank.SectionCount() == 0)
-        Bank.Reset();
-    RebuildSectionTree();
-    ExpandRoot(*this);
+    AdoptLoaded(*this);
     RefreshQuestionList(0, true);
 }
 
@@ -131,8 +125,7 @@ void TForm1::N30Click()
         merged.Root = 0;
         Bank.Themes.push_back(std::move(merged));
     }
-    RebuildSectionTree();
-    ExpandRoot(*this);
+    RebuildExpanded(*this);
     RefreshQuestionList(0, true);
 }
 

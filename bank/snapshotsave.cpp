@@ -28,7 +28,8 @@ TThrSave* TThrSave::Start(Program& program)
     SettingsFile settings = CaptureSettings(*program.Form4);
     const QuestionBank& bank = program.Form1->Bank;
     std::optional<Sections> catalogue;
-    if (bank.SectionCount() > 0 && !bank.IsEmptyCatalogue())
+    // An empty catalogue (no section, or only an empty root) has no spare copy.
+    if (!bank.IsEmptyCatalogue())
         catalogue = bank.Themes;
     auto* worker = new TThrSave(std::move(settings), std::move(catalogue));
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
