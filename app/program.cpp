@@ -1,15 +1,15 @@
 #include "app/program.h"
 
-#include "app/tf5.h"
-#include "app/tf5cs.h"
-#include "app/tform1.h"
-#include "app/tform7.h"
-#include "print/tform9.h"
-#include "protect/tform2.h"
-#include "protect/tform6.h"
-#include "protect/tform8.h"
-#include "quiz/tform3.h"
-#include "settings/tform4.h"
+#include "gui/minor/tf5.h"
+#include "gui/minor/tf5cs.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/minor/tform7.h"
+#include "gui/print/tform9.h"
+#include "gui/editor/tform2.h"
+#include "gui/editor/tform6.h"
+#include "gui/editor/tform8.h"
+#include "gui/quiz/tform3.h"
+#include "gui/settings/tform4.h"
 
 namespace memoral {
 

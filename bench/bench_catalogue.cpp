@@ -1,11 +1,11 @@
 // Speed of the catalogue window: refreshing a large list, rebuilding a large tree, and the
 // whole start-up with a large working file.
 #include "app/program.h"
-#include "app/tform1.h"
-#include "bank/questionfile.h"
+#include "gui/catalogue/tform1.h"
+#include "core/bank/questionfile.h"
 #include "bench/generate.h"
-#include "platform/look.h"
-#include "platform/programfolder.h"
+#include "gui/widgets/look.h"
+#include "core/system/programfolder.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 //
 // The whole-process modes at the end time the same work against other tools.
 
-#include "bank/questionfile.h"
+#include "core/bank/questionfile.h"
 #include "bench/generate.h"
 
-#include "platform/cp1251.h"
+#include "core/system/cp1251.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "bench/generate.h"
 
-#include "platform/cp1251.h"
+#include "core/system/cp1251.h"
 
 #include <algorithm>
 #include <random>

@@ -1,5 +1,5 @@
 // Window tests run on Qt's offscreen platform, with the program's fonts and Russian texts.
-#include "platform/look.h"
+#include "gui/widgets/look.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/support/catalogues.h"
 
-#include "platform/cp1251.h"
+#include "core/system/cp1251.h"
 
 #include <ostream>
 

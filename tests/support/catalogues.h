@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bank/questionbank.h"
+#include "core/bank/questionbank.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "tests/support/programfixture.h"
 
-#include "platform/programfolder.h"
-#include "platform/random.h"
+#include "core/system/programfolder.h"
+#include "core/system/random.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,204 @@
+// Tests of the in-memory catalogue.
+
+#include "core/bank/questionbank.h"
+
+#include "core/system/cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace memoral {
+namespace {
+
+TTheme Section(const std::string& name, int32_t root, std::vector<TTest> tests = {})
+{
+    TTheme t;
+    t.Name = name;
+    t.Root = root;
+    t.Tests = std::move(tests);
+    for (const TTest& q : t.Tests) {
+        t.EnabledCount += q.Ena ? 1 : 0;
+    }
+    return t;
+}
+
+TTest Question(const std::string& que, const std::string& ans, int32_t sco, bool ena)
+{
+    return TTest { que, ans, sco, ena };
+}
+
+TEST(QuestionBank, StartsWithTheRootSectionOnly)
+{
+    QuestionBank bank;
+    ASSERT_EQ(bank.SectionCount(), 1);
+    EXPECT_EQ(bank.Themes[0].Name, Utf8ToCp1251("Все"));
+    EXPECT_EQ(bank.Themes[0].Name, RootSectionName);
+    EXPECT_EQ(bank.Themes[0].Size(), 0);
+    EXPECT_EQ(bank.Themes[0].EnabledCount, 0);
+    EXPECT_EQ(bank.Themes[0].Root, 0);
+    EXPECT_TRUE(bank.LoadBuffer.empty());
+    EXPECT_TRUE(bank.IsEmptyCatalogue());
+}
+
+TEST(QuestionBank, ResetDropsEverything)
+{
+    QuestionBank bank;
+    bank.Themes[0].Tests.push_back(Question("q", "a", 1, true));
+    bank.Themes.push_back(Section("x", 0));
+    bank.Reset();
+    ASSERT_EQ(bank.SectionCount(), 1);
+    EXPECT_EQ(bank.Themes[0].Name, RootSectionName);
+    EXPECT_TRUE(bank.Themes[0].Tests.empty());
+}
+
+// A tree of 7 sections in depth-first order:
+//   0 root; 1 (0); 2 (0) with 3 (2), 4 (3); 5 (0) with 6 (5).
+QuestionBank SevenSections()
+{
+    QuestionBank bank;
+    bank.Themes = {
+        Section("s0", 0),
+        Section("s1", 0, { Question("q1", "a1", 2, true) }),
+        Section("s2", 0),
+        Section("s3", 2),
+        Section("s4", 3),
+        Section("s5", 0),
+        Section("s6", 5, { Question("q6", "a6", -1, false), Question("r6", "b6", 0, true) }),
+    };
+    return bank;
+}
+
+TEST(QuestionBank, DeleteSubtreeRenumbersParentsBehindIt)
+{
+    QuestionBank bank;
+    for (const int32_t rootOfFive : { 0, 1 }) {
+        SCOPED_TRACE(rootOfFive);
+        bank = SevenSections();
+        bank.Themes[5].Root = rootOfFive;
+        bank.DeleteSections(2, 3);
+        ASSERT_EQ(bank.SectionCount(), 4);
+        const std::vector<std::string> names = { bank.Themes[0].Name, bank.Themes[1].Name,
+            bank.Themes[2].Name, bank.Themes[3].Name };
+        EXPECT_EQ(names, (std::vector<std::string> { "s0", "s1", "s5", "s6" }));
+        EXPECT_EQ(bank.Themes[2].Root, rootOfFive);
+        EXPECT_EQ(bank.Themes[3].Root, 2);
+        // Questions move with their sections.
+        ASSERT_EQ(bank.Themes[3].Size(), 2);
+        EXPECT_EQ(bank.Themes[3].Tests[1].Que, "r6");
+        EXPECT_EQ(bank.Themes[3].EnabledCount, 1);
+        EXPECT_EQ(bank.Themes[1].Tests[0].Que, "q1");
+    }
+}
+
+TEST(QuestionBank, DeleteKeepsParentsBeforeTheGap)
+{
+    QuestionBank bank = SevenSections();
+    bank.DeleteSections(6, 1); // the last section
+    ASSERT_EQ(bank.SectionCount(), 6);
+    const int32_t roots[] = { 0, 0, 0, 2, 3, 0 };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bank.Themes[i].Root, roots[i]);
+    }
+}
+
+TEST(QuestionBank, DeleteOfARangeOutsideTheBankChangesNothing)
+{
+    const QuestionBank before = SevenSections();
+    struct Case
+    {
+        int32_t first;
+        int32_t count;
+    };
+    for (const Case c : { Case { -1, 1 }, Case { 7, 1 }, Case { 2, 0 }, Case { 2, -1 } }) {
+        SCOPED_TRACE(testing::Message() << c.first << "," << c.count);
+        QuestionBank bank = SevenSections();
+        bank.DeleteSections(c.first, c.count);
+        EXPECT_EQ(bank.Themes, before.Themes);
+    }
+    QuestionBank bank = SevenSections();
+    bank.DeleteSections(5, 10); // cut to what exists
+    EXPECT_EQ(bank.SectionCount(), 5);
+}
+
+TEST(QuestionBank, EmptyingFiveSectionsLeavesNone)
+{
+    QuestionBank bank = SevenSections();
+    bank.Themes.resize(5);
+    bank.Empty();
+    EXPECT_EQ(bank.SectionCount(), 0);
+    EXPECT_TRUE(bank.Themes.empty());
+}
+
+TEST(QuestionBank, AdoptLoadBufferCopiesEverySection)
+{
+    QuestionBank bank;
+    bank.LoadBuffer = {
+        Section("first", 0),
+        Section("second", 0, { Question("q1", "a1", 3, true), Question("q2", "a2", -2, false) }),
+        Section("third", 1, { Question("q3", "a3", 0, true) }),
+    };
+    bank.LoadBuffer[1].EnabledCount = 5; // copied as it stands, not recounted
+    bank.AdoptLoadBuffer();
+    ASSERT_EQ(bank.SectionCount(), 3);
+    EXPECT_EQ(bank.Themes, bank.LoadBuffer);
+    EXPECT_EQ(bank.Themes[0].Size(), 0);
+    EXPECT_EQ(bank.Themes[1].Size(), 2);
+    EXPECT_EQ(bank.Themes[2].Size(), 1);
+    EXPECT_EQ(bank.Themes[1].EnabledCount, 5);
+    EXPECT_EQ(bank.Themes[2].Root, 1);
+
+    // Changes on either side stay there.
+    bank.Themes[1].Tests[0].Que = "changed";
+    bank.Themes[2].Tests.push_back(Question("new", "", 0, false));
+    EXPECT_EQ(bank.LoadBuffer[1].Tests[0].Que, "q1");
+    EXPECT_EQ(bank.LoadBuffer[2].Size(), 1);
+    bank.LoadBuffer[0].Name = "renamed";
+    bank.LoadBuffer[1].Tests[1].Sco = 100;
+    EXPECT_EQ(bank.Themes[0].Name, "first");
+    EXPECT_EQ(bank.Themes[1].Tests[1].Sco, -2);
+}
+
+TEST(QuestionBank, AdoptEmptyLoadBufferLeavesNoSection)
+{
+    QuestionBank bank;
+    bank.AdoptLoadBuffer();
+    EXPECT_EQ(bank.SectionCount(), 0);
+}
+
+TEST(QuestionBank, EnabledCountFollowsChecks)
+{
+    TTheme theme = Section("s", 0, { Question("a", "b", 0, false), Question("c", "d", 0, false) });
+    EXPECT_EQ(theme.EnabledCount, 0);
+    theme.Tests[1].Ena = true;
+    ++theme.EnabledCount;
+    EXPECT_EQ(theme.EnabledCount, 1);
+    EXPECT_EQ(theme.Size(), 2);
+}
+
+TEST(QuestionBank, EmptyCatalogue)
+{
+    struct Case
+    {
+        const char* name;
+        Sections themes;
+        bool empty;
+    };
+    const Case cases[] = {
+        { "no section", {}, true },
+        { "root without questions", { Section("r", 0) }, true },
+        { "root with a question", { Section("r", 0, { Question("q", "a", 0, true) }) }, false },
+        { "two empty sections", { Section("r", 0), Section("s", 0) }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuestionBank bank;
+        bank.Themes = c.themes;
+        EXPECT_EQ(bank.IsEmptyCatalogue(), c.empty);
+    }
+}
+
+} // namespace
+} // namespace memoral

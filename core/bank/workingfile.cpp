@@ -1,0 +1,93 @@
+// The rules of the working file: where it is, how a start-up read that fails keeps the
+// user's file, and how a merged file joins the catalogue.
+#include "core/bank/workingfile.h"
+
+#include "core/bank/questionfile.h"
+#include "core/system/error.h"
+#include "core/system/programfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+#include <new>
+
+namespace memoral {
+
+QString WorkingFilePath()
+{
+    return ProgramFile(QStringLiteral("questions.qls"));
+}
+
+QString SpareCopyPath()
+{
+    return ProgramFile(QStringLiteral("questions.saq"));
+}
+
+QString KeepUnreadableFile(const QString& path)
+{
+    const QString kept = path + QStringLiteral(".bad");
+    QString name = kept;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n)
+        name = kept + QString::number(n);
+    return QFile::rename(path, name) ? name : QString();
+}
+
+bool LoadWorkingFile(QuestionBank& bank)
+{
+    const QString path = WorkingFilePath();
+    const QFileInfo info(path);
+    // A dangling or looping symbolic link is still something in the file's place.
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    QString reason;
+    try {
+        bank.LoadBuffer.clear();
+        if (!info.isFile())
+            throw Error("«questions.qls» не является обычным файлом.");
+        LoadBankFile(path, bank.LoadBuffer);
+        AdoptLoaded(bank);
+        return true;
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("Недостаточно памяти, чтобы прочитать файл.");
+    } catch (const std::exception& error) {
+        reason = QString::fromUtf8(error.what());
+    } catch (...) {
+        reason = QStringLiteral("Неизвестная ошибка.");
+    }
+    // Whatever stopped the read, the catalogue stays the root section and the user's file
+    // is moved before anything can write over it.
+    bank.LoadBuffer.clear();
+    bank.LoadBuffer.shrink_to_fit();
+    const QString kept = KeepUnreadableFile(path);
+    QString message = reason;
+    if (!kept.isEmpty())
+        message += QStringLiteral("\n\nФайл сохранён под именем «%1».")
+                       .arg(QFileInfo(kept).fileName());
+    else
+        message += QStringLiteral("\n\nФайл «questions.qls» не удалось переименовать: "
+                                  "перенесите его в другое место, иначе при выходе "
+                                  "он будет перезаписан.");
+    throw Error(message.toStdString());
+}
+
+void AdoptLoaded(QuestionBank& bank)
+{
+    bank.AdoptLoadBuffer();
+    if (bank.SectionCount() == 0)
+        bank.Reset();
+}
+
+bool MergeLoaded(QuestionBank& bank)
+{
+    if (bank.LoadBuffer.empty())
+        return false;
+    bank.Themes.reserve(bank.Themes.size() + bank.LoadBuffer.size());
+    for (const TTheme& loaded : bank.LoadBuffer) {
+        TTheme merged = loaded;
+        merged.Root = 0;
+        bank.Themes.push_back(std::move(merged));
+    }
+    return true;
+}
+
+} // namespace memoral

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/bank/questionbank.h"
+
+#include <QString>
+
+namespace memoral {
+
+// Full name of the working question file, "questions.qls" in the program folder.
+QString WorkingFilePath();
+// Full name of the spare copy, "questions.saq" in the program folder.
+QString SpareCopyPath();
+
+// Reads the working file into the catalogue at start-up. Returns false when there is no
+// file (the catalogue is left as it is). A file that cannot be read, whatever the reason,
+// is first moved aside so that no later save can write over it, and the error that stops
+// the read then names the kept file; the catalogue is left as it is.
+bool LoadWorkingFile(QuestionBank& bank);
+
+// The catalogue becomes what was just read into the load buffer; a file without sections
+// gives the root section, so the catalogue never loses it.
+void AdoptLoaded(QuestionBank& bank);
+
+// "Добавить": every section of the load buffer, the file's root section included, is
+// appended as a direct child of the catalogue's root, in file order. Returns false when
+// the file held no section (nothing is added).
+bool MergeLoaded(QuestionBank& bank);
+
+// Moves an unreadable file out of the way ("x.bad", then "x.bad2" …); returns the name it
+// now has, or an empty string when it could not be moved.
+QString KeepUnreadableFile(const QString& path);
+
+} // namespace memoral

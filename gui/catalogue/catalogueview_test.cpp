@@ -1,0 +1,250 @@
+#include "gui/catalogue/tform1.h"
+#include "gui/catalogue/questionlistmodel.h"
+#include "gui/widgets/menuitem.h"
+#include "gui/widgets/sectiontree.h"
+#include "gui/widgets/statusbar.h"
+#include "gui/editor/tform2.h"
+#include "tests/support/catalogues.h"
+#include "tests/support/programfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTreeView>
+
+namespace memoral::test {
+namespace {
+
+class CatalogueView : public ProgramFixture
+{
+protected:
+    // A catalogue shown in the window as start-up loading would leave it.
+    TForm1& Show(Sections sections)
+    {
+        Start();
+        TForm1& form = *program->Form1;
+        form.Bank.Themes = std::move(sections);
+        form.RebuildSectionTree();
+        return form;
+    }
+
+    static void SelectSection(TForm1& form, int section)
+    {
+        form.TreeView1->setCurrentItem(form.TreeView1->Node(section));
+    }
+
+    static void SelectRow(TForm1& form, int row)
+    {
+        form.ListView1->selectionModel()->setCurrentIndex(form.ListModel->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    static void Tick(TForm1& form, int row, bool ticked)
+    {
+        form.ListModel->setData(form.ListModel->index(row, 0), ticked ? Qt::Checked : Qt::Unchecked,
+            Qt::CheckStateRole);
+    }
+
+    static Sections ThreeSections()
+    {
+        return { Section("Все", 0),
+            Section("Глаголы", 0,
+                { Question("идти", "go", 2), Question("видеть", "see", -1, false),
+                    Question("знать", "know", 0) }),
+            Section("Неправильные", 1, { Question("быть", "be") }) };
+    }
+};
+
+TEST_F(CatalogueView, SelectingASectionListsItsQuestionsWithTheirBoxesAndCount)
+{
+    TForm1& form = Show(ThreeSections());
+    SelectSection(form, 1);
+    ASSERT_EQ(form.ListModel->rowCount(), 3);
+    EXPECT_EQ(form.ListModel->data(form.ListModel->index(0, 0), Qt::DisplayRole).toString(),
+        QStringLiteral("идти"));
+    EXPECT_EQ(form.ListModel->data(form.ListModel->index(0, 1), Qt::DisplayRole).toString(),
+        QStringLiteral("go"));
+    EXPECT_EQ(form.ListModel->data(form.ListModel->index(1, 2), Qt::DisplayRole).toString(),
+        QStringLiteral("-1"));
+    int ticked = 0;
+    for (int row = 0; row < 3; ++row)
+        ticked += form.ListModel->data(form.ListModel->index(row, 0), Qt::CheckStateRole).toInt()
+            == Qt::Checked;
+    EXPECT_EQ(ticked, 2);
+    EXPECT_EQ(form.StatusBar1->PanelText(1), QStringLiteral("Вопросов: 3"));
+    EXPECT_EQ(form.StatusBar1->PanelText(0), QStringLiteral("Разделов: 3"));
+    EXPECT_EQ(form.N6->ImageIndex(), 25);
+    SelectRow(form, 1);
+    EXPECT_EQ(form.N6->ImageIndex(), 1);
+    EXPECT_TRUE(form.N8->isEnabled());
+}
+
+TEST_F(CatalogueView, ListStaysEmptyUntilASectionIsChosen)
+{
+    Sections sections = ThreeSections();
+    sections[0].Tests.push_back(Question("корень", "root"));
+    TForm1& form = Show(sections);
+    QApplication::setActiveWindow(&form);
+    form.TreeView1->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.TreeView1->hasFocus());
+    EXPECT_EQ(form.CurrentSectionNode, nullptr);
+    EXPECT_EQ(form.ListModel->rowCount(), 0);
+}
+
+TEST_F(CatalogueView, TickingABoxCountsTheQuestionAndWritesNothing)
+{
+    TForm1& form = Show(ThreeSections());
+    SelectSection(form, 1);
+    const TTheme& verbs = form.Bank.Themes[1];
+    ASSERT_EQ(verbs.EnabledCount, 2);
+    Tick(form, 1, true);
+    EXPECT_EQ(verbs.EnabledCount, 3);
+    EXPECT_TRUE(verbs.Tests[1].Ena);
+    Tick(form, 1, false);
+    EXPECT_EQ(verbs.EnabledCount, 2);
+    EXPECT_FALSE(verbs.Tests[1].Ena);
+    EXPECT_FALSE(FileExists(QStringLiteral("questions.qls")));
+}
+
+struct RowCase
+{
+    int rows;
+    int selected;
+    bool any; // Изменить, Удалить, Копия, Сбросить
+    bool up;
+    bool down;
+};
+
+class RowCommands : public CatalogueView, public ::testing::WithParamInterface<RowCase>
+{
+};
+
+TEST_P(RowCommands, FollowTheSelectedRow)
+{
+    const RowCase& c = GetParam();
+    TTheme section = Section("Все", 0);
+    for (int i = 0; i < c.rows; ++i)
+        section.Tests.push_back(Question("q", "a"));
+    TForm1& form = Show({ section });
+    SelectSection(form, 0);
+    if (c.selected >= 0)
+        SelectRow(form, c.selected);
+    EXPECT_EQ(form.N8->isEnabled(), c.any);
+    EXPECT_EQ(form.N9->isEnabled(), c.any);
+    EXPECT_EQ(form.N16->isEnabled(), c.any);
+    EXPECT_EQ(form.N22->isEnabled(), c.any);
+    EXPECT_EQ(form.N35->isEnabled(), c.up);
+    EXPECT_EQ(form.N34->isEnabled(), c.down);
+    EXPECT_EQ(form.N6->ImageIndex(), c.any ? 1 : 25);
+    EXPECT_EQ(form.N7->ImageIndex(), c.any ? 2 : 26);
+    EXPECT_EQ(form.N17->ImageIndex(), c.any ? 3 : 27);
+    EXPECT_EQ(form.N23->ImageIndex(), c.any ? 6 : 30);
+    EXPECT_EQ(form.N37->ImageIndex(), c.up ? 4 : 28);
+    EXPECT_EQ(form.N38->ImageIndex(), c.down ? 5 : 29);
+    // The main-menu twins stay enabled whatever their image says.
+    EXPECT_TRUE(form.N6->isEnabled());
+    EXPECT_TRUE(form.N38->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RowCommands,
+    ::testing::Values(RowCase { 3, -1, false, false, false }, RowCase { 3, 0, true, false, true },
+        RowCase { 3, 1, true, true, true }, RowCase { 3, 2, true, true, false },
+        RowCase { 1, 0, true, false, false }, RowCase { 0, -1, false, false, false }));
+
+TEST_F(CatalogueView, RefreshLeavesNoRowSelectedAndEveryRowCommandOff)
+{
+    TForm1& form = Show(ThreeSections());
+    SelectSection(form, 1);
+    SelectRow(form, 1);
+    ASSERT_TRUE(form.N35->isEnabled());
+    form.RefreshQuestionList(1, false);
+    EXPECT_EQ(form.SelectedRow(), -1);
+    for (TMenuItem* item : { form.N8, form.N9, form.N16, form.N22, form.N35, form.N34 })
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    EXPECT_EQ(form.N38->ImageIndex(), 29);
+}
+
+TEST_F(CatalogueView, RootNodeCannotBeRenamedOrDeleted)
+{
+    TForm1& form = Show(ThreeSections());
+    SelectSection(form, 2);
+    EXPECT_TRUE(form.N11->isEnabled());
+    EXPECT_TRUE(form.N12->isEnabled());
+    SelectSection(form, 0);
+    EXPECT_FALSE(form.N11->isEnabled());
+    EXPECT_FALSE(form.N12->isEnabled());
+}
+
+TEST_F(CatalogueView, RebuildFollowsTheParentsAndFillsTheEditorsSectionList)
+{
+    Sections sections { Section("Все", 0), Section("A", 1), Section("B", 5), Section("C", 0),
+        Section("D", 3), Section("E", 4) };
+    TForm1& form = Show(sections);
+    TTreeView& tree = *form.TreeView1;
+    ASSERT_EQ(tree.NodeCount(), 6);
+    EXPECT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree.Node(0);
+    ASSERT_EQ(root->childCount(), 3);
+    // A parent that comes later puts the section under the root; its field stays.
+    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("B"));
+    EXPECT_EQ(form.Bank.Themes[2].Root, 5);
+    ASSERT_EQ(root->child(2)->childCount(), 1);
+    EXPECT_EQ(root->child(2)->child(0)->text(0), QStringLiteral("D"));
+    EXPECT_EQ(tree.Node(5)->text(0), QStringLiteral("E"));
+    EXPECT_EQ(tree.Node(5)->parent(), tree.Node(4));
+    QComboBox& sectionList = *program->Form2->ComboBox1;
+    QStringList items;
+    for (int i = 0; i < sectionList.count(); ++i)
+        items.push_back(sectionList.itemText(i));
+    EXPECT_EQ(items, Names(sections));
+    EXPECT_EQ(form.StatusBar1->PanelText(0), QStringLiteral("Разделов: 6"));
+}
+
+TEST_F(CatalogueView, RefreshWithSavingWritesTheWorkingFileEvenWithoutAChange)
+{
+    TForm1& form = Show(ThreeSections());
+    form.RefreshQuestionList(2, true);
+    EXPECT_EQ(form.CurrentSection(), 2);
+    EXPECT_EQ(form.ListModel->rowCount(), 1);
+    EXPECT_TRUE(ReadFile(QStringLiteral("questions.qls")).contains("Interrogation"));
+}
+
+TEST_F(CatalogueView, SelectingANodeLeavesTheSearchMode)
+{
+    TForm1& form = Show(ThreeSections());
+    form.SearchMode = true;
+    form.N18->setEnabled(false);
+    form.SearchHits = { { 1, 0 }, { 2, 0 } };
+    form.HitSection = 2;
+    TTreeView::SetStateImage(form.TreeView1->Node(2), 1);
+    SelectSection(form, 1);
+    EXPECT_FALSE(form.SearchMode);
+    EXPECT_TRUE(form.N18->isEnabled());
+    EXPECT_EQ(form.HitSection, -1);
+    EXPECT_EQ(TTreeView::StateImage(form.TreeView1->Node(2)), 0);
+    EXPECT_EQ(form.ListModel->rowCount(), 3);
+}
+
+TEST_F(CatalogueView, InSearchModeTheSelectedHitMarksItsSectionAndTicksReachItsQuestion)
+{
+    TForm1& form = Show(ThreeSections());
+    SelectSection(form, 0);
+    // The list as a search leaves it: hits from two sections.
+    form.SearchMode = true;
+    form.SearchHits = { { 1, 1 }, { 2, 0 } };
+    form.FillingList = true;
+    form.ListModel->SetRows({ form.Bank.Themes[1].Tests[1], form.Bank.Themes[2].Tests[0] });
+    form.FillingList = false;
+    SelectRow(form, 1);
+    form.ListView1Click();
+    EXPECT_EQ(form.HitSection, 2);
+    EXPECT_EQ(TTreeView::StateImage(form.TreeView1->Node(2)), 1);
+    Tick(form, 0, true);
+    EXPECT_TRUE(form.Bank.Themes[1].Tests[1].Ena);
+    EXPECT_EQ(form.Bank.Themes[1].EnabledCount, 3);
+}
+
+} // namespace
+} // namespace memoral::test

@@ -1,0 +1,330 @@
+#include "gui/minor/tf5.h"
+#include "gui/minor/tf5cs.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/minor/tform7.h"
+#include "gui/catalogue/questionlistmodel.h"
+#include "gui/widgets/menuitem.h"
+#include "gui/widgets/sectiontree.h"
+#include "gui/widgets/statusbar.h"
+#include "tests/support/programfixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace memoral::test {
+namespace {
+
+using CatalogueWindow = ProgramFixture;
+
+TEST_F(CatalogueWindow, WindowsAreCreatedOnceInTheFixedOrderWithTheirCaptions)
+{
+    Start();
+    const std::vector<std::pair<QString, QString>> expected {
+        { "TF5CS", "F5CS" },
+        { "TForm1", "Memoral v1.0" },
+        { "TForm2", "Добавление вопроса" },
+        { "TForm3", "Опрос" },
+        { "TForm4", "Настройки " },
+        { "TForm6", "Просмотр вопроса" },
+        { "TForm8", "" },
+        { "TForm7", "О программе" },
+        { "TForm9", "Печать" },
+        { "TF5", "Разработка" },
+    };
+    const auto& windows = program->Windows();
+    ASSERT_EQ(windows.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first.toStdString());
+        EXPECT_EQ(windows[i]->objectName(), expected[i].first);
+        EXPECT_EQ(windows[i]->windowTitle(), expected[i].second);
+        // Only the catalogue window is visible after start.
+        EXPECT_EQ(windows[i]->isVisible(), windows[i] == program->Form1);
+    }
+}
+
+TEST_F(CatalogueWindow, StartsWithTheRootSectionAndTheDesignSizes)
+{
+    Start();
+    TForm1& form = *program->Form1;
+    ASSERT_EQ(form.Bank.SectionCount(), 1);
+    EXPECT_EQ(form.Bank.Themes[0].Name, RootSectionName);
+    EXPECT_EQ(form.Bank.Themes[0].Size(), 0);
+    EXPECT_EQ(form.TreeView1->NodeCount(), 1);
+    EXPECT_EQ(form.TreeView1->Node(0)->text(0), QStringLiteral("Все"));
+    EXPECT_EQ(form.StatusBar1->PanelText(0), QStringLiteral("Разделов: 1"));
+    EXPECT_EQ(form.StatusBar1->PanelWidth(0), 163);
+    EXPECT_EQ(form.StatusBar1->PanelWidth(1), 50);
+    EXPECT_EQ(form.width(), 761);
+    EXPECT_EQ(form.height(), 497);
+    EXPECT_EQ(form.TreeWidth(), 161);
+    EXPECT_EQ(form.ListView1->columnWidth(0), 245);
+    EXPECT_EQ(form.ListView1->columnWidth(1), 230);
+    EXPECT_EQ(form.ListView1->columnWidth(2), 45);
+    EXPECT_EQ(form.ListModel->rowCount(), 0);
+    EXPECT_FALSE(form.CoolBar1->isVisible());
+    EXPECT_FALSE(form.QuizRunning);
+    EXPECT_TRUE(form.DrawnIndices.empty());
+    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_EQ(form.Timer1->interval(), 5000);
+    EXPECT_EQ(form.Timer2->interval(), 10000);
+    EXPECT_EQ(form.SearchButtonDistance, 48);
+    EXPECT_EQ(form.SearchBoxDistance, 90);
+    EXPECT_FALSE(form.N53->isVisible());
+    EXPECT_TRUE(form.ToolButton12->isChecked());
+    EXPECT_FALSE(form.ToolButton12->isVisible());
+}
+
+TEST_F(CatalogueWindow, MenuItemsHaveTheirCaptionsImagesAndStartStates)
+{
+    Start();
+    TForm1& f = *program->Form1;
+    struct Row
+    {
+        TMenuItem* item;
+        const char* caption;
+        int image;
+        bool enabled;
+    };
+    const Row rows[] = {
+        { f.N2, "Открыть", 18, true },
+        { f.N30, "Добавить", 19, true },
+        { f.N3, "Сохранить", 12, true },
+        { f.N51, "Печать", -1, true },
+        { f.N26, "Свернуть в трей", 20, true },
+        { f.N27, "Выход", 21, true },
+        { f.N5, "Новый", 0, true },
+        { f.N6, "Изменить", 25, true },
+        { f.N7, "Удалить", 26, true },
+        { f.N17, "Копия", 27, true },
+        { f.N37, "Переместить вверх", 28, true },
+        { f.N38, "Переместить вниз", 29, true },
+        { f.N23, "Сбросить счет вопроса", 30, true },
+        { f.N42, "Поиск", -1, true },
+        { f.N14, "Старт", 7, true },
+        { f.N15, "Настройки", 11, true },
+        { f.N25, "Справка", 13, true },
+        { f.N45, "Проверить обновление", 17, true },
+        { f.N48, "Что нового в этой версии", 15, true },
+        { f.N44, "О программе", 14, true },
+        { f.Y1, "Новый", 12, true },
+        { f.N8, "Изменить", -1, false },
+        { f.N9, "Удалить", -1, false },
+        { f.N16, "Копия", -1, false },
+        { f.N35, "Переместить вверх", -1, false },
+        { f.N34, "Переместить вниз", -1, false },
+        { f.N22, "Сбросить счет вопроса", -1, false },
+        { f.N18, "Отметить все / Снять все", 14, true },
+        { f.N54, "Окно просмотра", -1, true },
+        { f.N10, "Добавить", 13, true },
+        { f.N11, "Переименовать", -1, false },
+        { f.N12, "Удалить", -1, false },
+        { f.N24, "Сбросить счет темы", -1, true },
+        { f.C1, "Отметить все / Cнять все", 14, true },
+        { f.N29, "Старт", 7, true },
+        { f.N28, "Восстановить", 9, true },
+        { f.N31, "Выход", 21, true },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.caption);
+        EXPECT_EQ(row.item->text(), QString::fromUtf8(row.caption));
+        EXPECT_EQ(row.item->ImageIndex(), row.image);
+        EXPECT_EQ(row.item->isEnabled(), row.enabled);
+    }
+    EXPECT_EQ(f.N42->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_EQ(f.N1->title(), QStringLiteral("Файл"));
+    EXPECT_EQ(f.N4->title(), QStringLiteral("Вопрос"));
+    EXPECT_EQ(f.N13->title(), QStringLiteral("Опрос"));
+    EXPECT_EQ(f.N43->title(), QStringLiteral("Помощь"));
+    EXPECT_EQ(f.N46->title(), QStringLiteral("Обновление"));
+    // The "C" of "Cнять" in the section menu is Latin.
+    EXPECT_TRUE(f.C1->text().contains(QLatin1Char('C')));
+}
+
+TEST_F(CatalogueWindow, ToolBarButtonsCarryTheirHints)
+{
+    Start();
+    TForm1& f = *program->Form1;
+    const std::pair<QAction*, const char*> buttons[] = {
+        { f.ToolButton1, "Новый вопрос" },
+        { f.ToolButton2, "Изменить вопрос" },
+        { f.ToolButton3, "Удалить вопрос" },
+        { f.ToolButton4, "Копия вопроса" },
+        { f.ToolButton6, "Переместить вопрос вверх" },
+        { f.ToolButton7, "Переместить вопрос вниз" },
+        { f.ToolButton9, "Сбросить счет вопроса" },
+        { f.ToolButton10, "Несколько вопросов" },
+    };
+    for (const auto& [action, hint] : buttons)
+        EXPECT_EQ(action->toolTip(), QString::fromUtf8(hint));
+    for (QAction* separator : { f.ToolButton5, f.ToolButton8, f.ToolButton11 })
+        EXPECT_TRUE(separator->isSeparator());
+}
+
+struct ResizeCase
+{
+    int width;
+    int boxWidth;
+    int buttonLeft;
+};
+
+class SearchBarResize : public ProgramFixture, public ::testing::WithParamInterface<ResizeCase>
+{
+};
+
+TEST_P(SearchBarResize, KeepsItsDistancesFromTheRightEdge)
+{
+    Start();
+    TForm1& form = *program->Form1;
+    form.resize(GetParam().width, form.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.SearchEd->width(), GetParam().boxWidth);
+    EXPECT_EQ(form.BitBtn1->x(), GetParam().buttonLeft);
+    EXPECT_EQ(form.width(), GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SearchBarResize,
+    ::testing::Values(ResizeCase { 900, 810, 852 }, ResizeCase { 761, 671, 713 },
+        ResizeCase { 1200, 1110, 1152 }, ResizeCase { 640, 550, 592 }),
+    [](const auto& info) { return "Width" + std::to_string(info.param.width); });
+
+class SplitterMove : public ProgramFixture, public ::testing::WithParamInterface<int>
+{
+};
+
+// Drags the splitter handle so the tree would become `target` pixels wide.
+TEST_P(SplitterMove, KeepsTheTreeWithinItsLimitsAndThePanelTwoWider)
+{
+    Start();
+    TForm1& form = *program->Form1;
+    QSplitterHandle* handle = form.Splitter1->handle(1);
+    ASSERT_NE(handle, nullptr);
+    const QPoint grip(handle->width() / 2, handle->height() / 2);
+    const int shift = GetParam() - form.TreeWidth();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(shift, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(shift, 0));
+    QCoreApplication::processEvents();
+    const int tree = form.TreeWidth();
+    EXPECT_GE(tree, TForm1::MinTreeWidth);
+    EXPECT_LE(tree, TForm1::MaxTreeWidth);
+    // The grip sits inside the 2-pixel handle, so a drag may land one pixel short.
+    EXPECT_NEAR(tree, std::clamp(GetParam(), TForm1::MinTreeWidth, TForm1::MaxTreeWidth), 1);
+    EXPECT_EQ(form.StatusBar1->PanelWidth(0), tree + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SplitterMove, ::testing::Values(5, 30, 120, 250, 400));
+
+TEST_F(CatalogueWindow, TreeWidthIsClampedWhenSetByTheProgram)
+{
+    Start();
+    TForm1& form = *program->Form1;
+    form.SetTreeWidth(400);
+    EXPECT_EQ(form.TreeWidth(), 250);
+    EXPECT_EQ(form.StatusBar1->PanelWidth(0), 252);
+    form.SetTreeWidth(3);
+    EXPECT_EQ(form.TreeWidth(), 30);
+    EXPECT_EQ(form.StatusBar1->PanelWidth(0), 32);
+}
+
+TEST_F(CatalogueWindow, CloseStopsTheQuizWritesTheCatalogueAndEndsTheProgram)
+{
+    Start();
+    TForm1& form = *program->Form1;
+    form.QuizRunning = true;
+    form.Timer1->start();
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.QuizRunning);
+    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(program->Ended());
+    const QByteArray saved = ReadFile(QStringLiteral("questions.qls"));
+    EXPECT_TRUE(saved.contains("<Interrogation>")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Name=\"\xC2\xF1\xE5\"")) << saved.toStdString();
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(CatalogueWindow, FailedWriteAtCloseShowsTheErrorAndKeepsTheProgramRunning)
+{
+    Start();
+    // A folder where the file should be makes the write fail.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("questions.qls")));
+    TForm1& form = *program->Form1;
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(program->Ended());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(dialogs.messages[0].caption, QCoreApplication::applicationName());
+    EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
+    // Once the obstacle is gone the close goes through.
+    ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("questions.qls")));
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(program->Ended());
+}
+
+TEST_F(CatalogueWindow, ShutdownRunsTheCloseStepsOnce)
+{
+    Start();
+    EXPECT_TRUE(program->Shutdown());
+    EXPECT_TRUE(FileExists(QStringLiteral("questions.qls")));
+    QFile::remove(FilePath(QStringLiteral("questions.qls")));
+    EXPECT_TRUE(program->Shutdown());
+    EXPECT_FALSE(FileExists(QStringLiteral("questions.qls")));
+}
+
+TEST_F(CatalogueWindow, HelpAndNewsShowTheirMessages)
+{
+    Start();
+    TForm1& form = *program->Form1;
+    form.N25->trigger();
+    form.N48->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Раздел в разрботке.."));
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Справка"));
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(dialogs.messages[1].text,
+        QStringLiteral(
+            "1) Исправленна ошибка шифрования;\r\r2) Исправлены незначительные ошибки."));
+    EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Что нового"));
+    EXPECT_EQ(dialogs.messages[1].icon, QMessageBox::NoIcon);
+}
+
+TEST_F(CatalogueWindow, AboutBoxCentresOnTheCatalogueWindow)
+{
+    Start();
+    TForm1& form = *program->Form1;
+    form.move(100, 100);
+    form.resize(761, 497);
+    program->Form7->Show();
+    const QWidget& about = *program->Form7;
+    EXPECT_LE(std::abs(about.x() + about.width() / 2 - (form.x() + form.width() / 2)), 1);
+    EXPECT_LE(std::abs(about.y() + about.height() / 2 - (form.y() + form.height() / 2)), 1);
+    program->Form7->hide();
+}
+
+TEST_F(CatalogueWindow, DeveloperLogSkipsBlankTexts)
+{
+    Start();
+    TF5& dev = *program->F5;
+    dev.DevLog(QStringLiteral("   \t"));
+    dev.DevLog(QStringLiteral("  x"));
+    dev.Btn2->click(); // "Edt1": the code of "E"
+    dev.Edt1->clear();
+    dev.Btn2->click();
+    dev.Btn1->click();
+    EXPECT_EQ(dev.M1->toPlainText(), QStringLiteral("M1\n  x\n69\nhello"));
+}
+
+} // namespace
+} // namespace memoral::test

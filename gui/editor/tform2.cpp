@@ -1,0 +1,24 @@
+#include "gui/editor/tform2.h"
+
+#include "gui/widgets/look.h"
+
+#include <QComboBox>
+
+namespace memoral {
+
+TForm2::TForm2(Program& owner)
+    : QDialog(nullptr)
+    , program(owner)
+{
+    SetUpWindow(*this, "TForm2", QStringLiteral("Добавление вопроса"), QSize(419, 304), true,
+        palette().color(QPalette::Base));
+    setFont(DesignFont(QStringLiteral("Tahoma"), 13));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->setGeometry(16, 34, 385, 24);
+    ComboBox1->addItem(QStringLiteral("Все"));
+}
+
+} // namespace memoral

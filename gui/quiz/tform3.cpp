@@ -1,0 +1,15 @@
+#include "gui/quiz/tform3.h"
+
+#include "gui/widgets/look.h"
+
+namespace memoral {
+
+TForm3::TForm3(Program& owner)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    , program(owner)
+{
+    SetUpWindow(*this, "TForm3", QStringLiteral("Опрос"), QSize(361, 305), true,
+        palette().color(QPalette::Base));
+}
+
+} // namespace memoral

@@ -1,0 +1,252 @@
+#include "gui/settings/tform4.h"
+
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/look.h"
+#include "gui/widgets/timepicker.h"
+#include "gui/widgets/imagelists.h"
+#include "app/startupload.h"
+#include "core/settings/timeofday.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+
+namespace memoral {
+
+namespace {
+
+// The caption of RadioButton2 keeps room for DateTimePicker2, which lies over the blanks.
+const QString RandomCaptionStart = QStringLiteral("случайный от");
+const QString RandomCaptionGap = QString(21, QLatin1Char(' '));
+const QString RandomCaptionEnd = QStringLiteral("до");
+
+constexpr int PickerWidth = 66;
+constexpr int PickerHeight = 21;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 25;
+
+template<class Control> Control* Named(Control* control, const char* name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+TDateTimePicker* NewPicker(QWidget* parent, const char* name, double time)
+{
+    auto* picker = Named(new TDateTimePicker(parent), name);
+    picker->SetDateTime(time);
+    picker->resize(PickerWidth, PickerHeight);
+    return picker;
+}
+
+// Where a radio button's caption text begins, in its parent's coordinates.
+int CaptionLeft(const QRadioButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    const QRect contents
+        = button.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &button);
+    return button.x() + contents.x();
+}
+
+} // namespace
+
+TForm4::TForm4(Program& owner)
+    : QDialog(nullptr)
+    , program(owner)
+{
+    SetUpWindow(*this, "TForm4", QStringLiteral("Настройки "), QSize(327, 331), true, Qt::white);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(DesignFont(QStringLiteral("Tahoma"), 11));
+
+    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    PageControl1->setGeometry(0, 0, 327, 286);
+    BuildGeneralPage();
+    BuildModePage();
+    BuildConditionsPage();
+    BuildButtons();
+    // Connected after the form values are in place: the design state has no unsaved change.
+    ConnectRules();
+
+    // An error while loading is shown and the creation of the other windows goes on.
+    Guarded([this] { StartupLoad(*this); });
+}
+
+void TForm4::BuildGeneralPage()
+{
+    TabSheet1 = Named(new QWidget, "TabSheet1");
+    PageControl1->addTab(TabSheet1, QStringLiteral("Общие"));
+
+    GroupBox2 = Named(new QGroupBox(QStringLiteral("Период вопросов"), TabSheet1), "GroupBox2");
+    GroupBox2->setGeometry(8, 6, 305, 80);
+    RadioButton1 = Named(new QRadioButton(QStringLiteral("каждые"), GroupBox2), "RadioButton1");
+    RadioButton1->setGeometry(12, 22, 80, 21);
+    RadioButton1->setChecked(true);
+    DateTimePicker1 = NewPicker(GroupBox2, "DateTimePicker1", TimeValue(0, 5, 0));
+    DateTimePicker1->move(CaptionLeft(*RadioButton1)
+            + RadioButton1->fontMetrics().horizontalAdvance(RadioButton1->text()) + 8,
+        22);
+
+    RadioButton2 = Named(
+        new QRadioButton(RandomCaptionStart + RandomCaptionGap + RandomCaptionEnd, GroupBox2),
+        "RadioButton2");
+    RadioButton2->setGeometry(12, 50, RadioButton2->sizeHint().width(), 21);
+    // The pickers sit over the blanks and after "до", wherever the font puts them.
+    const QFontMetrics metrics(RadioButton2->font());
+    const int captionLeft = CaptionLeft(*RadioButton2);
+    const int gapLeft = captionLeft + metrics.horizontalAdvance(RandomCaptionStart);
+    const int gapWidth = metrics.horizontalAdvance(RandomCaptionGap);
+    DateTimePicker2 = NewPicker(GroupBox2, "DateTimePicker2", TimeValue(0, 1, 0));
+    DateTimePicker2->setGeometry(gapLeft + 3, 50, gapWidth - 6, PickerHeight);
+    DateTimePicker2->setToolTip(QStringLiteral("минимум"));
+    DateTimePicker2->setEnabled(false);
+    DateTimePicker3 = NewPicker(GroupBox2, "DateTimePicker3", TimeValue(0, 5, 0));
+    DateTimePicker3->move(captionLeft + metrics.horizontalAdvance(RadioButton2->text()) + 6, 50);
+    DateTimePicker3->setToolTip(QStringLiteral("максимум"));
+    DateTimePicker3->setEnabled(false);
+
+    GroupBox1 = Named(new QGroupBox(QStringLiteral("Показывать вопросы"), TabSheet1), "GroupBox1");
+    GroupBox1->setGeometry(8, 94, 305, 76);
+    RadioButton3 = Named(new QRadioButton(QStringLiteral("по порядку"), GroupBox1), "RadioButton3");
+    RadioButton3->setGeometry(12, 22, 120, 21);
+    RadioButton3->setChecked(true);
+    RadioButton4 = Named(new QRadioButton(QStringLiteral("случайные"), GroupBox1), "RadioButton4");
+    RadioButton4->setGeometry(12, 46, 100, 21);
+    CheckBox2 = Named(new QCheckBox(QStringLiteral("без повторов"), GroupBox1), "CheckBox2");
+    CheckBox2->setGeometry(120, 46, 150, 21);
+    CheckBox2->setEnabled(false);
+
+    CheckBox1 = Named(
+        new QCheckBox(QStringLiteral("При старте опроса сворачивать окно в трей"), TabSheet1),
+        "CheckBox1");
+    CheckBox1->setGeometry(12, 182, 300, 21);
+    CheckBox1->setChecked(true);
+}
+
+void TForm4::BuildModePage()
+{
+    TabSheet3 = Named(new QWidget, "TabSheet3");
+    PageControl1->addTab(TabSheet3, QStringLiteral("Режим"));
+    CheckBox3 = Named(
+        new QCheckBox(QStringLiteral("повторять вопрос пока нет верного ответа"), TabSheet3),
+        "CheckBox3");
+    CheckBox3->setGeometry(12, 14, 300, 21);
+    CheckBox4
+        = Named(new QCheckBox(QStringLiteral("приоритет вопросов с низким счетом"), TabSheet3),
+            "CheckBox4");
+    CheckBox4->setGeometry(12, 40, 300, 21);
+}
+
+void TForm4::BuildConditionsPage()
+{
+    TabSheet2 = Named(new QWidget, "TabSheet2");
+    PageControl1->addTab(TabSheet2, QStringLiteral("Условия"));
+
+    Label1 = Named(new QLabel(QStringLiteral("Имя файла программы *.exe"), TabSheet2), "Label1");
+    Label1->setGeometry(10, 8, 215, 16);
+    Edit1 = Named(new QLineEdit(TabSheet2), "Edit1");
+    Edit1->setGeometry(10, 26, 215, 23);
+    Label1->setBuddy(Edit1);
+    Button1 = Named(new QPushButton(QStringLiteral("Тест"), TabSheet2), "Button1");
+    Button1->setGeometry(234, 25, ButtonWidth, ButtonHeight);
+
+    Label2 = Named(new QLabel(QStringLiteral("Список программ"), TabSheet2), "Label2");
+    Label2->setGeometry(10, 56, 215, 16);
+    ListBox1 = Named(new QListWidget(TabSheet2), "ListBox1");
+    ListBox1->setGeometry(10, 74, 215, 146);
+    ListBox1->setSortingEnabled(false);
+    Label2->setBuddy(ListBox1);
+    Button2 = Named(new QPushButton(QStringLiteral("Добавить"), TabSheet2), "Button2");
+    Button2->setGeometry(234, 74, ButtonWidth, ButtonHeight);
+    Button3 = Named(new QPushButton(QStringLiteral("Изменить"), TabSheet2), "Button3");
+    Button3->setGeometry(234, 104, ButtonWidth, ButtonHeight);
+    Button4 = Named(new QPushButton(QStringLiteral("Удалить"), TabSheet2), "Button4");
+    Button4->setGeometry(234, 134, ButtonWidth, ButtonHeight);
+
+    Label3 = Named(new QLabel(QStringLiteral("Проверять через"), TabSheet2), "Label3");
+    DateTimePicker4 = NewPicker(TabSheet2, "DateTimePicker4", TimeValue(0, 3, 0));
+    const int labelWidth = Label3->fontMetrics().horizontalAdvance(Label3->text());
+    Label3->setGeometry(10, 232, labelWidth + 2, PickerHeight);
+    DateTimePicker4->move(10 + labelWidth + 8, 232);
+    Label3->setBuddy(DateTimePicker4);
+}
+
+void TForm4::BuildButtons()
+{
+    BitBtn1 = Named(new QPushButton(ButtonGlyph(Glyph::Ok), QStringLiteral("ОК"), this), "BitBtn1");
+    BitBtn2 = Named(
+        new QPushButton(ButtonGlyph(Glyph::Cancel), QStringLiteral("Отмена"), this), "BitBtn2");
+    BitBtn3 = Named(
+        new QPushButton(ButtonGlyph(Glyph::Apply), QStringLiteral("Применить"), this), "BitBtn3");
+    // Wider than the page buttons: a glyph stands before each caption.
+    constexpr int width = ButtonWidth + 7;
+    constexpr int gap = 6;
+    int left = 327 - 3 * width - 2 * gap - 8;
+    for (QPushButton* button : { BitBtn1, BitBtn2, BitBtn3 }) {
+        button->setGeometry(left, 296, width, ButtonHeight);
+        button->setAutoDefault(false);
+        left += width + gap;
+    }
+    BitBtn3->setEnabled(false);
+}
+
+void TForm4::ConnectRules()
+{
+    const auto whenChecked = [this](QRadioButton* button, void (TForm4::*rule)()) {
+        connect(button, &QRadioButton::toggled, this, [this, rule](bool checked) {
+            if (checked)
+                (this->*rule)();
+        });
+    };
+    whenChecked(RadioButton1, &TForm4::RadioButton1Click);
+    whenChecked(RadioButton2, &TForm4::RadioButton2Click);
+    whenChecked(RadioButton3, &TForm4::RadioButton3Click);
+    whenChecked(RadioButton4, &TForm4::RadioButton4Click);
+    for (QCheckBox* box : { CheckBox1, CheckBox2, CheckBox3, CheckBox4 })
+        connect(box, &QCheckBox::toggled, this, [this] { CheckBoxClick(); });
+}
+
+void TForm4::RadioButton1Click()
+{
+    DateTimePicker1->setEnabled(true);
+    DateTimePicker2->setEnabled(false);
+    DateTimePicker3->setEnabled(false);
+    BitBtn3->setEnabled(true);
+}
+
+void TForm4::RadioButton2Click()
+{
+    DateTimePicker1->setEnabled(false);
+    DateTimePicker2->setEnabled(true);
+    DateTimePicker3->setEnabled(true);
+    BitBtn3->setEnabled(true);
+}
+
+void TForm4::RadioButton3Click()
+{
+    CheckBox2->setEnabled(false);
+    CheckBox2->setChecked(false);
+    BitBtn3->setEnabled(true);
+}
+
+void TForm4::RadioButton4Click()
+{
+    CheckBox2->setEnabled(true);
+    BitBtn3->setEnabled(true);
+}
+
+void TForm4::CheckBoxClick()
+{
+    BitBtn3->setEnabled(true);
+}
+
+} // namespace memoral

@@ -1,0 +1,145 @@
+#include "gui/widgets/dialogs.h"
+
+#include "core/system/error.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPointer>
+
+namespace memoral {
+
+namespace {
+
+// Watches a modeless window and ends a local event loop when it hides.
+class HideWatcher final : public QObject
+{
+public:
+    HideWatcher(QWidget& window, QEventLoop& loop)
+        : window_(window)
+        , loop_(loop)
+    {
+        window.installEventFilter(this);
+    }
+    ~HideWatcher() override { window_.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_
+            && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
+            loop_.quit();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QEventLoop& loop_;
+};
+
+class RealDialogs final : public DialogSeam
+{
+public:
+    QMessageBox::StandardButton MessageBox(const QString& text, const QString& caption,
+        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton) override
+    {
+        // Texts break lines with carriage returns; Qt's labels break on line feeds.
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox box(icon, caption, shown, buttons, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        if (defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(defaultButton);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
+    }
+
+    int ShowModal(QWidget& window) override
+    {
+        if (auto* dialog = qobject_cast<QDialog*>(&window))
+            return dialog->exec();
+        const Qt::WindowModality old = window.windowModality();
+        window.setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        HideWatcher watcher(window, loop);
+        window.show();
+        loop.exec(QEventLoop::DialogExec);
+        window.setWindowModality(old);
+        return 0;
+    }
+
+    QString OpenFileName(QWidget* parent, const QString& filter, const QString& suffix) override
+    {
+        QFileDialog dialog(parent, QString(), QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
+    QString SaveFileName(QWidget* parent, const QString& filter, const QString& suffix) override
+    {
+        QFileDialog dialog(parent, QString(), QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        // The program replaces a chosen file without asking.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
+    std::optional<QString> InputBox(
+        const QString& caption, const QString& prompt, const QString& value) override
+    {
+        bool ok = false;
+        QString text = QInputDialog::getText(
+            QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+};
+
+RealDialogs realDialogs;
+DialogSeam* currentSeam = nullptr;
+
+} // namespace
+
+DialogSeam& Dialogs()
+{
+    return currentSeam ? *currentSeam : realDialogs;
+}
+
+void SetDialogs(DialogSeam* seam)
+{
+    currentSeam = seam;
+}
+
+void ShowError(const QString& message)
+{
+    Dialogs().MessageBox(message, QApplication::applicationName(), QMessageBox::Critical,
+        QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void ShowCurrentError()
+{
+    try {
+        throw;
+    } catch (const Error& error) {
+        ShowError(QString::fromUtf8(error.what()));
+    } catch (const std::bad_alloc&) {
+        ShowError(QStringLiteral("Недостаточно памяти."));
+    } catch (const std::exception& error) {
+        ShowError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Неизвестная ошибка."));
+    }
+}
+
+} // namespace memoral

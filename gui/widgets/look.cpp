@@ -1,0 +1,65 @@
+#include "gui/widgets/look.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QWidget>
+
+namespace memoral {
+
+void InstallFontSubstitutes()
+{
+    const QStringList substitutes { QStringLiteral("DejaVu Sans"),
+        QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans"),
+        QStringLiteral("Sans Serif") };
+    for (const char* family : { "MS Sans Serif", "Tahoma", "Verdana" })
+        QFont::insertSubstitutions(QString::fromLatin1(family), substitutes);
+}
+
+QFont DesignFont(const QString& family, int pixelSize, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+void InstallRussianTranslation(QApplication& application)
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* name : { "qtbase_ru", "qt_ru" }) {
+        auto* translator = new QTranslator(&application);
+        if (translator->load(QString::fromLatin1(name), folder))
+            QApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace memoral
+
+namespace memoral {
+
+void SetUpWindow(QWidget& window, const char* className, const QString& caption, QSize client,
+    bool fixedSize, QColor background)
+{
+    window.setObjectName(QString::fromLatin1(className));
+    window.setWindowTitle(caption);
+    if (fixedSize) {
+        window.setFixedSize(client);
+        window.setWindowFlags((window.windowFlags() | Qt::MSWindowsFixedSizeDialogHint)
+            & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    } else {
+        window.resize(client);
+    }
+    if (background.isValid()) {
+        QPalette look = window.palette();
+        look.setColor(QPalette::Window, background);
+        window.setPalette(look);
+        window.setAutoFillBackground(true);
+    }
+}
+
+} // namespace memoral

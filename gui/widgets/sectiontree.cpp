@@ -1,0 +1,133 @@
+#include "gui/widgets/sectiontree.h"
+
+#include "gui/widgets/imagelists.h"
+
+#include <QHeaderView>
+
+namespace memoral {
+
+TTreeView::TTreeView(QWidget* parent)
+    : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Any change made through Qt's own item calls (a drag, a take) invalidates the index.
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { dirty_ = true; });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { dirty_ = true; });
+    connect(model(), &QAbstractItemModel::rowsMoved, this, [this] { dirty_ = true; });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { dirty_ = true; });
+}
+
+TTreeView::~TTreeView()
+{
+    // The base class clears its items after this part of the object is gone.
+    disconnect(model(), nullptr, this, nullptr);
+}
+
+void TTreeView::focusInEvent(QFocusEvent* event)
+{
+    // Qt's item views make their first item current when they take the focus without one;
+    // here no section is chosen until the user (or the program) chooses it.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TTreeView::Reindex() const
+{
+    if (!dirty_)
+        return;
+    order_.clear();
+    std::vector<QTreeWidgetItem*> stack;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        stack.push_back(topLevelItem(i));
+    while (!stack.empty()) {
+        QTreeWidgetItem* node = stack.back();
+        stack.pop_back();
+        order_.push_back(node);
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            stack.push_back(node->child(i));
+    }
+    dirty_ = false;
+}
+
+int TTreeView::NodeCount() const
+{
+    Reindex();
+    return static_cast<int>(order_.size());
+}
+
+QTreeWidgetItem* TTreeView::Node(int index) const
+{
+    Reindex();
+    if (index < 0 || index >= static_cast<int>(order_.size()))
+        return nullptr;
+    return order_[static_cast<std::size_t>(index)];
+}
+
+int TTreeView::AbsoluteIndex(const QTreeWidgetItem* node) const
+{
+    if (!node || node->treeWidget() != this)
+        return -1;
+    Reindex();
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (order_[i] == node)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QTreeWidgetItem* TTreeView::AddChild(QTreeWidgetItem* parent, const QString& text)
+{
+    // A node appended as a last child comes last in depth-first order only when its
+    // parent's subtree ends the tree; otherwise the index is rebuilt on the next look-up.
+    Reindex();
+    const bool appendsAtEnd = !parent || (!order_.empty() && [&] {
+        const QTreeWidgetItem* last = order_.back();
+        for (const QTreeWidgetItem* n = last; n; n = n->parent()) {
+            if (n == parent)
+                return true;
+        }
+        return false;
+    }());
+    auto* node = new QTreeWidgetItem(QStringList { text });
+    const bool topLevelAtEnd = !parent;
+    if (parent)
+        parent->addChild(node);
+    else
+        addTopLevelItem(node);
+    if (appendsAtEnd || topLevelAtEnd) {
+        order_.push_back(node);
+        dirty_ = false;
+    }
+    if (OnAddition)
+        OnAddition();
+    return node;
+}
+
+namespace {
+constexpr int StateImageRole = Qt::UserRole + 1;
+}
+
+int TTreeView::StateImage(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, StateImageRole).toInt() : 0;
+}
+
+void TTreeView::SetStateImage(QTreeWidgetItem* node, int index)
+{
+    if (!node)
+        return;
+    node->setData(0, StateImageRole, index);
+    node->setIcon(0, index > 0 ? ImageList2().Icon(index) : QIcon());
+}
+
+void TTreeView::Clear()
+{
+    clear();
+    order_.clear();
+    dirty_ = false;
+}
+
+} // namespace memoral
