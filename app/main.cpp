@@ -1,8 +1,8 @@
 #include "app/program.h"
-#include "gui/catalogue/tform1.h"
-#include "gui/widgets/look.h"
 #include "app/singleinstance.h"
 #include "app/termination.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/widgets/look.h"
 
 #include <QApplication>
 #include <QSessionManager>

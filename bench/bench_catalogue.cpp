@@ -1,11 +1,12 @@
 // Speed of the catalogue window: refreshing a large list, rebuilding a large tree, and the
 // whole start-up with a large working file.
 #include "app/program.h"
-#include "gui/catalogue/tform1.h"
-#include "core/bank/questionfile.h"
 #include "bench/generate.h"
-#include "gui/widgets/look.h"
+#include "core/bank/questionfile.h"
 #include "core/system/programfolder.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/widgets/look.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -54,9 +55,9 @@ void BM_RefreshQuestionList(benchmark::State& state)
     EmptyProgram run;
     TForm1& form = *run.program->Form1;
     form.Bank.Themes = { bench::MakeSection(static_cast<int>(state.range(0))) };
-    form.RebuildSectionTree();
+    form.catalogueView->RebuildSectionTree();
     for (auto _ : state) {
-        form.RefreshQuestionList(0, false);
+        form.catalogueView->RefreshQuestionList(0, false);
         // The visible rows are laid out as the window would draw them.
         form.ListView1->doItemsLayout();
         QCoreApplication::processEvents();
@@ -71,7 +72,7 @@ void BM_RebuildSectionTree(benchmark::State& state)
     TForm1& form = *run.program->Form1;
     form.Bank.Themes = bench::MakeCatalogue(0, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        form.RebuildSectionTree();
+        form.catalogueView->RebuildSectionTree();
         QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -2,8 +2,8 @@
 //
 // The whole-process modes at the end time the same work against other tools.
 
-#include "core/bank/questionfile.h"
 #include "bench/generate.h"
+#include "core/bank/questionfile.h"
 
 #include "core/system/cp1251.h"
 

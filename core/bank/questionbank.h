@@ -39,7 +39,7 @@ class QuestionBank
 public:
     QuestionBank();
 
-    Sections Themes;     // the catalogue
+    Sections Themes; // the catalogue
     Sections LoadBuffer; // filled by LoadBankFile; scratch between loads
 
     int32_t SectionCount() const { return static_cast<int32_t>(Themes.size()); }

@@ -61,8 +61,8 @@ bool LoadWorkingFile(QuestionBank& bank)
     const QString kept = KeepUnreadableFile(path);
     QString message = reason;
     if (!kept.isEmpty())
-        message += QStringLiteral("\n\nФайл сохранён под именем «%1».")
-                       .arg(QFileInfo(kept).fileName());
+        message
+            += QStringLiteral("\n\nФайл сохранён под именем «%1».").arg(QFileInfo(kept).fileName());
     else
         message += QStringLiteral("\n\nФайл «questions.qls» не удалось переименовать: "
                                   "перенесите его в другое место, иначе при выходе "

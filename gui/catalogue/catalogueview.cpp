@@ -1,15 +1,14 @@
 // The catalogue window's view of the catalogue: the section tree, the question list, the
 // counts in the status bar and the availability of the question commands.
-#include "app/program.h"
-#include "gui/catalogue/tform1.h"
-#include "gui/catalogue/persistence.h"
+#include "gui/catalogue/catalogueview.h"
+
 #include "core/bank/questionfile.h"
-#include "gui/catalogue/questionlistmodel.h"
+#include "core/bank/workingfile.h"
 #include "core/system/cp1251.h"
+#include "gui/catalogue/questionlistmodel.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
-#include "gui/editor/tform2.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -18,126 +17,149 @@
 
 namespace memoral {
 
-void TForm1::ConnectViewHandlers()
+CatalogueView::CatalogueView(
+    const Controls& controls, QuestionBank& bank, CatalogueViewState& state)
+    : c_(controls)
+    , bank_(bank)
+    , state_(state)
 {
-    TreeView1->OnAddition = [this] { TreeView1Addition(); };
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
-        [this](QTreeWidgetItem* current) { TreeView1Change(current); });
-    ListModel->OnRowChanged = [this](int row) { ListView1Change(row); };
-    connect(ListView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this](const QModelIndex& current) {
-            ListView1Change(current.isValid() ? current.row() : -1);
-        });
-    connect(ListView1, &QAbstractItemView::clicked, this, [this] { ListView1Click(); });
+    Connect();
 }
 
-int TForm1::SelectedRow() const
+void CatalogueView::Connect()
 {
-    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    c_.TreeView1->OnAddition = [this] { TreeView1Addition(); };
+    connect(c_.TreeView1, &QTreeWidget::currentItemChanged, this,
+        [this](QTreeWidgetItem* current) { TreeView1Change(current); });
+    c_.ListModel->OnRowChanged = [this](int row) { ListView1Change(row); };
+    // The availability follows the selection itself: on a mouse press Qt moves the current
+    // row before it selects, and a Ctrl-click that deselects moves no current row at all.
+    connect(c_.ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            const QItemSelection& changed = selected.isEmpty() ? deselected : selected;
+            ListView1Change(changed.isEmpty() ? -1 : changed.indexes().constFirst().row());
+        });
+    connect(c_.ListView1, &QAbstractItemView::clicked, this, [this] { ListView1Click(); });
+}
+
+int CatalogueView::SelectedRow() const
+{
+    const QModelIndexList rows = c_.ListView1->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 
-int32_t TForm1::CurrentSection() const
+int32_t CatalogueView::CurrentSection() const
 {
-    return TreeView1->AbsoluteIndex(CurrentSectionNode);
+    return c_.TreeView1->AbsoluteIndex(state_.CurrentSectionNode);
 }
 
-void TForm1::RebuildSectionTree()
+void CatalogueView::RebuildSectionTree()
 {
-    TreeView1->setUpdatesEnabled(false);
-    TreeView1->Clear();
-    CurrentSectionNode = nullptr;
-    QComboBox* sectionList = program.Form2->ComboBox1;
-    sectionList->clear();
+    c_.TreeView1->setUpdatesEnabled(false);
+    c_.TreeView1->Clear();
+    state_.CurrentSectionNode = nullptr;
+    if (sectionList_)
+        sectionList_->clear();
     QStringList names;
-    names.reserve(Bank.SectionCount());
-    for (int32_t i = 0; i < Bank.SectionCount(); ++i) {
-        const TTheme& section = Bank.Themes[static_cast<std::size_t>(i)];
+    names.reserve(bank_.SectionCount());
+    for (int32_t i = 0; i < bank_.SectionCount(); ++i) {
+        const TTheme& section = bank_.Themes[static_cast<std::size_t>(i)];
         QTreeWidgetItem* parent = nullptr;
         if (i > 0) {
             int32_t p = section.Root;
             // A parent that is not built yet makes the section a child of the root.
-            if (p > TreeView1->NodeCount() - 1)
+            if (p > c_.TreeView1->NodeCount() - 1)
                 p = 0;
-            parent = TreeView1->Node(p);
+            parent = c_.TreeView1->Node(p);
         }
         const QString name = FromCp1251(section.Name);
-        TreeView1->AddChild(parent, name);
+        c_.TreeView1->AddChild(parent, name);
         names.push_back(name);
     }
-    sectionList->addItems(names);
-    TreeView1->setUpdatesEnabled(true);
+    if (sectionList_)
+        sectionList_->addItems(names);
+    c_.TreeView1->setUpdatesEnabled(true);
 }
 
-void TForm1::TreeView1Addition()
+void CatalogueView::RebuildExpanded()
 {
-    StatusBar1->SetPanelText(
-        0, QStringLiteral("Разделов: ") + QString::number(Bank.SectionCount()));
+    RebuildSectionTree();
+    if (QTreeWidgetItem* root = c_.TreeView1->Node(0))
+        root->setExpanded(true);
 }
 
-void TForm1::TreeView1Change(QTreeWidgetItem* node)
+void CatalogueView::TreeView1Addition()
 {
-    if (TreeDragging)
+    c_.StatusBar1->SetPanelText(
+        0, QStringLiteral("Разделов: ") + QString::number(bank_.SectionCount()));
+}
+
+void CatalogueView::TreeView1Change(QTreeWidgetItem* node)
+{
+    if (state_.TreeDragging)
         return;
-    if (SearchMode) {
-        SearchMode = false;
-        N18->setEnabled(true);
-        SearchEd->setPalette(QPalette());
-        if (HitSection != -1) {
-            TTreeView::SetStateImage(TreeView1->Node(HitSection), 0);
-            HitSection = -1;
+    if (state_.SearchMode) {
+        state_.SearchMode = false;
+        c_.N18->setEnabled(true);
+        c_.SearchEd->setPalette(QPalette());
+        if (state_.HitSection != -1) {
+            TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+            state_.HitSection = -1;
         }
     }
-    CurrentSectionNode = node;
-    const bool root = node && node == TreeView1->Node(0);
-    N11->setEnabled(!root);
-    N12->setEnabled(!root);
+    state_.CurrentSectionNode = node;
+    const bool root = node && node == c_.TreeView1->Node(0);
+    c_.N11->setEnabled(!root);
+    c_.N12->setEnabled(!root);
     TreeView1Addition();
-    const int32_t section = TreeView1->AbsoluteIndex(node);
-    if (section >= 0 && section < Bank.SectionCount())
+    const int32_t section = c_.TreeView1->AbsoluteIndex(node);
+    if (section >= 0 && section < bank_.SectionCount())
         RefreshQuestionList(section, false);
-    for (auto [item, twin, greyed] : { std::tuple { N8, N6, 25 }, { N9, N7, 26 }, { N16, N17, 27 },
-             { N22, N23, 30 }, { N35, N37, 28 }, { N34, N38, 29 } }) {
+    for (auto [item, twin, greyed] :
+        { std::tuple { c_.N8, c_.N6, 25 }, { c_.N9, c_.N7, 26 }, { c_.N16, c_.N17, 27 },
+            { c_.N22, c_.N23, 30 }, { c_.N35, c_.N37, 28 }, { c_.N34, c_.N38, 29 } }) {
         item->setEnabled(false);
         twin->SetImageIndex(greyed);
     }
 }
 
-void TForm1::RefreshQuestionList(int32_t section, bool save)
+void CatalogueView::RefreshQuestionList(int32_t section, bool save)
 {
     const int fillsBefore = listFills_;
-    if (QTreeWidgetItem* node = TreeView1->Node(section); node && TreeView1->currentItem() != node)
-        TreeView1->setCurrentItem(node);
+    if (QTreeWidgetItem* node = c_.TreeView1->Node(section);
+        node && c_.TreeView1->currentItem() != node)
+        c_.TreeView1->setCurrentItem(node);
     // When the selection moved, the tree's change handler has just filled the list with
     // this section; filling it a second time would show the same rows.
     if (listFills_ == fillsBefore) {
         ++listFills_;
-        FillingList = true;
-        const TTheme& theme = Bank.Themes.at(static_cast<std::size_t>(section));
-        ListModel->SetRows(theme.Tests);
-        StatusBar1->SetPanelText(1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
+        state_.FillingList = true;
+        const TTheme& theme = bank_.Themes.at(static_cast<std::size_t>(section));
+        c_.ListModel->SetRows(theme.Tests);
+        c_.StatusBar1->SetPanelText(
+            1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
         // No row is selected after a fill, so the row commands are off.
         ListView1Change(-1);
-        FillingList = false;
-        N34->setEnabled(false);
-        N38->SetImageIndex(29);
+        state_.FillingList = false;
+        c_.N34->setEnabled(false);
+        c_.N38->SetImageIndex(29);
     }
     if (save)
-        SaveBank(Bank.Themes, WorkingFilePath());
+        SaveBank(bank_.Themes, WorkingFilePath());
 }
 
-void TForm1::SetRowCommand(
+void CatalogueView::SetRowCommand(
     TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage)
 {
     popupItem->setEnabled(active);
     menuTwin->SetImageIndex(active ? activeImage : greyedImage);
 }
 
-void TForm1::ListView1Change(int row)
+void CatalogueView::ListView1Change(int row)
 {
-    if (!FillingList) {
-        if (SearchMode && HitSection != -1) {
-            TTreeView::SetStateImage(TreeView1->Node(HitSection), 0);
+    if (!state_.FillingList) {
+        if (state_.SearchMode && state_.HitSection != -1) {
+            TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
             if (row < 0)
                 return;
             MarkHitOfSelectedRow();
@@ -145,16 +167,16 @@ void TForm1::ListView1Change(int row)
         if (row < 0)
             return;
         Position at { CurrentSection(), row };
-        if (SearchMode) {
-            if (row >= static_cast<int>(SearchHits.size()))
+        if (state_.SearchMode) {
+            if (row >= static_cast<int>(state_.SearchHits.size()))
                 return;
-            at = SearchHits[static_cast<std::size_t>(row)];
+            at = state_.SearchHits[static_cast<std::size_t>(row)];
         }
-        if (at.Section >= 0 && at.Section < Bank.SectionCount()) {
-            TTheme& theme = Bank.Themes[static_cast<std::size_t>(at.Section)];
+        if (at.Section >= 0 && at.Section < bank_.SectionCount()) {
+            TTheme& theme = bank_.Themes[static_cast<std::size_t>(at.Section)];
             if (at.Question >= 0 && at.Question < theme.Size()) {
                 TTest& question = theme.Tests[static_cast<std::size_t>(at.Question)];
-                const bool ticked = ListModel->Checked(row);
+                const bool ticked = c_.ListModel->Checked(row);
                 if (ticked && !question.Ena)
                     ++theme.EnabledCount;
                 else if (!ticked && question.Ena)
@@ -163,33 +185,33 @@ void TForm1::ListView1Change(int row)
             }
         }
     }
-    const int s = FillingList ? -1 : SelectedRow();
-    const int n = ListModel->rowCount();
-    SetRowCommand(N8, N6, s != -1, 1, 25);
-    SetRowCommand(N9, N7, s != -1, 2, 26);
-    SetRowCommand(N16, N17, s != -1, 3, 27);
-    SetRowCommand(N22, N23, s != -1, 6, 30);
-    SetRowCommand(N35, N37, s > 0, 4, 28);
-    SetRowCommand(N34, N38, s != -1 && s < n - 1, 5, 29);
+    const int s = state_.FillingList ? -1 : SelectedRow();
+    const int n = c_.ListModel->rowCount();
+    SetRowCommand(c_.N8, c_.N6, s != -1, 1, 25);
+    SetRowCommand(c_.N9, c_.N7, s != -1, 2, 26);
+    SetRowCommand(c_.N16, c_.N17, s != -1, 3, 27);
+    SetRowCommand(c_.N22, c_.N23, s != -1, 6, 30);
+    SetRowCommand(c_.N35, c_.N37, s > 0, 4, 28);
+    SetRowCommand(c_.N34, c_.N38, s != -1 && s < n - 1, 5, 29);
 }
 
-void TForm1::ListView1Click()
+void CatalogueView::ListView1Click()
 {
-    if (!SearchMode)
+    if (!state_.SearchMode)
         return;
-    if (HitSection != -1)
-        TTreeView::SetStateImage(TreeView1->Node(HitSection), 0);
+    if (state_.HitSection != -1)
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
     MarkHitOfSelectedRow();
 }
 
-void TForm1::MarkHitOfSelectedRow()
+void CatalogueView::MarkHitOfSelectedRow()
 {
     const int selected = SelectedRow();
-    if (selected < 0 || selected >= static_cast<int>(SearchHits.size()))
+    if (selected < 0 || selected >= static_cast<int>(state_.SearchHits.size()))
         return;
-    HitSection = SearchHits[static_cast<std::size_t>(selected)].Section;
-    QTreeWidgetItem* hitNode = TreeView1->Node(HitSection);
-    TreeView1->scrollToItem(hitNode);
+    state_.HitSection = state_.SearchHits[static_cast<std::size_t>(selected)].Section;
+    QTreeWidgetItem* hitNode = c_.TreeView1->Node(state_.HitSection);
+    c_.TreeView1->scrollToItem(hitNode);
     if (TTreeView::StateImage(hitNode) != 1)
         TTreeView::SetStateImage(hitNode, 1);
 }

@@ -1,9 +1,10 @@
-#include "gui/catalogue/tform1.h"
+#include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/editor/tform2.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
-#include "gui/editor/tform2.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/programfixture.h"
 
@@ -25,7 +26,7 @@ protected:
         Start();
         TForm1& form = *program->Form1;
         form.Bank.Themes = std::move(sections);
-        form.RebuildSectionTree();
+        form.catalogueView->RebuildSectionTree();
         return form;
     }
 
@@ -89,7 +90,7 @@ TEST_F(CatalogueView, ListStaysEmptyUntilASectionIsChosen)
     form.TreeView1->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     ASSERT_TRUE(form.TreeView1->hasFocus());
-    EXPECT_EQ(form.CurrentSectionNode, nullptr);
+    EXPECT_EQ(form.view.CurrentSectionNode, nullptr);
     EXPECT_EQ(form.ListModel->rowCount(), 0);
 }
 
@@ -159,8 +160,8 @@ TEST_F(CatalogueView, RefreshLeavesNoRowSelectedAndEveryRowCommandOff)
     SelectSection(form, 1);
     SelectRow(form, 1);
     ASSERT_TRUE(form.N35->isEnabled());
-    form.RefreshQuestionList(1, false);
-    EXPECT_EQ(form.SelectedRow(), -1);
+    form.catalogueView->RefreshQuestionList(1, false);
+    EXPECT_EQ(form.catalogueView->SelectedRow(), -1);
     for (TMenuItem* item : { form.N8, form.N9, form.N16, form.N22, form.N35, form.N34 })
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
     EXPECT_EQ(form.N38->ImageIndex(), 29);
@@ -205,8 +206,8 @@ TEST_F(CatalogueView, RebuildFollowsTheParentsAndFillsTheEditorsSectionList)
 TEST_F(CatalogueView, RefreshWithSavingWritesTheWorkingFileEvenWithoutAChange)
 {
     TForm1& form = Show(ThreeSections());
-    form.RefreshQuestionList(2, true);
-    EXPECT_EQ(form.CurrentSection(), 2);
+    form.catalogueView->RefreshQuestionList(2, true);
+    EXPECT_EQ(form.catalogueView->CurrentSection(), 2);
     EXPECT_EQ(form.ListModel->rowCount(), 1);
     EXPECT_TRUE(ReadFile(QStringLiteral("questions.qls")).contains("Interrogation"));
 }
@@ -214,15 +215,15 @@ TEST_F(CatalogueView, RefreshWithSavingWritesTheWorkingFileEvenWithoutAChange)
 TEST_F(CatalogueView, SelectingANodeLeavesTheSearchMode)
 {
     TForm1& form = Show(ThreeSections());
-    form.SearchMode = true;
+    form.view.SearchMode = true;
     form.N18->setEnabled(false);
-    form.SearchHits = { { 1, 0 }, { 2, 0 } };
-    form.HitSection = 2;
+    form.view.SearchHits = { { 1, 0 }, { 2, 0 } };
+    form.view.HitSection = 2;
     TTreeView::SetStateImage(form.TreeView1->Node(2), 1);
     SelectSection(form, 1);
-    EXPECT_FALSE(form.SearchMode);
+    EXPECT_FALSE(form.view.SearchMode);
     EXPECT_TRUE(form.N18->isEnabled());
-    EXPECT_EQ(form.HitSection, -1);
+    EXPECT_EQ(form.view.HitSection, -1);
     EXPECT_EQ(TTreeView::StateImage(form.TreeView1->Node(2)), 0);
     EXPECT_EQ(form.ListModel->rowCount(), 3);
 }
@@ -232,14 +233,14 @@ TEST_F(CatalogueView, InSearchModeTheSelectedHitMarksItsSectionAndTicksReachItsQ
     TForm1& form = Show(ThreeSections());
     SelectSection(form, 0);
     // The list as a search leaves it: hits from two sections.
-    form.SearchMode = true;
-    form.SearchHits = { { 1, 1 }, { 2, 0 } };
-    form.FillingList = true;
+    form.view.SearchMode = true;
+    form.view.SearchHits = { { 1, 1 }, { 2, 0 } };
+    form.view.FillingList = true;
     form.ListModel->SetRows({ form.Bank.Themes[1].Tests[1], form.Bank.Themes[2].Tests[0] });
-    form.FillingList = false;
+    form.view.FillingList = false;
     SelectRow(form, 1);
-    form.ListView1Click();
-    EXPECT_EQ(form.HitSection, 2);
+    form.catalogueView->ListView1Click();
+    EXPECT_EQ(form.view.HitSection, 2);
     EXPECT_EQ(TTreeView::StateImage(form.TreeView1->Node(2)), 1);
     Tick(form, 0, true);
     EXPECT_TRUE(form.Bank.Themes[1].Tests[1].Ena);

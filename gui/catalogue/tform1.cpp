@@ -1,21 +1,23 @@
 #include "gui/catalogue/tform1.h"
 
-#include "app/program.h"
+#include "core/bank/questionfile.h"
+#include "core/bank/snapshotsave.h"
+#include "core/bank/workingfile.h"
+#include "core/system/error.h"
+#include "core/system/random.h"
+#include "gui/catalogue/cataloguefiles.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/questionlistmodel.h"
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
-#include "gui/catalogue/persistence.h"
-#include "core/bank/questionfile.h"
-#include "gui/catalogue/questionlistmodel.h"
-#include "core/bank/snapshotsave.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
 #include "gui/widgets/menuitem.h"
-#include "core/system/random.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
-#include "gui/widgets/imagelists.h"
-#include "core/settings/savesettings.h"
+#include "gui/windows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -62,18 +64,23 @@ public:
     }
 };
 
-TMenuItem* AddItem(QWidget* menu, const QString& caption, int image = -1)
+TMenuItem* AddItem(QWidget* menu, const char* name, const QString& caption, int image = -1)
 {
-    auto* item = new TMenuItem(caption, menu, &ImageList1(), image);
+    auto* item = Named(new TMenuItem(caption, menu, &ImageList1(), image), name);
     menu->addAction(item);
     return item;
 }
 
+TMenuItem* AddSeparator(QWidget* menu, const char* name)
+{
+    return AddItem(menu, name, QStringLiteral("-"));
+}
+
 } // namespace
 
-TForm1::TForm1(Program& owner)
+TForm1::TForm1(Windows& owner)
     : QMainWindow(nullptr)
-    , program(owner)
+    , windows(owner)
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Memoral v1.0"));
@@ -83,7 +90,7 @@ TForm1::TForm1(Program& owner)
     BuildControls();
     BuildMenus();
     BuildToolBar();
-    ConnectViewHandlers();
+    BuildControllers();
     FormCreate();
 }
 
@@ -98,21 +105,17 @@ void TForm1::BuildControls()
 
     // The search bar's controls keep fixed distances from the right edge, so they are
     // placed by hand rather than by a layout.
-    CoolBar1 = new QWidget(central);
-    CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
+    CoolBar1 = Named(new QWidget(central), "CoolBar1");
     CoolBar1->setFixedHeight(43);
-    Panel1 = new QWidget(CoolBar1);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = Named(new QWidget(CoolBar1), "Panel1");
     Panel1->setGeometry(0, 0, DesignWidth, 43);
-    SearchEd = new QLineEdit(Panel1);
-    SearchEd->setObjectName(QStringLiteral("SearchEd"));
+    SearchEd = Named(new QLineEdit(Panel1), "SearchEd");
     SearchEd->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     SearchEd->setGeometry(4, 2, DesignSearchBoxWidth - 4, 22);
-    CheckBox1 = new QCheckBox(QStringLiteral(" искать в выбранном разделе"), Panel1);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1
+        = Named(new QCheckBox(QStringLiteral(" искать в выбранном разделе"), Panel1), "CheckBox1");
     CheckBox1->setGeometry(4, 24, 300, 18);
-    BitBtn1 = new QToolButton(Panel1);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = Named(new QToolButton(Panel1), "BitBtn1");
     BitBtn1->setToolTip(QStringLiteral("Найти"));
     BitBtn1->setIcon(ButtonGlyph(Glyph::Search));
     BitBtn1->setIconSize(QSize(24, 24));
@@ -120,14 +123,13 @@ void TForm1::BuildControls()
     CoolBar1->hide();
     layout->addWidget(CoolBar1);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, central);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
     Splitter1->setHandleWidth(2);
     Splitter1->setOpaqueResize(false); // drawn as a line while dragging
     Splitter1->setChildrenCollapsible(false);
 
-    TreeView1 = new TTreeView(Splitter1);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1 = Named(new TTreeView(Splitter1), "TreeView1");
+    TreeView1->setAccessibleName(QStringLiteral("Разделы"));
     TreeView1->setIndentation(27);
     TreeView1->setMinimumWidth(MinTreeWidth);
     TreeView1->setMaximumWidth(MaxTreeWidth);
@@ -140,8 +142,8 @@ void TForm1::BuildControls()
         treeLook.color(QPalette::Active, QPalette::HighlightedText));
     TreeView1->setPalette(treeLook);
 
-    ListView1 = new QTreeView(Splitter1);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1 = Named(new QTreeView(Splitter1), "ListView1");
+    ListView1->setAccessibleName(QStringLiteral("Вопросы"));
     ListModel = new QuestionListModel(ListView1);
     ListView1->setModel(ListModel);
     ListView1->setRootIsDecorated(false);
@@ -166,15 +168,12 @@ void TForm1::BuildControls()
     layout->addWidget(Splitter1, 1);
     setCentralWidget(central);
 
-    StatusBar1 = new TStatusBar({ 163, 50 }, this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = Named(new TStatusBar({ 163, 50 }, this), "StatusBar1");
     setStatusBar(StatusBar1);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = Named(new QTimer(this), "Timer1");
     Timer1->setInterval(5000);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2 = Named(new QTimer(this), "Timer2");
     Timer2->setInterval(10000);
 
     SetTreeWidth(DesignTreeWidth);
@@ -184,107 +183,100 @@ void TForm1::BuildControls()
 void TForm1::BuildMenus()
 {
     QMenuBar* MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Named(MainMenu1, "MainMenu1");
 
-    N1 = MainMenu1->addMenu(QStringLiteral("Файл"));
-    N2 = AddItem(N1, QStringLiteral("Открыть"), 18);
-    N30 = AddItem(N1, QStringLiteral("Добавить"), 19);
-    N3 = AddItem(N1, QStringLiteral("Сохранить"), 12);
-    N47 = AddItem(N1, QStringLiteral("-"));
-    N51 = AddItem(N1, QStringLiteral("Печать"));
-    N52 = AddItem(N1, QStringLiteral("-"));
-    N26 = AddItem(N1, QStringLiteral("Свернуть в трей"), 20);
-    N27 = AddItem(N1, QStringLiteral("Выход"), 21);
+    N1 = Named(MainMenu1->addMenu(QStringLiteral("Файл")), "N1");
+    N2 = AddItem(N1, "N2", QStringLiteral("Открыть"), 18);
+    N30 = AddItem(N1, "N30", QStringLiteral("Добавить"), 19);
+    N3 = AddItem(N1, "N3", QStringLiteral("Сохранить"), 12);
+    N47 = AddSeparator(N1, "N47");
+    N51 = AddItem(N1, "N51", QStringLiteral("Печать"));
+    N52 = AddSeparator(N1, "N52");
+    N26 = AddItem(N1, "N26", QStringLiteral("Свернуть в трей"), 20);
+    N27 = AddItem(N1, "N27", QStringLiteral("Выход"), 21);
 
     // The row commands start with their greyed images.
-    N4 = MainMenu1->addMenu(QStringLiteral("Вопрос"));
-    N5 = AddItem(N4, QStringLiteral("Новый"), 0);
-    N6 = AddItem(N4, QStringLiteral("Изменить"), 25);
-    N7 = AddItem(N4, QStringLiteral("Удалить"), 26);
-    N17 = AddItem(N4, QStringLiteral("Копия"), 27);
-    N36 = AddItem(N4, QStringLiteral("-"));
-    N37 = AddItem(N4, QStringLiteral("Переместить вверх"), 28);
-    N38 = AddItem(N4, QStringLiteral("Переместить вниз"), 29);
-    N21 = AddItem(N4, QStringLiteral("-"));
-    N23 = AddItem(N4, QStringLiteral("Сбросить счет вопроса"), 30);
+    N4 = Named(MainMenu1->addMenu(QStringLiteral("Вопрос")), "N4");
+    N5 = AddItem(N4, "N5", QStringLiteral("Новый"), 0);
+    N6 = AddItem(N4, "N6", QStringLiteral("Изменить"), 25);
+    N7 = AddItem(N4, "N7", QStringLiteral("Удалить"), 26);
+    N17 = AddItem(N4, "N17", QStringLiteral("Копия"), 27);
+    N36 = AddSeparator(N4, "N36");
+    N37 = AddItem(N4, "N37", QStringLiteral("Переместить вверх"), 28);
+    N38 = AddItem(N4, "N38", QStringLiteral("Переместить вниз"), 29);
+    N21 = AddSeparator(N4, "N21");
+    N23 = AddItem(N4, "N23", QStringLiteral("Сбросить счет вопроса"), 30);
 
-    N42 = AddItem(MainMenu1, QStringLiteral("Поиск"));
+    N42 = AddItem(MainMenu1, "N42", QStringLiteral("Поиск"));
     N42->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
-    N13 = MainMenu1->addMenu(QStringLiteral("Опрос"));
-    N14 = AddItem(N13, QStringLiteral("Старт"), 7);
-    N15 = AddItem(N13, QStringLiteral("Настройки"), 11);
+    N13 = Named(MainMenu1->addMenu(QStringLiteral("Опрос")), "N13");
+    N14 = AddItem(N13, "N14", QStringLiteral("Старт"), 7);
+    N15 = AddItem(N13, "N15", QStringLiteral("Настройки"), 11);
 
-    N43 = MainMenu1->addMenu(QStringLiteral("Помощь"));
-    N25 = AddItem(N43, QStringLiteral("Справка"), 13);
-    N49 = AddItem(N43, QStringLiteral("-"));
-    N46 = N43->addMenu(ImageList1().Icon(16), QStringLiteral("Обновление"));
-    N45 = AddItem(N46, QStringLiteral("Проверить обновление"), 17);
-    N48 = AddItem(N46, QStringLiteral("Что нового в этой версии"), 15);
-    N50 = AddItem(N43, QStringLiteral("-"));
-    N44 = AddItem(N43, QStringLiteral("О программе"), 14);
+    N43 = Named(MainMenu1->addMenu(QStringLiteral("Помощь")), "N43");
+    N25 = AddItem(N43, "N25", QStringLiteral("Справка"), 13);
+    N49 = AddSeparator(N43, "N49");
+    N46 = Named(N43->addMenu(ImageList1().Icon(16), QStringLiteral("Обновление")), "N46");
+    N45 = AddItem(N46, "N45", QStringLiteral("Проверить обновление"), 17);
+    N48 = AddItem(N46, "N48", QStringLiteral("Что нового в этой версии"), 15);
+    N50 = AddSeparator(N43, "N50");
+    N44 = AddItem(N43, "N44", QStringLiteral("О программе"), 14);
 
-    N53 = AddItem(MainMenu1, QStringLiteral("Разработка"));
+    N53 = AddItem(MainMenu1, "N53", QStringLiteral("Разработка"));
     N53->setVisible(false);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Y1 = AddItem(PopupMenu1, QStringLiteral("Новый"), 12);
-    N8 = AddItem(PopupMenu1, QStringLiteral("Изменить"));
-    N9 = AddItem(PopupMenu1, QStringLiteral("Удалить"));
-    N16 = AddItem(PopupMenu1, QStringLiteral("Копия"));
-    N33 = AddItem(PopupMenu1, QStringLiteral("-"));
-    N35 = AddItem(PopupMenu1, QStringLiteral("Переместить вверх"));
-    N34 = AddItem(PopupMenu1, QStringLiteral("Переместить вниз"));
-    N19 = AddItem(PopupMenu1, QStringLiteral("-"));
-    N22 = AddItem(PopupMenu1, QStringLiteral("Сбросить счет вопроса"));
-    N18 = AddItem(PopupMenu1, QStringLiteral("Отметить все / Снять все"), 14);
-    N55 = AddItem(PopupMenu1, QStringLiteral("-"));
-    N54 = AddItem(PopupMenu1, QStringLiteral("Окно просмотра"));
+    PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
+    Y1 = AddItem(PopupMenu1, "Y1", QStringLiteral("Новый"), 12);
+    N8 = AddItem(PopupMenu1, "N8", QStringLiteral("Изменить"));
+    N9 = AddItem(PopupMenu1, "N9", QStringLiteral("Удалить"));
+    N16 = AddItem(PopupMenu1, "N16", QStringLiteral("Копия"));
+    N33 = AddSeparator(PopupMenu1, "N33");
+    N35 = AddItem(PopupMenu1, "N35", QStringLiteral("Переместить вверх"));
+    N34 = AddItem(PopupMenu1, "N34", QStringLiteral("Переместить вниз"));
+    N19 = AddSeparator(PopupMenu1, "N19");
+    N22 = AddItem(PopupMenu1, "N22", QStringLiteral("Сбросить счет вопроса"));
+    N18 = AddItem(PopupMenu1, "N18", QStringLiteral("Отметить все / Снять все"), 14);
+    N55 = AddSeparator(PopupMenu1, "N55");
+    N54 = AddItem(PopupMenu1, "N54", QStringLiteral("Окно просмотра"));
     for (TMenuItem* item : { N8, N9, N16, N35, N34, N22 })
         item->setEnabled(false);
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    N10 = AddItem(PopupMenu2, QStringLiteral("Добавить"), 13);
-    N11 = AddItem(PopupMenu2, QStringLiteral("Переименовать"));
-    N12 = AddItem(PopupMenu2, QStringLiteral("Удалить"));
-    N20 = AddItem(PopupMenu2, QStringLiteral("-"));
-    N39 = AddItem(PopupMenu2, QStringLiteral("Переместить вверх"));
-    N40 = AddItem(PopupMenu2, QStringLiteral("Переместить вниз"));
-    N41 = AddItem(PopupMenu2, QStringLiteral("-"));
-    N24 = AddItem(PopupMenu2, QStringLiteral("Сбросить счет темы"));
+    PopupMenu2 = Named(new QMenu(this), "PopupMenu2");
+    N10 = AddItem(PopupMenu2, "N10", QStringLiteral("Добавить"), 13);
+    N11 = AddItem(PopupMenu2, "N11", QStringLiteral("Переименовать"));
+    N12 = AddItem(PopupMenu2, "N12", QStringLiteral("Удалить"));
+    N20 = AddSeparator(PopupMenu2, "N20");
+    N39 = AddItem(PopupMenu2, "N39", QStringLiteral("Переместить вверх"));
+    N40 = AddItem(PopupMenu2, "N40", QStringLiteral("Переместить вниз"));
+    N41 = AddSeparator(PopupMenu2, "N41");
+    N24 = AddItem(PopupMenu2, "N24", QStringLiteral("Сбросить счет темы"));
     // The "C" of "Cнять" is a Latin letter in this caption.
-    C1 = AddItem(PopupMenu2, QStringLiteral("Отметить все / Cнять все"), 14);
+    C1 = AddItem(PopupMenu2, "C1", QStringLiteral("Отметить все / Cнять все"), 14);
     N11->setEnabled(false);
     N12->setEnabled(false);
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    N29 = AddItem(PopupMenu3, QStringLiteral("Старт"), 7);
-    N28 = AddItem(PopupMenu3, QStringLiteral("Восстановить"), 9);
-    N32 = AddItem(PopupMenu3, QStringLiteral("-"));
-    N31 = AddItem(PopupMenu3, QStringLiteral("Выход"), 21);
+    PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
+    N29 = AddItem(PopupMenu3, "N29", QStringLiteral("Старт"), 7);
+    N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), 9);
+    N32 = AddSeparator(PopupMenu3, "N32");
+    N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), 21);
 
     connect(ListView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu2->popup(TreeView1->viewport()->mapToGlobal(at)); });
 
-    connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
-    connect(N30, &QAction::triggered, this, [this] { Guarded([this] { N30Click(); }); });
-    connect(N3, &QAction::triggered, this, [this] { Guarded([this] { N3Click(); }); });
     connect(N27, &QAction::triggered, this, [this] { close(); });
     connect(N25, &QAction::triggered, this, [this] { N25Click(); });
     connect(N48, &QAction::triggered, this, [this] { N48Click(); });
-    connect(N44, &QAction::triggered, this, [this] { program.Form7->Show(); });
-    connect(N53, &QAction::triggered, this, [this] { program.F5->show(); });
+    connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });
+    connect(N53, &QAction::triggered, this, [this] { windows.F5->show(); });
 }
 
 void TForm1::BuildToolBar()
 {
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1 = Named(new QToolBar(this), "ToolBar1");
     ToolBar1->setOrientation(Qt::Vertical);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
@@ -293,28 +285,60 @@ void TForm1::BuildToolBar()
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     addToolBar(Qt::RightToolBarArea, ToolBar1);
 
-    auto button = [this](const QString& hint, int image) {
-        QAction* action = ToolBar1->addAction(ImageList1().Icon(image), hint);
+    auto button = [this](const char* name, const QString& hint, int image) {
+        QAction* action = Named(ToolBar1->addAction(ImageList1().Icon(image), hint), name);
         action->setToolTip(hint);
         if (auto* widget = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(action)))
             widget->setFixedSize(39, 38);
         return action;
     };
-    ToolButton1 = button(QStringLiteral("Новый вопрос"), 0);
-    ToolButton2 = button(QStringLiteral("Изменить вопрос"), 1);
-    ToolButton3 = button(QStringLiteral("Удалить вопрос"), 2);
-    ToolButton4 = button(QStringLiteral("Копия вопроса"), 3);
-    ToolButton5 = ToolBar1->addSeparator();
-    ToolButton6 = button(QStringLiteral("Переместить вопрос вверх"), 4);
-    ToolButton7 = button(QStringLiteral("Переместить вопрос вниз"), 5);
-    ToolButton8 = ToolBar1->addSeparator();
-    ToolButton9 = button(QStringLiteral("Сбросить счет вопроса"), 6);
-    ToolButton11 = ToolBar1->addSeparator();
-    ToolButton10 = button(QStringLiteral("Несколько вопросов"), 10);
-    ToolButton12 = button(QStringLiteral("Несколько вопросов"), 10);
+    ToolButton1 = button("ToolButton1", QStringLiteral("Новый вопрос"), 0);
+    ToolButton2 = button("ToolButton2", QStringLiteral("Изменить вопрос"), 1);
+    ToolButton3 = button("ToolButton3", QStringLiteral("Удалить вопрос"), 2);
+    ToolButton4 = button("ToolButton4", QStringLiteral("Копия вопроса"), 3);
+    ToolButton5 = Named(ToolBar1->addSeparator(), "ToolButton5");
+    ToolButton6 = button("ToolButton6", QStringLiteral("Переместить вопрос вверх"), 4);
+    ToolButton7 = button("ToolButton7", QStringLiteral("Переместить вопрос вниз"), 5);
+    ToolButton8 = Named(ToolBar1->addSeparator(), "ToolButton8");
+    ToolButton9 = button("ToolButton9", QStringLiteral("Сбросить счет вопроса"), 6);
+    ToolButton11 = Named(ToolBar1->addSeparator(), "ToolButton11");
+    ToolButton10 = button("ToolButton10", QStringLiteral("Несколько вопросов"), 10);
+    ToolButton12 = button("ToolButton12", QStringLiteral("Несколько вопросов"), 10);
     ToolButton12->setCheckable(true);
     ToolButton12->setChecked(true);
     ToolButton12->setVisible(false);
+}
+
+void TForm1::BuildControllers()
+{
+    CatalogueView::Controls view;
+    view.TreeView1 = TreeView1;
+    view.ListView1 = ListView1;
+    view.ListModel = ListModel;
+    view.StatusBar1 = StatusBar1;
+    view.SearchEd = SearchEd;
+    view.N8 = N8;
+    view.N9 = N9;
+    view.N16 = N16;
+    view.N22 = N22;
+    view.N35 = N35;
+    view.N34 = N34;
+    view.N6 = N6;
+    view.N7 = N7;
+    view.N17 = N17;
+    view.N23 = N23;
+    view.N37 = N37;
+    view.N38 = N38;
+    view.N11 = N11;
+    view.N12 = N12;
+    view.N18 = N18;
+    catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view);
+    catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
+
+    CatalogueFiles& files = *catalogueFiles;
+    connect(N2, &QAction::triggered, this, [&files] { Guarded([&files] { files.N2Click(); }); });
+    connect(N30, &QAction::triggered, this, [&files] { Guarded([&files] { files.N30Click(); }); });
+    connect(N3, &QAction::triggered, this, [&files] { Guarded([&files] { files.N3Click(); }); });
 }
 
 void TForm1::FormCreate()
@@ -357,9 +381,50 @@ void TForm1::SetTreeWidth(int width)
     StatusBar1->SetPanelWidth(0, width + 2);
 }
 
+void TForm1::CaptureSizes(SettingsFile& file) const
+{
+    file.Width = width();
+    file.Height = height();
+    file.TreeWidth = TreeWidth();
+    file.Column0 = ListView1->columnWidth(0);
+    file.Column1 = ListView1->columnWidth(1);
+    file.Column2 = ListView1->columnWidth(2);
+}
+
+void TForm1::ApplySizes(const SettingsFile& file)
+{
+    // A damaged file must not leave the window too small to use or far larger than any
+    // screen, so a size outside these limits keeps the design size.
+    constexpr int MinWindowSize = 100;
+    constexpr int MaxSize = 10000;
+    const auto saneWindow = [](const std::optional<int32_t>& value) {
+        return value && *value >= MinWindowSize && *value <= MaxSize;
+    };
+    const auto saneColumn = [](const std::optional<int32_t>& value) {
+        return value && *value > 0 && *value <= MaxSize;
+    };
+
+    resize(saneWindow(file.Width) ? *file.Width : width(),
+        saneWindow(file.Height) ? *file.Height : height());
+    if (file.TreeWidth) {
+        const int32_t tree = *file.TreeWidth;
+        SetTreeWidth(tree); // within the tree's limits
+        // Status panel 0 takes the width read plus 2, even where the tree's limits cut the
+        // tree. A fixed panel that leaves no room for the other one would hold the window
+        // open wider than it is, so such a value leaves the panel at the tree's width plus 2.
+        if (tree >= 0 && int64_t { tree } + 2 + StatusBar1->PanelWidth(1) <= width())
+            StatusBar1->SetPanelWidth(0, tree + 2);
+    }
+    const std::optional<int32_t>* columns[] = { &file.Column0, &file.Column1, &file.Column2 };
+    for (int column = 0; column < 3; ++column) {
+        if (saneColumn(*columns[column]))
+            ListView1->setColumnWidth(column, **columns[column]);
+    }
+}
+
 bool TForm1::FormClose()
 {
-    return SaveAtExit() && program.F5CS->close();
+    return SaveAtExit() && windows.F5CS->close();
 }
 
 bool TForm1::SaveAtExit()
@@ -369,17 +434,27 @@ bool TForm1::SaveAtExit()
         QuizRunning = false;
         Timer1->stop();
     }
-    if (!Guarded([this] { SaveBank(Bank.Themes, WorkingFilePath()); }))
+    try {
+        SaveBank(Bank.Themes, WorkingFilePath());
+    } catch (const std::exception& error) {
+        // The window stays so that the catalogue in memory is not lost with it.
+        ShowError(QString::fromUtf8(error.what())
+            + QStringLiteral("\n\nКаталог не сохранён, поэтому окно не закрыто. Освободите "
+                             "место на диске или исправьте доступ к файлу и закройте окно "
+                             "снова, либо сохраните каталог в другой файл командой "
+                             "«Файл» › «Сохранить»."));
         return false;
+    }
     // A save started from the settings dialog may still be writing the settings file.
     TThrSave::WaitForAll();
-    SaveSettings(*program.Form4);
+    if (SaveSettings)
+        SaveSettings();
     return true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (program.Ended() || FormClose())
+    if (windows.F5CS->Closed() || FormClose())
         event->accept();
     else
         event->ignore();

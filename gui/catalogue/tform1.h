@@ -1,10 +1,13 @@
 #pragma once
 
-#include "core/bank/position.h"
 #include "core/bank/questionbank.h"
+#include "core/settings/settingsfile.h"
+#include "gui/catalogue/viewstate.h"
 
 #include <QColor>
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -15,111 +18,151 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeView;
-class QTreeWidgetItem;
 
 namespace memoral {
 
-class Program;
+struct Windows;
+class CatalogueFiles;
+class CatalogueView;
 class QuestionListModel;
 class TMenuItem;
 class TStatusBar;
 class TTreeView;
 
-// The catalogue window: the frame that owns the controls, the catalogue and the view
-// state. The handlers of each concern live in that concern's folder.
+// The catalogue window: a frame that builds the controls, owns the catalogue and the view
+// state, and wires every command and control event to the controller that carries it out.
 class TForm1 final : public QMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm1)
 
 public:
-    explicit TForm1(Program& program);
+    explicit TForm1(Windows& windows);
     ~TForm1() override;
 
-    Program& program;
+    Windows& windows;
 
     // Search bar, hidden until a search is asked for.
     QWidget* CoolBar1 = nullptr;
     QWidget* Panel1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr; // " искать в выбранном разделе"
     QLineEdit* SearchEd = nullptr;
-    QToolButton* BitBtn1 = nullptr;
+    QToolButton* BitBtn1 = nullptr; // hint "Найти"
 
-    TTreeView* TreeView1 = nullptr;
+    TTreeView* TreeView1 = nullptr; // the sections
     QSplitter* Splitter1 = nullptr;
-    QTreeView* ListView1 = nullptr;
+    QTreeView* ListView1 = nullptr; // the questions of the current section
     QuestionListModel* ListModel = nullptr;
     QToolBar* ToolBar1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* Timer1 = nullptr; // the quiz tick
     QTimer* Timer2 = nullptr;
 
-    // Main menu.
-    QMenu* N1 = nullptr; // "Файл"
-    TMenuItem *N2 = nullptr, *N30 = nullptr, *N3 = nullptr, *N47 = nullptr, *N51 = nullptr,
-              *N52 = nullptr, *N26 = nullptr, *N27 = nullptr;
-    QMenu* N4 = nullptr; // "Вопрос"
-    TMenuItem *N5 = nullptr, *N6 = nullptr, *N7 = nullptr, *N17 = nullptr, *N36 = nullptr,
-              *N37 = nullptr, *N38 = nullptr, *N21 = nullptr, *N23 = nullptr;
-    TMenuItem* N42 = nullptr; // "Поиск"
-    QMenu* N13 = nullptr; // "Опрос"
-    TMenuItem *N14 = nullptr, *N15 = nullptr;
-    QMenu* N43 = nullptr; // "Помощь"
-    TMenuItem *N25 = nullptr, *N49 = nullptr, *N50 = nullptr, *N44 = nullptr;
-    QMenu* N46 = nullptr; // "Обновление"
-    TMenuItem *N45 = nullptr, *N48 = nullptr;
+    // Main menu "Файл".
+    QMenu* N1 = nullptr;
+    TMenuItem* N2 = nullptr; // "Открыть", image 18
+    TMenuItem* N30 = nullptr; // "Добавить", image 19
+    TMenuItem* N3 = nullptr; // "Сохранить", image 12
+    TMenuItem* N51 = nullptr; // "Печать"
+    TMenuItem* N26 = nullptr; // "Свернуть в трей", image 20
+    TMenuItem* N27 = nullptr; // "Выход", image 21
+    // Main menu "Вопрос"; the row commands' twins start with their greyed images.
+    QMenu* N4 = nullptr;
+    TMenuItem* N5 = nullptr; // "Новый", image 0
+    TMenuItem* N6 = nullptr; // "Изменить", images 1 / 25
+    TMenuItem* N7 = nullptr; // "Удалить", images 2 / 26
+    TMenuItem* N17 = nullptr; // "Копия", images 3 / 27
+    TMenuItem* N37 = nullptr; // "Переместить вверх", images 4 / 28
+    TMenuItem* N38 = nullptr; // "Переместить вниз", images 5 / 29
+    TMenuItem* N23 = nullptr; // "Сбросить счет вопроса", images 6 / 30
+    TMenuItem* N42 = nullptr; // "Поиск", Ctrl+F
+    // Main menu "Опрос".
+    QMenu* N13 = nullptr;
+    TMenuItem* N14 = nullptr; // "Старт" / "Стоп", images 7 / 8
+    TMenuItem* N15 = nullptr; // "Настройки", image 11
+    // Main menu "Помощь".
+    QMenu* N43 = nullptr;
+    TMenuItem* N25 = nullptr; // "Справка", image 13
+    QMenu* N46 = nullptr; // "Обновление", image 16
+    TMenuItem* N45 = nullptr; // "Проверить обновление", image 17
+    TMenuItem* N48 = nullptr; // "Что нового в этой версии", image 15
+    TMenuItem* N44 = nullptr; // "О программе", image 14
     TMenuItem* N53 = nullptr; // "Разработка", never visible
+    // Separators of the main menu.
+    TMenuItem* N47 = nullptr;
+    TMenuItem* N52 = nullptr;
+    TMenuItem* N36 = nullptr;
+    TMenuItem* N21 = nullptr;
+    TMenuItem* N49 = nullptr;
+    TMenuItem* N50 = nullptr;
 
-    // Question pop-up menu of the list.
+    // The list's pop-up menu.
     QMenu* PopupMenu1 = nullptr;
-    TMenuItem *Y1 = nullptr, *N8 = nullptr, *N9 = nullptr, *N16 = nullptr, *N33 = nullptr,
-              *N35 = nullptr, *N34 = nullptr, *N19 = nullptr, *N22 = nullptr, *N18 = nullptr,
-              *N55 = nullptr, *N54 = nullptr;
-    // Section pop-up menu of the tree.
+    TMenuItem* Y1 = nullptr; // "Новый", image 12
+    TMenuItem* N8 = nullptr; // "Изменить"
+    TMenuItem* N9 = nullptr; // "Удалить"
+    TMenuItem* N16 = nullptr; // "Копия"
+    TMenuItem* N35 = nullptr; // "Переместить вверх"
+    TMenuItem* N34 = nullptr; // "Переместить вниз"
+    TMenuItem* N22 = nullptr; // "Сбросить счет вопроса"
+    TMenuItem* N18 = nullptr; // "Отметить все / Снять все", image 14
+    TMenuItem* N54 = nullptr; // "Окно просмотра"
+    // Separators of the list's pop-up menu.
+    TMenuItem* N33 = nullptr;
+    TMenuItem* N19 = nullptr;
+    TMenuItem* N55 = nullptr;
+
+    // The tree's pop-up menu.
     QMenu* PopupMenu2 = nullptr;
-    TMenuItem *N10 = nullptr, *N11 = nullptr, *N12 = nullptr, *N20 = nullptr, *N39 = nullptr,
-              *N40 = nullptr, *N41 = nullptr, *N24 = nullptr, *C1 = nullptr;
-    // Tray pop-up menu.
+    TMenuItem* N10 = nullptr; // "Добавить", image 13
+    TMenuItem* N11 = nullptr; // "Переименовать"
+    TMenuItem* N12 = nullptr; // "Удалить"
+    TMenuItem* N39 = nullptr; // "Переместить вверх"
+    TMenuItem* N40 = nullptr; // "Переместить вниз"
+    TMenuItem* N24 = nullptr; // "Сбросить счет темы"
+    TMenuItem* C1 = nullptr; // "Отметить все / Cнять все" (a Latin "C"), image 14
+    // Separators of the tree's pop-up menu.
+    TMenuItem* N20 = nullptr;
+    TMenuItem* N41 = nullptr;
+
+    // The tray icon's menu.
     QMenu* PopupMenu3 = nullptr;
-    TMenuItem *N29 = nullptr, *N28 = nullptr, *N32 = nullptr, *N31 = nullptr;
+    TMenuItem* N29 = nullptr; // "Старт" / "Стоп", images 7 / 8
+    TMenuItem* N28 = nullptr; // "Восстановить", image 9
+    TMenuItem* N31 = nullptr; // "Выход", image 21
+    TMenuItem* N32 = nullptr; // separator
 
     // Tool bar.
-    QAction *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr,
-            *ToolButton4 = nullptr, *ToolButton5 = nullptr, *ToolButton6 = nullptr,
-            *ToolButton7 = nullptr, *ToolButton8 = nullptr, *ToolButton9 = nullptr,
-            *ToolButton11 = nullptr, *ToolButton10 = nullptr, *ToolButton12 = nullptr;
+    QAction* ToolButton1 = nullptr; // "Новый вопрос", image 0
+    QAction* ToolButton2 = nullptr; // "Изменить вопрос", image 1
+    QAction* ToolButton3 = nullptr; // "Удалить вопрос", image 2
+    QAction* ToolButton4 = nullptr; // "Копия вопроса", image 3
+    QAction* ToolButton6 = nullptr; // "Переместить вопрос вверх", image 4
+    QAction* ToolButton7 = nullptr; // "Переместить вопрос вниз", image 5
+    QAction* ToolButton9 = nullptr; // "Сбросить счет вопроса", image 6
+    QAction* ToolButton10 = nullptr; // "Несколько вопросов", image 10
+    QAction* ToolButton12 = nullptr; // "Несколько вопросов", image 10, checked, hidden
+    // Separators of the tool bar.
+    QAction* ToolButton5 = nullptr;
+    QAction* ToolButton8 = nullptr;
+    QAction* ToolButton11 = nullptr;
 
     // The catalogue.
     QuestionBank Bank;
+    // The state of the tree and the list.
+    CatalogueViewState view;
 
     // Quiz state set up at creation.
     bool QuizRunning = false;
     std::vector<int32_t> DrawnIndices;
 
-    // View state.
-    QTreeWidgetItem* CurrentSectionNode = nullptr;
-    bool FillingList = false;
-    bool SearchMode = false;
-    std::vector<Position> SearchHits;
-    int32_t HitSection = -1;
-    bool TreeDragging = false;
+    // The controllers, one per concern.
+    std::unique_ptr<CatalogueView> catalogueView;
+    std::unique_ptr<CatalogueFiles> catalogueFiles;
 
-    // Catalogue view.
-    void RebuildSectionTree();
-    void RefreshQuestionList(int32_t section, bool save);
-    void TreeView1Addition();
-    void TreeView1Change(QTreeWidgetItem* node);
-    // row is -1 for a change that names no row.
-    void ListView1Change(int row);
-    void ListView1Click();
-    int SelectedRow() const;
-    // The section whose questions the list shows in normal mode.
-    int32_t CurrentSection() const;
-
-    // File commands.
-    void N2Click();
-    void N3Click();
-    void N30Click();
+    // Writes "settings.ini" as the exit does; set by the program, which composes the
+    // settings from several windows.
+    std::function<void()> SaveSettings;
 
     // The colour section drags draw with on the tree.
     QColor TreePenColor;
@@ -143,6 +186,11 @@ public:
     static constexpr int MinTreeWidth = 30;
     static constexpr int MaxTreeWidth = 250;
 
+    // The window's sizes as "settings.ini" keeps them.
+    void CaptureSizes(SettingsFile& file) const;
+    // The sizes read from "settings.ini"; values a damaged file holds are refused.
+    void ApplySizes(const SettingsFile& file);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -152,16 +200,11 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildToolBar();
-    void SetRowCommand(
-        TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage);
-    void ConnectViewHandlers();
-    // Marks the tree node of the search hit in the selected row.
-    void MarkHitOfSelectedRow();
+    void BuildControllers();
     void N25Click();
     void N48Click();
 
     bool placed_ = false;
-    int listFills_ = 0;
 };
 
 } // namespace memoral

@@ -6,9 +6,9 @@
 
 namespace memoral {
 
-TForm2::TForm2(Program& owner)
+TForm2::TForm2(Windows& owner)
     : QDialog(nullptr)
-    , program(owner)
+    , windows(owner)
 {
     SetUpWindow(*this, "TForm2", QStringLiteral("Добавление вопроса"), QSize(419, 304), true,
         palette().color(QPalette::Base));

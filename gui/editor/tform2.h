@@ -6,7 +6,7 @@ class QComboBox;
 
 namespace memoral {
 
-class Program;
+struct Windows;
 
 // The question editor (adding and changing a question).
 class TForm2 final : public QDialog
@@ -15,9 +15,9 @@ class TForm2 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm2)
 
 public:
-    explicit TForm2(Program& program);
+    explicit TForm2(Windows& windows);
 
-    Program& program;
+    Windows& windows;
     // The section names in catalogue order: item index = section index.
     QComboBox* ComboBox1 = nullptr;
 };

@@ -4,9 +4,9 @@
 
 namespace memoral {
 
-TForm6::TForm6(Program& owner)
+TForm6::TForm6(Windows& owner)
     : QWidget(nullptr)
-    , program(owner)
+    , windows(owner)
 {
     SetUpWindow(*this, "TForm6", QStringLiteral("Просмотр вопроса"), QSize(366, 286), false);
     setFont(DesignFont(QStringLiteral("Tahoma"), 11));

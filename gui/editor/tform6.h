@@ -4,7 +4,7 @@
 
 namespace memoral {
 
-class Program;
+struct Windows;
 
 // The question viewer: reads a question in full.
 class TForm6 final : public QWidget
@@ -13,9 +13,9 @@ class TForm6 final : public QWidget
     Q_DISABLE_COPY_MOVE(TForm6)
 
 public:
-    explicit TForm6(Program& program);
+    explicit TForm6(Windows& windows);
 
-    Program& program;
+    Windows& windows;
 };
 
 } // namespace memoral

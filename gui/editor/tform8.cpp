@@ -4,9 +4,9 @@
 
 namespace memoral {
 
-TForm8::TForm8(Program& owner)
+TForm8::TForm8(Windows& owner)
     : QDialog(nullptr)
-    , program(owner)
+    , windows(owner)
 {
     SetUpWindow(*this, "TForm8", QString(), QSize(161, 163), true, palette().color(QPalette::Base));
     setFont(DesignFont(QStringLiteral("Tahoma"), 11));

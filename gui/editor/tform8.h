@@ -4,7 +4,7 @@
 
 namespace memoral {
 
-class Program;
+struct Windows;
 
 // The password dialog.
 class TForm8 final : public QDialog
@@ -13,9 +13,9 @@ class TForm8 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm8)
 
 public:
-    explicit TForm8(Program& program);
+    explicit TForm8(Windows& windows);
 
-    Program& program;
+    Windows& windows;
 };
 
 } // namespace memoral

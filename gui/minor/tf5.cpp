@@ -17,9 +17,9 @@ bool OnlyBlanks(const QString& text)
 }
 } // namespace
 
-TF5::TF5(Program& owner)
+TF5::TF5(Windows& owner)
     : QWidget(nullptr)
-    , program(owner)
+    , windows(owner)
 {
     SetUpWindow(*this, "TF5", QStringLiteral("Разработка"), QSize(451, 420), false, Qt::white);
     setFont(DesignFont(QStringLiteral("Tahoma"), 15));

@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace memoral {
 
-class Program;
+struct Windows;
 
 // The developer window, reachable only through a hidden menu item.
 class TF5 final : public QWidget
@@ -17,9 +17,9 @@ class TF5 final : public QWidget
     Q_DISABLE_COPY_MOVE(TF5)
 
 public:
-    explicit TF5(Program& program);
+    explicit TF5(Windows& windows);
 
-    Program& program;
+    Windows& windows;
     QPlainTextEdit* M1 = nullptr;
     QPushButton* Btn1 = nullptr;
     QLineEdit* Edt1 = nullptr;

@@ -1,7 +1,5 @@
 #include "gui/minor/tf5cs.h"
 
-#include "app/program.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -11,9 +9,8 @@
 
 namespace memoral {
 
-TF5CS::TF5CS(Program& program)
+TF5CS::TF5CS()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
-    , program_(program)
 {
     setObjectName(QStringLiteral("TF5CS"));
     setWindowTitle(QStringLiteral("F5CS"));
@@ -42,7 +39,7 @@ void TF5CS::FormCreate()
 
 void TF5CS::closeEvent(QCloseEvent* event)
 {
-    program_.MarkEnded();
+    closed_ = true;
     event->accept();
     QCoreApplication::exit(0);
 }

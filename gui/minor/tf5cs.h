@@ -7,8 +7,6 @@ class QLabel;
 
 namespace memoral {
 
-class Program;
-
 // The invisible main window: closing it ends the program. It is a borderless, topmost
 // strip of no width near the top right corner of the screen.
 class TF5CS final : public QWidget
@@ -17,9 +15,12 @@ class TF5CS final : public QWidget
     Q_DISABLE_COPY_MOVE(TF5CS)
 
 public:
-    explicit TF5CS(Program& program);
+    TF5CS();
 
     QLabel* Image1 = nullptr;
+
+    // The window has been closed: the run is over.
+    bool Closed() const { return closed_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -28,7 +29,7 @@ protected:
 private:
     void FormCreate();
 
-    Program& program_;
+    bool closed_ = false;
     bool dragging_ = false;
     QPoint dragStart_;
 };

@@ -1,17 +1,17 @@
 #include "gui/minor/tform7.h"
 
-#include "app/program.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/widgets/look.h"
+#include "gui/windows.h"
 
 #include <QFrame>
 #include <QLabel>
 
 namespace memoral {
 
-TForm7::TForm7(Program& owner)
+TForm7::TForm7(Windows& owner)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , program(owner)
+    , windows(owner)
 {
     SetUpWindow(*this, "TForm7", QStringLiteral("О программе"), QSize(218, 115), true, Qt::white);
     setFont(DesignFont(QStringLiteral("Tahoma"), 11));
@@ -38,7 +38,7 @@ TForm7::TForm7(Program& owner)
 
 void TForm7::Show()
 {
-    const QWidget& catalogue = *program.Form1;
+    const QWidget& catalogue = *windows.Form1;
     move(catalogue.x() + catalogue.width() / 2 - width() / 2,
         catalogue.y() + catalogue.height() / 2 - height() / 2);
     show();

@@ -4,7 +4,7 @@
 
 namespace memoral {
 
-class Program;
+struct Windows;
 
 // The about box.
 class TForm7 final : public QWidget
@@ -13,9 +13,9 @@ class TForm7 final : public QWidget
     Q_DISABLE_COPY_MOVE(TForm7)
 
 public:
-    explicit TForm7(Program& program);
+    explicit TForm7(Windows& windows);
 
-    Program& program;
+    Windows& windows;
     // Shows the box at the centre of the catalogue window.
     void Show();
 };

@@ -4,9 +4,9 @@
 
 namespace memoral {
 
-TForm9::TForm9(Program& owner)
+TForm9::TForm9(Windows& owner)
     : QWidget(nullptr)
-    , program(owner)
+    , windows(owner)
 {
     SetUpWindow(*this, "TForm9", QStringLiteral("Печать"), QSize(1101, 446), false, Qt::white);
     setFont(DesignFont(QStringLiteral("Verdana"), 15));

@@ -4,7 +4,7 @@
 
 namespace memoral {
 
-class Program;
+struct Windows;
 
 // Print preview and printing of the question list.
 class TForm9 final : public QWidget
@@ -13,9 +13,9 @@ class TForm9 final : public QWidget
     Q_DISABLE_COPY_MOVE(TForm9)
 
 public:
-    explicit TForm9(Program& program);
+    explicit TForm9(Windows& windows);
 
-    Program& program;
+    Windows& windows;
 };
 
 } // namespace memoral

@@ -4,9 +4,9 @@
 
 namespace memoral {
 
-TForm3::TForm3(Program& owner)
+TForm3::TForm3(Windows& owner)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint)
-    , program(owner)
+    , windows(owner)
 {
     SetUpWindow(*this, "TForm3", QStringLiteral("Опрос"), QSize(361, 305), true,
         palette().color(QPalette::Base));

@@ -4,7 +4,7 @@
 
 namespace memoral {
 
-class Program;
+struct Windows;
 
 // The quiz window that asks one question.
 class TForm3 final : public QDialog
@@ -13,9 +13,9 @@ class TForm3 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm3)
 
 public:
-    explicit TForm3(Program& program);
+    explicit TForm3(Windows& windows);
 
-    Program& program;
+    Windows& windows;
 };
 
 } // namespace memoral

@@ -1,11 +1,11 @@
 #include "gui/settings/tform4.h"
 
+#include "core/settings/timeofday.h"
+#include "core/system/cp1251.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
 #include "gui/widgets/timepicker.h"
-#include "gui/widgets/imagelists.h"
-#include "app/startupload.h"
-#include "core/settings/timeofday.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -32,12 +32,6 @@ constexpr int PickerHeight = 21;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 
-template<class Control> Control* Named(Control* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 TDateTimePicker* NewPicker(QWidget* parent, const char* name, double time)
 {
     auto* picker = Named(new TDateTimePicker(parent), name);
@@ -59,9 +53,9 @@ int CaptionLeft(const QRadioButton& button)
 
 } // namespace
 
-TForm4::TForm4(Program& owner)
+TForm4::TForm4(Windows& owner)
     : QDialog(nullptr)
-    , program(owner)
+    , windows(owner)
 {
     SetUpWindow(*this, "TForm4", QStringLiteral("Настройки "), QSize(327, 331), true, Qt::white);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -76,9 +70,66 @@ TForm4::TForm4(Program& owner)
     BuildButtons();
     // Connected after the form values are in place: the design state has no unsaved change.
     ConnectRules();
+}
 
-    // An error while loading is shown and the creation of the other windows goes on.
-    Guarded([this] { StartupLoad(*this); });
+void TForm4::ApplySettingsFile(const SettingsFile& file)
+{
+    // What a short or damaged file lacks keeps its default.
+    if (file.Record)
+        Record = *file.Record;
+    for (const std::string& name : file.WatchList)
+        ListBox1->addItem(FromCp1251(name));
+    if (file.Record)
+        ApplyRecord(*file.Record);
+}
+
+void TForm4::ApplyRecord(const Settings& record)
+{
+    // Each change of state runs the control's rule, as a click would.
+    (record.FixedPeriod ? RadioButton1 : RadioButton2)->setChecked(true);
+    (record.InOrder ? RadioButton3 : RadioButton4)->setChecked(true);
+    CheckBox2->setChecked(record.NoRepeats);
+    CheckBox1->setChecked(record.TrayOnStart);
+    CheckBox3->setChecked(record.RepeatUntilRight);
+    CheckBox4->setChecked(record.LowScoreFirst);
+
+    // A time that would show as 0:00:00 means the times were never set properly: all four
+    // pickers keep their design times.
+    const double times[] = { record.Period, record.PeriodMin, record.PeriodMax, record.CheckEvery };
+    for (double time : times) {
+        if (TimeOfDaySeconds(time) < 1)
+            return;
+    }
+    DateTimePicker1->SetDateTime(record.Period);
+    DateTimePicker2->SetDateTime(record.PeriodMin);
+    DateTimePicker3->SetDateTime(record.PeriodMax);
+    DateTimePicker4->SetDateTime(record.CheckEvery);
+}
+
+SettingsFile TForm4::CaptureSettings()
+{
+    Settings& record = Record; // the reserved bytes stay as they are
+    record.FixedPeriod = RadioButton1->isChecked();
+    record.InOrder = RadioButton3->isChecked();
+    record.NoRepeats = CheckBox2->isChecked();
+    record.TrayOnStart = CheckBox1->isChecked();
+    record.RepeatUntilRight = CheckBox3->isChecked();
+    record.LowScoreFirst = CheckBox4->isChecked();
+    record.Period = DateTimePicker1->DateTime();
+    record.PeriodMin = DateTimePicker2->DateTime();
+    record.PeriodMax = DateTimePicker3->DateTime();
+    record.CheckEvery = DateTimePicker4->DateTime();
+
+    SettingsFile file;
+    file.Record = record;
+    QStringList lines;
+    for (int i = 0; i < ListBox1->count(); ++i) {
+        const QString name = ListBox1->item(i)->text();
+        lines.append(name);
+        file.WatchList.push_back(ToCp1251(name));
+    }
+    WatchListSnapshot = lines.join(QStringLiteral("\r\n"));
+    return file;
 }
 
 void TForm4::BuildGeneralPage()

@@ -17,20 +17,19 @@ class QWidget;
 
 namespace memoral {
 
-class Program;
+struct Windows;
 class TDateTimePicker;
 
-// The settings dialog. Its controls are the live settings; its creation runs the
-// start-up loader.
+// The settings dialog. Its controls are the live settings.
 class TForm4 final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm4)
 
 public:
-    explicit TForm4(Program& program);
+    explicit TForm4(Windows& windows);
 
-    Program& program;
+    Windows& windows;
 
     QTabWidget* PageControl1 = nullptr;
 
@@ -76,6 +75,13 @@ public:
     // The WatchList as one text, entries separated by CR LF.
     QString WatchListSnapshot;
 
+    // Puts what "settings.ini" held into the controls and the record.
+    void ApplySettingsFile(const SettingsFile& file);
+    // The values "settings.ini" keeps of this dialog: its controls and the program list
+    // (the window sizes are the catalogue window's). Renews the record and the undo copy
+    // of the program list, as every save does.
+    SettingsFile CaptureSettings();
+
     // The rules of the radio buttons and check boxes. They run on every change of state,
     // by the user or by the program, so the enabled states always follow the choices.
     void RadioButton1Click();
@@ -85,6 +91,7 @@ public:
     void CheckBoxClick();
 
 private:
+    void ApplyRecord(const Settings& record);
     void BuildGeneralPage();
     void BuildModePage();
     void BuildConditionsPage();

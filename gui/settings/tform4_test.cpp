@@ -1,6 +1,6 @@
-#include "gui/widgets/timepicker.h"
-#include "gui/settings/tform4.h"
 #include "core/settings/timeofday.h"
+#include "gui/settings/tform4.h"
+#include "gui/widgets/timepicker.h"
 #include "tests/support/programfixture.h"
 
 #include <QCheckBox>

@@ -28,7 +28,8 @@ const ImageList& ImageList1();
 const ImageList& ImageList2();
 
 // Pictures of single buttons.
-enum class Glyph {
+enum class Glyph
+{
     Search,
     Encipher,
     Decipher,

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QObject>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -26,5 +28,17 @@ namespace memoral {
 // border forbids resizing.
 void SetUpWindow(QWidget& window, const char* className, const QString& caption, QSize client,
     bool fixedSize, QColor background = QColor());
+
+} // namespace memoral
+
+namespace memoral {
+
+// Gives a control or menu item its design name as its object name, so tests and
+// accessibility tools find it by the name the design gives it.
+template<class Control> Control* Named(Control* control, const char* name)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
 
 } // namespace memoral

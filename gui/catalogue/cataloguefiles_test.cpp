@@ -1,11 +1,13 @@
-#include "gui/catalogue/tform1.h"
-#include "gui/catalogue/persistence.h"
 #include "core/bank/questionfile.h"
-#include "gui/catalogue/questionlistmodel.h"
 #include "core/bank/snapshotsave.h"
+#include "core/bank/workingfile.h"
+#include "gui/catalogue/cataloguefiles.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/editor/tform2.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
-#include "gui/editor/tform2.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/programfixture.h"
 
@@ -112,7 +114,7 @@ TEST_F(Persistence, OpenOfAnEmptyCatalogueAsksNothingAndShowsTheFilesRoot)
     EXPECT_EQ(dialogs.lastSuffix, QStringLiteral("xml"));
     EXPECT_EQ(form.Bank.Themes, TwoSections());
     EXPECT_EQ(form.TreeView1->Node(0)->text(0), QStringLiteral("Английский"));
-    EXPECT_EQ(form.CurrentSection(), 0);
+    EXPECT_EQ(form.catalogueView->CurrentSection(), 0);
     EXPECT_EQ(form.ListModel->rowCount(), 2);
     EXPECT_EQ(SectionListNames(), Names(TwoSections()));
     EXPECT_EQ(Load(FilePath(QStringLiteral("questions.qls"))), TwoSections());
@@ -268,13 +270,13 @@ TEST_F(Persistence, MergeOfABadOrEmptyFileChangesNothing)
 TEST_F(Persistence, SnapshotOfAnEmptyCatalogueWritesOnlyTheSettings)
 {
     Start();
-    TThrSave::Start(*program);
+    program->StartSnapshotSave();
     TThrSave::WaitForAll();
     EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
     EXPECT_FALSE(FileExists(QStringLiteral("questions.saq")));
 
     program->Form1->Bank.Themes[0] = Section("Все", 0, { Question("q", "a") });
-    TThrSave::Start(*program);
+    program->StartSnapshotSave();
     TThrSave::WaitForAll();
     EXPECT_EQ(Load(FilePath(QStringLiteral("questions.saq"))), program->Form1->Bank.Themes);
 }
@@ -288,7 +290,7 @@ TEST_F(Persistence, SnapshotIsTheCatalogueAtThePress)
         root.Tests.push_back(Question("вопрос", "ответ", i));
     root.EnabledCount = root.Size();
     const Sections atPress = form.Bank.Themes;
-    TThrSave::Start(*program);
+    program->StartSnapshotSave();
     // The user goes on changing the catalogue while the copy is written.
     for (int i = 0; i < 2000; ++i) {
         root.Tests[static_cast<std::size_t>(i)].Sco = -i;

@@ -1,0 +1,82 @@
+// When the catalogue is read and written: the working file at start-up, and the file
+// commands "Открыть", "Сохранить" and "Добавить".
+#include "gui/catalogue/cataloguefiles.h"
+
+#include "core/bank/questionfile.h"
+#include "core/bank/workingfile.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/widgets/dialogs.h"
+
+#include <QFileInfo>
+
+namespace memoral {
+
+namespace {
+
+const QString OpenFilter = QStringLiteral("Файлы опросов (XML) (*.xml)");
+const QString SaveFilter = QStringLiteral("Файл опросов (XML) (*.xml)");
+const QString XmlSuffix = QStringLiteral("xml");
+
+bool IsFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+CatalogueFiles::CatalogueFiles(QWidget& window, QuestionBank& bank, CatalogueView& view)
+    : window_(window)
+    , bank_(bank)
+    , view_(view)
+{
+}
+
+void CatalogueFiles::LoadWorkingFile()
+{
+    if (memoral::LoadWorkingFile(bank_))
+        view_.RebuildExpanded();
+}
+
+void CatalogueFiles::N2Click()
+{
+    const QString path = Dialogs().OpenFileName(&window_, OpenFilter, XmlSuffix);
+    if (!IsFile(path))
+        return;
+    if (!bank_.IsEmptyCatalogue()
+        && Dialogs().MessageBox(
+               QStringLiteral("При загрузке все несохраненые данные будут потеряны.\r"
+                              "Продолжить?"),
+               QString(), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::Yes)
+            != QMessageBox::Yes)
+        return;
+    // The file is read first: a file that cannot be read leaves the catalogue as it was.
+    bank_.LoadBuffer.clear();
+    LoadBankFile(path, bank_.LoadBuffer);
+    AdoptLoaded(bank_);
+    view_.RebuildExpanded();
+    view_.RefreshQuestionList(0, true);
+}
+
+void CatalogueFiles::N3Click()
+{
+    const QString path = Dialogs().SaveFileName(&window_, SaveFilter, XmlSuffix);
+    if (path.isEmpty())
+        return;
+    SaveBank(bank_.Themes, path);
+}
+
+void CatalogueFiles::N30Click()
+{
+    const QString path = Dialogs().OpenFileName(&window_, OpenFilter, XmlSuffix);
+    if (!IsFile(path))
+        return;
+    bank_.LoadBuffer.clear();
+    LoadBankFile(path, bank_.LoadBuffer);
+    if (!MergeLoaded(bank_))
+        return;
+    view_.RebuildExpanded();
+    view_.RefreshQuestionList(0, true);
+}
+
+} // namespace memoral

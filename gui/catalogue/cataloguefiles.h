@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/bank/questionbank.h"
+
+#include <QtGlobal>
+
+class QWidget;
+
+namespace memoral {
+
+class CatalogueView;
+
+// The file commands of the catalogue window, "Открыть", "Сохранить" and "Добавить", and
+// the working file's read at start-up.
+class CatalogueFiles final
+{
+    Q_DISABLE_COPY_MOVE(CatalogueFiles)
+
+public:
+    CatalogueFiles(QWidget& window, QuestionBank& bank, CatalogueView& view);
+
+    // Reads "questions.qls" into the catalogue and builds the tree; nothing is written and
+    // the list is not filled. Throws Error when the file cannot be read (it is kept aside).
+    void LoadWorkingFile();
+
+    void N2Click(); // "Открыть"
+    void N3Click(); // "Сохранить"
+    void N30Click(); // "Добавить"
+
+private:
+    QWidget& window_;
+    QuestionBank& bank_;
+    CatalogueView& view_;
+};
+
+} // namespace memoral

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/bank/questionbank.h"
+#include "gui/catalogue/viewstate.h"
+
+#include <QObject>
+#include <cstdint>
+
+class QComboBox;
+class QLineEdit;
+class QTreeView;
+class QTreeWidgetItem;
+
+namespace memoral {
+
+class QuestionListModel;
+class TMenuItem;
+class TStatusBar;
+class TTreeView;
+
+// The section tree, the question list, the counts in the status bar and the availability
+// of the question commands.
+class CatalogueView final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CatalogueView)
+
+public:
+    // The controls the view fills and the command items whose availability it shows.
+    struct Controls
+    {
+        TTreeView* TreeView1 = nullptr;
+        QTreeView* ListView1 = nullptr;
+        QuestionListModel* ListModel = nullptr;
+        TStatusBar* StatusBar1 = nullptr;
+        QLineEdit* SearchEd = nullptr;
+        // Row commands: the pop-up items and their main-menu twins.
+        TMenuItem* N8 = nullptr;
+        TMenuItem* N9 = nullptr;
+        TMenuItem* N16 = nullptr;
+        TMenuItem* N22 = nullptr;
+        TMenuItem* N35 = nullptr;
+        TMenuItem* N34 = nullptr;
+        TMenuItem* N6 = nullptr;
+        TMenuItem* N7 = nullptr;
+        TMenuItem* N17 = nullptr;
+        TMenuItem* N23 = nullptr;
+        TMenuItem* N37 = nullptr;
+        TMenuItem* N38 = nullptr;
+        // "Переименовать" and "Удалить" of the tree's menu, "Отметить все / Снять все" of
+        // the list's menu.
+        TMenuItem* N11 = nullptr;
+        TMenuItem* N12 = nullptr;
+        TMenuItem* N18 = nullptr;
+    };
+
+    CatalogueView(const Controls& controls, QuestionBank& bank, CatalogueViewState& state);
+
+    // The editor's section list, kept as the sections' names in catalogue order. The editor
+    // is created after the catalogue window, so the program hands it over then.
+    void SetSectionList(QComboBox* list) { sectionList_ = list; }
+    QComboBox* SectionList() const { return sectionList_; }
+
+    void RebuildSectionTree();
+    // The rebuild of a load: the tree with its root node expanded.
+    void RebuildExpanded();
+    void RefreshQuestionList(int32_t section, bool save);
+    void TreeView1Addition();
+    void TreeView1Change(QTreeWidgetItem* node);
+    // row is -1 for a change that names no row.
+    void ListView1Change(int row);
+    void ListView1Click();
+
+    int SelectedRow() const;
+    // The section whose questions the list shows in normal mode; -1 when none is chosen.
+    int32_t CurrentSection() const;
+
+private:
+    void Connect();
+    void SetRowCommand(
+        TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage);
+    // Marks the tree node of the search hit in the selected row.
+    void MarkHitOfSelectedRow();
+
+    Controls c_;
+    QuestionBank& bank_;
+    CatalogueViewState& state_;
+    QComboBox* sectionList_ = nullptr;
+    int listFills_ = 0;
+};
+
+} // namespace memoral
