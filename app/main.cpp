@@ -5,7 +5,9 @@
 #include "gui/widgets/look.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QSessionManager>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -23,22 +25,43 @@ int main(int argc, char* argv[])
     memoral::InstallFontSubstitutes();
     memoral::InstallRussianTranslation(application);
 
-    memoral::Program program(QApplication::arguments());
+    // A request to end that comes while the windows are still being created (a start-up
+    // message box runs its own event loop) closes that box and ends the program, with the
+    // usual saves, as soon as the start-up is complete.
+    std::unique_ptr<memoral::Program> program;
+    bool endRequested = false;
+    QObject::connect(
+        &termination, &memoral::TerminationWatcher::TerminationRequested, &application, [&] {
+            if (program) {
+                program->Shutdown();
+                return;
+            }
+            endRequested = true;
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+
+    program = std::make_unique<memoral::Program>(QApplication::arguments());
+    // The main window is closed already, so the event loop would never end by itself.
+    if (endRequested && program->Shutdown())
+        return 0;
 
     QObject::connect(&guard, &memoral::SingleInstance::ActivationRequested, &application, [&] {
-        memoral::TForm1* catalogue = program.Form1;
+        memoral::TForm1* catalogue = program->Form1;
         if (!catalogue->isVisible())
             return;
         catalogue->raise();
         catalogue->activateWindow();
     });
-    QObject::connect(&termination, &memoral::TerminationWatcher::TerminationRequested, &application,
-        [&] { program.Shutdown(); });
     // The desktop session is ending: save as a close by the user would. The session
     // manager ends the program itself afterwards (a program must not quit here).
     QObject::connect(
         &application, &QGuiApplication::commitDataRequest, &application,
-        [&](QSessionManager&) { program.Form1->SaveAtExit(); }, Qt::DirectConnection);
+        [&](QSessionManager&) { program->Form1->SaveAtExit(); }, Qt::DirectConnection);
 
     return QApplication::exec();
 }

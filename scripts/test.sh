@@ -4,6 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
+bash "$top/scripts/check-layers.sh"
 
 folder="$top/build/test"
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)

@@ -124,4 +124,31 @@ TEST_F(RealProgram, GuardOfACrashedCopyDoesNotBlockTheNextStart)
     EXPECT_EQ(next->exitCode(), 0);
 }
 
+TEST_F(RealProgram, EndingSignalDuringAStartUpMessageBoxEndsWithTheUsualSaves)
+{
+    // An unreadable catalogue makes the start-up show its error box and wait in it.
+    const QByteArray damaged("<Interrogation><t Name=");
+    const QString catalogue = binFolder() + QStringLiteral("/questions.qls");
+    {
+        QFile file(catalogue);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    auto program = Launch();
+    ASSERT_TRUE(WaitUntilListening(*program));
+    // Give the start-up time to reach its message box.
+    QThread::msleep(1000);
+    ASSERT_EQ(program->state(), QProcess::Running);
+
+    Terminate(*program, SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(10000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    QFile kept(catalogue + QStringLiteral(".bad"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_TRUE(QFile::exists(catalogue));
+    EXPECT_TRUE(QFile::exists(binFolder() + QStringLiteral("/settings.ini")));
+}
+
 } // namespace

@@ -32,7 +32,7 @@ QString KeepUnreadableFile(const QString& path)
     return QFile::rename(path, name) ? name : QString();
 }
 
-bool LoadWorkingFile(QuestionBank& bank)
+bool LoadWorkingFile(QuestionBank& bank, const BankFileReader& read)
 {
     const QString path = WorkingFilePath();
     const QFileInfo info(path);
@@ -44,7 +44,7 @@ bool LoadWorkingFile(QuestionBank& bank)
         bank.LoadBuffer.clear();
         if (!info.isFile())
             throw Error("«questions.qls» не является обычным файлом.");
-        LoadBankFile(path, bank.LoadBuffer);
+        read(path, bank.LoadBuffer);
         AdoptLoaded(bank);
         return true;
     } catch (const std::bad_alloc&) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/bank/questionbank.h"
+#include "core/bank/questionfile.h"
 
 #include <QString>
+#include <functional>
 
 namespace memoral {
 
@@ -15,7 +17,9 @@ QString SpareCopyPath();
 // file (the catalogue is left as it is). A file that cannot be read, whatever the reason,
 // is first moved aside so that no later save can write over it, and the error that stops
 // the read then names the kept file; the catalogue is left as it is.
-bool LoadWorkingFile(QuestionBank& bank);
+// The reader is LoadBankFile; tests hand in one that fails in other ways.
+using BankFileReader = std::function<void(const QString& path, Sections& loadBuffer)>;
+bool LoadWorkingFile(QuestionBank& bank, const BankFileReader& read = LoadBankFile);
 
 // The catalogue becomes what was just read into the load buffer; a file without sections
 // gives the root section, so the catalogue never loses it.

@@ -82,7 +82,7 @@ TForm1::TForm1(Windows& owner)
     : QMainWindow(nullptr)
     , windows(owner)
 {
-    setObjectName(QStringLiteral("TForm1"));
+    Named(this, "TForm1");
     setWindowTitle(QStringLiteral("Memoral v1.0"));
     setWindowIcon(ApplicationIcon());
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));

@@ -13,8 +13,7 @@ TForm2::TForm2(Windows& owner)
     SetUpWindow(*this, "TForm2", QStringLiteral("Добавление вопроса"), QSize(419, 304), true,
         palette().color(QPalette::Base));
     setFont(DesignFont(QStringLiteral("Tahoma"), 13));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = Named(new QComboBox(this), "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setGeometry(16, 34, 385, 24);

@@ -24,16 +24,15 @@ TF5::TF5(Windows& owner)
     SetUpWindow(*this, "TF5", QStringLiteral("Разработка"), QSize(451, 420), false, Qt::white);
     setFont(DesignFont(QStringLiteral("Tahoma"), 15));
     move(898, 113);
-    M1 = new QPlainTextEdit(this);
-    M1->setObjectName(QStringLiteral("M1"));
+    M1 = Named(new QPlainTextEdit(this), "M1");
     M1->setGeometry(0, 0, 451, 169);
     M1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     M1->setPlainText(QStringLiteral("M1"));
-    Btn1 = new QPushButton(QStringLiteral("Btn1"), this);
+    Btn1 = Named(new QPushButton(QStringLiteral("Btn1"), this), "Btn1");
     Btn1->setGeometry(8, 180, 75, 25);
-    Edt1 = new QLineEdit(QStringLiteral("Edt1"), this);
+    Edt1 = Named(new QLineEdit(QStringLiteral("Edt1"), this), "Edt1");
     Edt1->setGeometry(8, 216, 121, 23);
-    Btn2 = new QPushButton(QStringLiteral("Btn2"), this);
+    Btn2 = Named(new QPushButton(QStringLiteral("Btn2"), this), "Btn2");
     Btn2->setGeometry(136, 215, 75, 25);
     connect(Btn1, &QPushButton::clicked, this, [this] { DevLog(QStringLiteral("hello")); });
     connect(Btn2, &QPushButton::clicked, this, [this] {

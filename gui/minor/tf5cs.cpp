@@ -1,5 +1,7 @@
 #include "gui/minor/tf5cs.h"
 
+#include "gui/widgets/look.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,14 +14,13 @@ namespace memoral {
 TF5CS::TF5CS()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
 {
-    setObjectName(QStringLiteral("TF5CS"));
+    Named(this, "TF5CS");
     setWindowTitle(QStringLiteral("F5CS"));
     setAutoFillBackground(true);
     QPalette look = palette();
     look.setColor(QPalette::Window, Qt::white);
     setPalette(look);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = Named(new QLabel(this), "Image1");
     Image1->installEventFilter(this);
     FormCreate();
 }

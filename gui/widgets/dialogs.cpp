@@ -39,6 +39,13 @@ private:
     QEventLoop& loop_;
 };
 
+// Qt puts the application's name in place of an empty window title; a lone space is a
+// caption that shows nothing.
+QString ShownCaption(const QString& caption)
+{
+    return caption.isEmpty() ? QStringLiteral(" ") : caption;
+}
+
 class RealDialogs final : public DialogSeam
 {
 public:
@@ -50,7 +57,7 @@ public:
         QString shown = text;
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(icon, caption, shown, buttons, QApplication::activeWindow());
+        QMessageBox box(icon, ShownCaption(caption), shown, buttons, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
@@ -75,6 +82,8 @@ public:
     {
         QFileDialog dialog(parent, QString(), QString(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        // The filter shows its description alone, as the design names it.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(suffix);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -86,6 +95,7 @@ public:
     {
         QFileDialog dialog(parent, QString(), QString(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setDefaultSuffix(suffix);
         // The program replaces a chosen file without asking.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -98,8 +108,8 @@ public:
         const QString& caption, const QString& prompt, const QString& value) override
     {
         bool ok = false;
-        QString text = QInputDialog::getText(
-            QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+        QString text = QInputDialog::getText(QApplication::activeWindow(), ShownCaption(caption),
+            prompt, QLineEdit::Normal, value, &ok);
         if (!ok)
             return std::nullopt;
         return text;
