@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core desktop-file-utils
 )
 if [[ "${MEMORAL_WITH_CLANG:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-dev)

@@ -1,8 +1,10 @@
 #include "gui/widgets/imagelists.h"
 
 #include <QColor>
+#include <QDirIterator>
 #include <QImage>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,24 @@ TEST(ImageList1Test, HoldsThirtyOneDistinctPicturesAtBothSizes)
         for (std::size_t j = 0; j < seen.size(); ++j)
             EXPECT_NE(image, seen[j]) << "same picture as " << j;
         seen.push_back(image);
+    }
+}
+
+TEST(ImageList1Test, EveryIndexRendersAtBothSizesAndEachTwinDiffersFromItsImage)
+{
+    const ImageList& list = ImageList1();
+    for (int size : { 24, 48 }) {
+        SCOPED_TRACE(size);
+        for (int i = 0; i < list.Count(); ++i) {
+            SCOPED_TRACE(i);
+            const QImage image = Picture(list.Icon(i), size);
+            ASSERT_EQ(image.size(), QSize(size, size));
+            EXPECT_GT(Measure(image).painted, size);
+        }
+        for (int twin = 25; twin <= 30; ++twin) {
+            SCOPED_TRACE(twin);
+            EXPECT_NE(Picture(list.Icon(twin), size), Picture(list.Icon(twin - 24), size));
+        }
     }
 }
 
@@ -152,6 +172,28 @@ TEST(ApplicationIconTest, ComesInEveryTraySizeAndDesktopSize)
         ASSERT_EQ(image.size(), QSize(size, size));
         EXPECT_GT(Measure(image).painted, size * size / 3);
     }
+}
+
+TEST(IconResourceTest, EveryPictureIsAValidSquareDrawing)
+{
+    // Touching a list loads the compiled-in resource.
+    ASSERT_GT(ImageList1().Count(), 0);
+    int files = 0;
+    QDirIterator it(QStringLiteral(":/icons"), { QStringLiteral("*.svg") }, QDir::Files,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        SCOPED_TRACE(path.toStdString());
+        ++files;
+        QSvgRenderer renderer(path);
+        ASSERT_TRUE(renderer.isValid());
+        const QRectF box = renderer.viewBoxF();
+        EXPECT_EQ(box.topLeft(), QPointF(0, 0));
+        EXPECT_EQ(box.width(), box.height());
+        EXPECT_TRUE(box.width() == 16 || box.width() == 24 || box.width() == 32);
+    }
+    // 25 menu pictures, 1 tree mark, 8 button glyphs, the program's icon and its 16-pixel form.
+    EXPECT_EQ(files, 36);
 }
 
 } // namespace
