@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the cipher fuzzer with clang (libFuzzer + ASan + UBSan) and runs it for a few
-# seconds. Usage: scripts/fuzz.sh [build folder, default build-fuzz]
-# Exits non-zero when the fuzzer finds a crash; skips (exit 0) when clang++ is missing.
+# Builds the fuzzers with clang (libFuzzer + ASan + UBSan) and runs each for a few seconds:
+# the text cipher, the question file reader and the settings file decoder.
+# Usage: scripts/fuzz.sh [build folder, default build-fuzz]
+# Exits non-zero when a fuzzer finds a crash; skips (exit 0) when clang++ is missing.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-build-fuzz}"
+seconds="${FUZZ_SECONDS:-5}"
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz.sh: clang++ not found, fuzzing skipped"
@@ -19,10 +21,29 @@ fi
 
 cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_CXX_COMPILER=clang++ -DMEMORAL_FUZZ=ON -DMEMORAL_TESTS=OFF -DMEMORAL_BENCH=OFF
-cmake --build "$build" --target memoral_cipher_fuzz
+cmake --build "$build" -j 8 --target memoral_cipher_fuzz memoral_reader_fuzz \
+    memoral_settings_fuzz memoral_fuzz_seeds
 
-# The corpus stays in the build folder, so later runs start from what earlier ones found;
-# crash files land there too.
-corpus="$build/fuzz-corpus/cipher"
-mkdir -p "$corpus"
-"$build/protect/memoral_cipher_fuzz" -max_total_time=5 -artifact_prefix="$build/" "$corpus"
+# Seeds are written afresh by the program's own writers, so they follow the current format.
+seeds="$build/fuzz-seeds"
+rm -rf "$seeds"
+"$build/fuzz/memoral_fuzz_seeds" "$seeds"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+# Each corpus stays in the build folder, so later runs start from what earlier ones found;
+# crash files land there too. Seed folders after the corpus are read, never written.
+run() {
+    local name="$1"
+    shift
+    local corpus="$build/fuzz-corpus/$name"
+    mkdir -p "$corpus"
+    echo "fuzz.sh: $name, ${seconds}s"
+    "$build/fuzz/memoral_${name}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$build/$name-" "$@" "$corpus" ${extra_corpus:-}
+}
+
+extra_corpus="" run cipher
+extra_corpus="$seeds/reader" run reader -dict="$root/fuzz/questionfile.dict"
+extra_corpus="$seeds/settings" run settings

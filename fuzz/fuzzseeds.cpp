@@ -1,0 +1,109 @@
+// Writes the seed corpora of the fuzzers with the program's own writers:
+//   memoral_fuzz_seeds FOLDER  ->  FOLDER/reader/*.xml, FOLDER/settings/*.ini
+// Small files that reach every element, attribute and escape of the formats, so the
+// fuzzers start past the first element.
+
+#include "core/bank/questionbank.h"
+#include "core/bank/questionfile.h"
+#include "core/protect/cipher.h"
+#include "core/settings/settingsfile.h"
+#include "core/system/cp1251.h"
+#include "core/system/error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace memoral;
+
+std::string W(const char* utf8)
+{
+    return Utf8ToCp1251(utf8);
+}
+
+TTheme Section(std::string name, int32_t root, std::vector<TTest> tests)
+{
+    TTheme theme { std::move(name), std::move(tests), 0, root };
+    for (const TTest& test : theme.Tests)
+        theme.EnabledCount += test.Ena ? 1 : 0;
+    return theme;
+}
+
+void WriteBanks(const QString& folder)
+{
+    SaveBank({ Section(RootSectionName, 0, {}) }, folder + "/empty.xml");
+
+    SaveBank({ Section(RootSectionName, 0, { { W("Столица Франции?"), W("Париж"), 2, true } }),
+                 Section(W("География"), 0,
+                     { { W("Самая длинная река"), W("Нил"), -3, false },
+                         { "2 < 3 & 4 > 1", "\"yes\" 'no'", 0, true } }),
+                 Section(W("Европа"), 1,
+                     { { "line one\r\nline two\nthree\rfour\tfive", "x", 7, true } }) },
+        folder + "/tree.xml");
+
+    // Control bytes and 0x98 need escapes of their own; an enciphered text is what the
+    // editor stores.
+    std::string controls;
+    for (int b = 0; b < 0x20; ++b)
+        controls += static_cast<char>(b);
+    controls += "\x98\x7F\xFF";
+    const std::string secret = EncipherText(W("секретный ответ"), "parole1");
+    SaveBank({ Section(RootSectionName, 0, { { controls, secret, 2147483647, true } }),
+                 Section("", 0, { { "", "", -2147483647 - 1, false } }) },
+        folder + "/escapes.xml");
+}
+
+void WriteSettings(const QString& folder)
+{
+    auto write = [&](const char* name, const SettingsFile& file) {
+        QFile out(folder + "/" + name);
+        if (!out.open(QIODevice::WriteOnly) || out.write(EncodeSettingsFile(file)) < 0)
+            throw Error(std::string("cannot write ") + name);
+    };
+    const double minute = 60.0 / 86400.0;
+    SettingsFile defaults;
+    defaults.Record = Settings { true, true, false, true, false, false, { 0, 0 }, 5 * minute,
+        1 * minute, 5 * minute, 3 * minute };
+    defaults.Width = 761;
+    defaults.Height = 497;
+    defaults.TreeWidth = 161;
+    defaults.Column0 = 245;
+    defaults.Column1 = 230;
+    defaults.Column2 = 45;
+    write("default.ini", defaults);
+
+    SettingsFile watched = defaults;
+    watched.Record->FixedPeriod = false;
+    watched.Record->LowScoreFirst = true;
+    watched.Record->Period = 45000.25;
+    watched.WatchList = { "notepad.exe", W("игра.exe") };
+    write("watched.ini", watched);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: memoral_fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    try {
+        for (const char* kind : { "reader", "settings" }) {
+            if (!QDir().mkpath(folder + "/" + kind))
+                throw Error("cannot create " + (folder + "/" + kind).toStdString());
+        }
+        WriteBanks(folder + "/reader");
+        WriteSettings(folder + "/settings");
+    } catch (const Error& error) {
+        std::fprintf(stderr, "memoral_fuzz_seeds: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
