@@ -15,15 +15,28 @@ QString chosenFolder;
 
 QString ChooseFolder()
 {
-    const QString exeFolder = QCoreApplication::applicationDirPath();
-    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable())
-        return exeFolder;
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataFolder);
-    return dataFolder;
+    const QString folder = ProgramFolderFor(QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace
+
+bool IsInstalledExecutableFolder(const QString& exeFolder)
+{
+    // `cmake --install` puts the desktop entry under the same prefix as the executable.
+    return QFileInfo::exists(
+        QDir(exeFolder).filePath(QStringLiteral("../share/applications/memoral.desktop")));
+}
+
+QString ProgramFolderFor(const QString& exeFolder, const QString& dataFolder)
+{
+    if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable()
+        && !IsInstalledExecutableFolder(exeFolder))
+        return exeFolder;
+    return dataFolder;
+}
 
 QString ProgramFolder()
 {
