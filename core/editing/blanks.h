@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace memoral {
+
+// The text without leading and trailing blanks: characters of code 32 and below, as the
+// input boxes, the search field and the editor trim them.
+std::string TrimBlanks(std::string_view text);
+
+} // namespace memoral
