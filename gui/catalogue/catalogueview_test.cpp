@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
 
 namespace memoral::test {
@@ -153,6 +154,42 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowCommands,
     ::testing::Values(RowCase { 3, -1, false, false, false }, RowCase { 3, 0, true, false, true },
         RowCase { 3, 1, true, true, true }, RowCase { 3, 2, true, true, false },
         RowCase { 1, 0, true, false, false }, RowCase { 0, -1, false, false, false }));
+
+// The gestures a user makes: a click on a row's rectangle selects it, a Ctrl-click on the
+// selected row clears the selection.
+TEST_F(CatalogueView, MouseClicksOnRowsDriveTheRowCommands)
+{
+    TForm1& form = Show(ThreeSections());
+    SelectSection(form, 1);
+    QWidget* rows = form.ListView1->viewport();
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QRect rect = form.ListView1->visualRect(form.ListModel->index(row, 1));
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(rows, Qt::LeftButton, modifiers, rect.center());
+    };
+    const auto expect = [&](bool any, bool up, bool down) {
+        EXPECT_EQ(form.N8->isEnabled(), any);
+        EXPECT_EQ(form.N9->isEnabled(), any);
+        EXPECT_EQ(form.N6->ImageIndex(), any ? 1 : 25);
+        EXPECT_EQ(form.N35->isEnabled(), up);
+        EXPECT_EQ(form.N37->ImageIndex(), up ? 4 : 28);
+        EXPECT_EQ(form.N34->isEnabled(), down);
+        EXPECT_EQ(form.N38->ImageIndex(), down ? 5 : 29);
+    };
+
+    click(0);
+    EXPECT_EQ(form.catalogueView->SelectedRow(), 0);
+    expect(true, false, true);
+    click(2);
+    expect(true, true, false);
+    click(1);
+    expect(true, true, true);
+    click(1, Qt::ControlModifier);
+    EXPECT_EQ(form.catalogueView->SelectedRow(), -1);
+    expect(false, false, false);
+    // The row's check box is not changed by a click on its text.
+    EXPECT_TRUE(form.Bank.Themes[1].Tests[0].Ena);
+}
 
 TEST_F(CatalogueView, RefreshLeavesNoRowSelectedAndEveryRowCommandOff)
 {
