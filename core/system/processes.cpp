@@ -23,11 +23,13 @@ bool IsProcessId(const char* name)
     return true;
 }
 
-// The target of the link "exe" in a process folder; empty when it cannot be read.
-std::string ReadExecutable(int processFolder)
+// The target of the link "<pid>/exe"; empty when it cannot be read. Paths relative to the
+// folder save opening every process folder: kernel threads cost one call each.
+std::string ReadExecutable(int procFolder, const std::string& pid)
 {
     char buffer[4096];
-    const ssize_t length = readlinkat(processFolder, "exe", buffer, sizeof buffer);
+    const std::string link = pid + "/exe";
+    const ssize_t length = readlinkat(procFolder, link.c_str(), buffer, sizeof buffer);
     if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer)
         return {};
     std::string path(buffer, static_cast<size_t>(length));
@@ -38,9 +40,10 @@ std::string ReadExecutable(int processFolder)
 }
 
 // argv[0]: the command line up to its first NUL; empty for kernel threads.
-std::string ReadFirstArgument(int processFolder)
+std::string ReadFirstArgument(int procFolder, const std::string& pid)
 {
-    const int fd = openat(processFolder, "cmdline", O_RDONLY | O_CLOEXEC);
+    const std::string file = pid + "/cmdline";
+    const int fd = openat(procFolder, file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
     std::string word;
@@ -86,21 +89,17 @@ void ReadProcessList(const std::string& procFolder, std::vector<ProcessEntry>* l
     while (const dirent* entry = readdir(folder.get())) {
         if (!IsProcessId(entry->d_name))
             continue;
-        const int processFolder
-            = openat(folderFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (processFolder < 0)
-            continue; // ended meanwhile
-        std::string executable = ReadExecutable(processFolder);
-        // A process whose executable may not be read is not seen at all, command line
-        // included, like a process that cannot be opened.
-        if (!executable.empty()) {
-            std::string first = ReadFirstArgument(processFolder);
-            const bool differs = !first.empty() && first != executable;
-            list->push_back(ExecutableEntry(std::move(executable)));
-            if (differs)
-                list->push_back(CommandLineEntry(std::move(first)));
-        }
-        close(processFolder);
+        const std::string pid = entry->d_name;
+        std::string executable = ReadExecutable(folderFd, pid);
+        // A process whose executable may not be read (or that ended meanwhile) is not seen
+        // at all, command line included, like a process that cannot be opened.
+        if (executable.empty())
+            continue;
+        std::string first = ReadFirstArgument(folderFd, pid);
+        const bool differs = !first.empty() && first != executable;
+        list->push_back(ExecutableEntry(std::move(executable)));
+        if (differs)
+            list->push_back(CommandLineEntry(std::move(first)));
     }
 }
 
