@@ -36,13 +36,13 @@ bool ProgramNameMatches(std::string_view entry, std::string_view name)
     return EqualFoldingLatin(entry.substr(0, entry.size() - ExeSuffix.size()), name);
 }
 
-bool IsProgramRunning(std::string_view program, bool wholePath, const ProcessSource& source)
+namespace {
+
+bool RunsAmong(std::string_view program, bool wholePath, const std::vector<ProcessEntry>& processes)
 {
     // Process names come in the system's encoding; Windows-1251 to UTF-8 is one to one, so
     // comparing there loses nothing, and a name the code page cannot spell matches nothing.
     const std::string name = Cp1251ToUtf8(program);
-    std::vector<ProcessEntry> processes;
-    source(&processes);
     for (const ProcessEntry& process : processes) {
         if (ProgramNameMatches(
                 name, wholePath ? std::string_view(process.Path) : process.FileName()))
@@ -51,12 +51,27 @@ bool IsProgramRunning(std::string_view program, bool wholePath, const ProcessSou
     return false;
 }
 
+} // namespace
+
+bool IsProgramRunning(std::string_view program, bool wholePath, const ProcessSource& source)
+{
+    std::vector<ProcessEntry> processes;
+    source(&processes);
+    return RunsAmong(program, wholePath, processes);
+}
+
 bool AnyWatchedProgramRunning(
     const std::vector<std::string>& watchList, const ProcessSource& source)
 {
+    if (watchList.empty())
+        return false;
+    // One list for the whole watch list: reading /proc costs milliseconds with a few hundred
+    // processes, ten times that per tick would be felt. It is still taken afresh per call.
+    std::vector<ProcessEntry> processes;
+    source(&processes);
     bool running = false;
     for (const std::string& entry : watchList)
-        running = IsProgramRunning(entry, false, source) || running;
+        running = RunsAmong(entry, false, processes) || running;
     return running;
 }
 

@@ -22,7 +22,8 @@ bool ProgramNameMatches(std::string_view entry, std::string_view name);
 // compared, or with wholePath its whole path. Takes a fresh process list for every call.
 bool IsProgramRunning(
     std::string_view program, bool wholePath, const ProcessSource& source = GetProcessList);
-// Checks every entry of the watch list (no stop at the first hit); false for an empty list.
+// Checks every entry of the watch list against one process list taken for this call;
+// false for an empty list, which takes no list at all.
 bool AnyWatchedProgramRunning(
     const std::vector<std::string>& watchList, const ProcessSource& source = GetProcessList);
 

@@ -92,9 +92,10 @@ TEST(AnyWatchedProgramRunning, ChecksEveryEntryAndIsTrueWhenOneRuns)
 {
     Processes running { { ExecutableEntry("/usr/bin/vlc"), ExecutableEntry("/usr/games/chess") } };
     EXPECT_TRUE(AnyWatchedProgramRunning({ "vlc.exe", "none.exe", "chess.exe" }, running.Source()));
-    EXPECT_EQ(running.taken, 3);
+    EXPECT_EQ(running.taken, 1); // a fresh list for every check, one for the whole watch list
     EXPECT_TRUE(AnyWatchedProgramRunning({ "none.exe", "chess.exe" }, running.Source()));
     EXPECT_FALSE(AnyWatchedProgramRunning({ "none.exe", "vlc.exe " }, running.Source()));
+    EXPECT_EQ(running.taken, 3);
     running.taken = 0;
     EXPECT_FALSE(AnyWatchedProgramRunning({}, running.Source()));
     EXPECT_EQ(running.taken, 0);
