@@ -1,14 +1,16 @@
 #include "core/bank/questionfile.h"
 
 #include "core/bank/questionfile_p.h"
+#include "core/system/atomicfile.h"
 #include "core/system/error.h"
+#include "core/system/fileerror.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <climits>
 
 namespace memoral {
@@ -41,44 +43,40 @@ void SaveBank(const Sections& sections, const QString& path)
     }
     const std::string bytes = questionfile::Serialise(sections);
 
-    // QSaveFile writes beside the target and renames only after a complete write, so a
-    // failure at any step leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Fail(QStringLiteral("Не удалось записать файл %1: %2")
-                 .arg(Quoted(path), file.errorString()));
-    }
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size()))
-        != static_cast<qint64>(bytes.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        Fail(QStringLiteral("Не удалось записать файл %1: %2").arg(Quoted(path), reason));
-    }
-    if (!file.commit()) {
-        Fail(QStringLiteral("Не удалось записать файл %1: %2")
-                 .arg(Quoted(path), file.errorString()));
+    if (QString error; !WriteFileAtomically(path, bytes, &error)) {
+        Fail(error);
     }
 }
 
 void LoadBankFile(const QString& path, Sections& loadBuffer)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (const QString reason = NotAFileReason(path); !reason.isEmpty()) {
+        Fail(QStringLiteral("Не удалось прочитать файл %1: %2.").arg(Quoted(path), reason));
+    }
+    if (!QFileInfo::exists(path)) {
         return;
     }
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        Fail(
-            QStringLiteral("Не удалось открыть файл %1: %2").arg(Quoted(path), file.errorString()));
+        Fail(QStringLiteral("Не удалось открыть файл %1: %2.")
+                 .arg(Quoted(path), FileErrorReason(errno)));
     }
+    // Checked before reading: a huge file would otherwise be read whole into memory first.
+    if (const qint64 size = file.size(); size > MaxQuestionFileSize) {
+        Fail(QStringLiteral("Файл %1 слишком велик для файла опросов: %2 МБ при пределе %3 МБ.")
+                 .arg(Quoted(path))
+                 .arg(size / (1024 * 1024))
+                 .arg(MaxQuestionFileSize / (1024 * 1024)));
+    }
+    errno = 0;
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        Fail(QStringLiteral("Не удалось прочитать файл %1: %2")
-                 .arg(Quoted(path), file.errorString()));
+        Fail(QStringLiteral("Не удалось прочитать файл %1: %2.")
+                 .arg(Quoted(path), FileErrorReason(errno)));
     }
     file.close();
-    if (data.size() > INT_MAX) {
-        Fail(QStringLiteral("Файл %1 слишком велик.").arg(Quoted(path)));
-    }
+    static_assert(MaxQuestionFileSize <= INT_MAX, "libxml2 takes the size as an int");
     questionfile::Parse(std::move(data), path, loadBuffer);
 }
 
