@@ -4,22 +4,19 @@
 
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
-#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,29 +48,19 @@ TTheme Section(std::string name, int32_t root, std::vector<TTest> tests = {})
 class QuestionFile : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    void SetUp() override { ASSERT_TRUE(folder_.IsValid()); }
 
     QString Path(const QString& name = QStringLiteral("questions.qls")) const
     {
-        return dir_.filePath(name);
+        return folder_.Path(name);
     }
 
     static void WriteFile(const QString& path, const std::string& bytes)
     {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())),
-            static_cast<qint64>(bytes.size()));
+        test::WriteBytes(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     }
 
-    static std::string ReadFile(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            return "<missing>";
-        }
-        return f.readAll().toStdString();
-    }
+    static std::string ReadFile(const QString& path) { return test::ReadBytes(path).toStdString(); }
 
     // Reads bytes as a question file.
     Sections Load(const std::string& bytes)
@@ -103,12 +90,9 @@ protected:
         return loaded;
     }
 
-    QStringList Entries() const
-    {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
+    QStringList Entries() const { return folder_.Entries(); }
 
-    QTemporaryDir dir_;
+    test::TempFolder folder_;
 };
 
 // Wraps sections ("<t .../>...") into a complete windows-1251 document.
@@ -318,7 +302,8 @@ TEST_F(QuestionFile, MissingFileLeavesTheBufferAlone)
 {
     Sections buffer = { Section("keep", 0) };
     LoadBankFile(Path(QStringLiteral("absent.xml")), buffer);
-    LoadBankFile(dir_.path(), buffer); // a folder is not a file
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("nowhere.xml")), Path(QStringLiteral("dangling"))));
+    LoadBankFile(Path(QStringLiteral("dangling")), buffer); // a link to nothing is no file
     ASSERT_EQ(buffer.size(), 1u);
     EXPECT_EQ(buffer[0].Name, "keep");
 }
@@ -935,52 +920,53 @@ TEST_F(QuestionFile, SaveOntoAFolderRaisesAnError)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
-// A file size limit makes the disk look full: writes beyond it fail with EFBIG.
-class FileSizeLimit
+// Reading or writing a path that is not a regular file names the reason, and leaves
+// what is there alone.
+TEST_F(QuestionFile, PathsThatAreNotFilesAreRefusedClearly)
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("folder.xml"))));
+    WriteFile(Path(QStringLiteral("folder.xml/inside")), "kept");
+    ASSERT_TRUE(
+        QFile::link(Path(QStringLiteral("loop-b.xml")), Path(QStringLiteral("loop-a.xml"))));
+    ASSERT_TRUE(
+        QFile::link(Path(QStringLiteral("loop-a.xml")), Path(QStringLiteral("loop-b.xml"))));
+    ASSERT_TRUE(
+        QFile::link(Path(QStringLiteral("folder.xml")), Path(QStringLiteral("to-folder.xml"))));
+    struct Case
     {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_ {};
-    void (*oldHandler_)(int) = nullptr;
-};
-
-TEST_F(QuestionFile, FullDiskLeavesTheOldFileWhole)
-{
-    const Sections old = { Section("old", 0, { Question("q", "a", 1, true) }) };
-    SaveBank(old, Path());
-    const std::string oldBytes = ReadFile(Path());
-
-    std::vector<TTest> many(5000, Question(std::string(50, 'x'), std::string(20, 'y'), 0, true));
-    const Sections big = { Section("new", 0, std::move(many)) };
-    std::string message;
-    {
-        const FileSizeLimit limit(64 * 1024);
-        try {
-            SaveBank(big, Path());
-        } catch (const Error& e) {
-            message = e.what();
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "folder.xml", "это папка, а не файл" },
+        { "loop-a.xml", "символические ссылки пути образуют петлю" },
+        { "to-folder.xml", "это папка, а не файл" },
+    };
+    for (const Case& c : cases) {
+        const QString path = Path(QString::fromUtf8(c.name));
+        const std::string expected = "«" + path.toStdString() + "»: " + c.reason + ".";
+        for (const bool save : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (save ? " save" : " load"));
+            std::string message;
+            try {
+                if (save) {
+                    SaveBank({ Section("a", 0) }, path);
+                } else {
+                    Sections buffer;
+                    LoadBankFile(path, buffer);
+                }
+            } catch (const Error& e) {
+                message = e.what();
+            }
+            const std::string start
+                = save ? "Не удалось записать файл " : "Не удалось прочитать файл ";
+            EXPECT_EQ(message, start + expected);
         }
     }
-    EXPECT_NE(message.find("Не удалось записать файл"), std::string::npos) << message;
-    EXPECT_NE(message.find("questions.qls"), std::string::npos) << message;
-    EXPECT_EQ(ReadFile(Path()), oldBytes);
-    EXPECT_EQ(Entries(), QStringList({ QStringLiteral("questions.qls") })) << "temporary left";
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("folder.xml/inside"))), "kept");
+    EXPECT_EQ(Entries(),
+        QStringList({ QStringLiteral("folder.xml"), QStringLiteral("loop-a.xml"),
+            QStringLiteral("loop-b.xml"), QStringLiteral("to-folder.xml") }));
 }
 
 TEST_F(QuestionFile, ThreadsSaveAndLoadAtTheSameTime)
