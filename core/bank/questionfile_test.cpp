@@ -730,6 +730,60 @@ TEST_F(QuestionFile, DeclaredEncodingIsHonoured)
     }
 }
 
+// An editor that saved a file in Unicode kept its windows-1251 declaration and put a
+// byte-order mark before it: the mark tells how the file is written.
+TEST_F(QuestionFile, ByteOrderMarkOverridesTheDeclaration)
+{
+    const std::string text = "Все «вопросы» №1 &amp; ответы";
+    const std::string utf8 = Declaration + "<Interrogation><t Name=\"" + text
+        + "\" Size=\"1\" Enabled=\"1\" Root=\"0\">\n<q Que=\"" + text + "\" Ans=\"" + text
+        + "\" Sco=\"-2\" Ena=\"True\"/></t>\n<t Name=\"" + text
+        + "\" Size=\"0\" Enabled=\"0\" Root=\"0\"/></Interrogation>\n";
+    auto utf16 = [&](bool bigEndian) {
+        const QString unicode = QString::fromUtf8(utf8);
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const QChar ch : unicode) {
+            const char high = static_cast<char>(ch.unicode() >> 8);
+            const char low = static_cast<char>(ch.unicode() & 0xFF);
+            out += bigEndian ? std::string { high, low } : std::string { low, high };
+        }
+        return out;
+    };
+    std::string cp1251 = utf8;
+    for (size_t at; (at = cp1251.find(text)) != std::string::npos;) {
+        cp1251.replace(at, text.size(), std::string(20, '\x01'));
+    }
+    for (size_t at; (at = cp1251.find(std::string(20, '\x01'))) != std::string::npos;) {
+        cp1251.replace(at, 20, Utf8ToCp1251(text));
+    }
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "UTF-8 mark", "\xEF\xBB\xBF" + utf8 },
+        { "UTF-16 LE mark", utf16(false) },
+        { "UTF-16 BE mark", utf16(true) },
+        { "no mark: the declaration holds", cp1251 },
+    };
+    const std::string expected = Utf8ToCp1251("Все «вопросы» №1 & ответы");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sections loaded = Load(c.bytes);
+        ASSERT_EQ(loaded.size(), 2u);
+        EXPECT_EQ(loaded[0].Name, expected);
+        EXPECT_EQ(loaded[1].Name, expected);
+        ASSERT_EQ(loaded[0].Size(), 1);
+        EXPECT_EQ(loaded[0].Tests[0].Que, expected);
+        EXPECT_EQ(loaded[0].Tests[0].Ans, expected);
+        EXPECT_EQ(loaded[0].Tests[0].Sco, -2);
+        // Lines are counted in the decoded text, whatever the mark.
+        const std::string broken = c.bytes.substr(0, c.bytes.size() / 4 * 2);
+        EXPECT_NE(LoadError(broken).find("строка"), std::string::npos) << LoadError(broken);
+    }
+}
+
 TEST_F(QuestionFile, AmpersandsInValues)
 {
     // An ampersand may come from "&amp;" or "&#38;", next to text that looks like a

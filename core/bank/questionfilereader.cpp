@@ -855,6 +855,13 @@ private:
     std::unordered_set<std::string> ids_;
 };
 
+// UTF-8, UTF-16 LE or UTF-16 BE.
+bool HasByteOrderMark(const QByteArray& data)
+{
+    return data.startsWith("\xEF\xBB\xBF") || data.startsWith("\xFF\xFE")
+        || data.startsWith("\xFE\xFF");
+}
+
 } // namespace
 
 void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
@@ -869,6 +876,7 @@ void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
     if (!ctxt) {
         Fail(QStringLiteral("Не удалось прочитать файл %1: нехватка памяти.").arg(Quoted(path)));
     }
+    const bool marked = HasByteOrderMark(data);
     xmlParserInputBufferPtr bytes = xmlParserInputBufferCreateMem(
         data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
     data = QByteArray();
@@ -891,7 +899,11 @@ void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
     // the size limits on single texts (a long enciphered answer must read back); the
     // entity limits it relaxes do not matter since entity declarations are refused.
     // NOBLANKS is left out: these handlers see all whitespace and judge it themselves.
-    xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_HUGE);
+    // A byte-order mark outweighs the declaration: a file an editor saved as Unicode keeps
+    // the encoding="windows-1251" it was written with. libxml2 reads the mark by itself and
+    // then, without IGNORE_ENC, switches to the declared encoding half way.
+    xmlCtxtUseOptions(
+        ctxt.get(), XML_PARSE_NONET | XML_PARSE_HUGE | (marked ? XML_PARSE_IGNORE_ENC : 0));
     xmlParseDocument(ctxt.get());
     // No startDocument handler, so no document; free one all the same if there is.
     xmlFreeDoc(std::exchange(ctxt->myDoc, nullptr));
