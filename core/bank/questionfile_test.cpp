@@ -308,6 +308,32 @@ TEST_F(QuestionFile, MissingFileLeavesTheBufferAlone)
     EXPECT_EQ(buffer[0].Name, "keep");
 }
 
+// Far too large for a catalogue: refused by its size, before a byte is read. The files
+// are sparse, so they take no room on the disk.
+TEST_F(QuestionFile, OversizedFilesAreRefusedBeforeReading)
+{
+    for (const qint64 size : { MaxQuestionFileSize + 1, qint64(2) * 1024 * 1024 * 1024 }) {
+        SCOPED_TRACE(size);
+        {
+            QFile f(Path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(size));
+        }
+        Sections buffer = { Section("keep", 0) };
+        std::string message;
+        try {
+            LoadBankFile(Path(), buffer);
+        } catch (const Error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message,
+            "Файл «" + Path().toStdString() + "» слишком велик для файла опросов: "
+                + std::to_string(size / (1024 * 1024)) + " МБ при пределе 256 МБ.");
+        ASSERT_EQ(buffer.size(), 1u);
+        EXPECT_EQ(buffer[0].Name, "keep");
+    }
+}
+
 TEST_F(QuestionFile, ReadReplacesWhatTheBufferHeld)
 {
     Sections buffer = { Section("old1", 0, { Question("q", "a", 0, true) }), Section("old2", 0) };
