@@ -469,6 +469,67 @@ TEST_F(QuestionFile, MalformedFilesRaiseErrors)
     }
 }
 
+// The parser's errors are worded in Russian, with the line they were found on.
+TEST_F(QuestionFile, XmlErrorsAreWordedInRussian)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason; // what follows the file's name in the message
+    };
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const Case cases[] = {
+        { "empty file", "", "(строка 1): документ пуст" },
+        { "no element", "hello", "(строка 1): ожидался открывающий тег, а знак «<» не найден" },
+        { "tag mismatch", Declaration + "<Interrogation>\n<t>\n</q></Interrogation>",
+            "(строка 4): открывающий тег «t» (строка 3) закрыт тегом «q»" },
+        { "cut short", Declaration + "<Interrogation>\n<t Name=\"a\">",
+            "(строка 3): файл обрывается внутри элемента «t» (начат в строке 3)" },
+        { "two roots", Declaration + "<a/>\n<b/>",
+            "(строка 3): лишнее содержимое после конца документа" },
+        { "attribute twice", OneSection("Name=\"a\" Name=\"b\" Size=\"0\" Root=\"0\""),
+            "(строка 2): атрибут «Name» указан дважды" },
+        { "attribute without quotes", OneSection("Name=a"),
+            "(строка 2): значение атрибута не заключено в кавычки" },
+        { "attribute without value", OneSection("Name"),
+            "(строка 2): у атрибута «Name» нет значения" },
+        { "unclosed attribute", Declaration + "<Interrogation><t Name=\"a/>",
+            "(строка 2): значение атрибута не закрыто кавычкой" },
+        { "raw < in attribute", OneSection("Name=\"<\""),
+            "(строка 2): знак «<» в значении атрибута не заменён на «&lt;»" },
+        { "no space between attributes", OneSection("Name=\"a\"Size=\"0\""),
+            "(строка 2): неверная запись атрибутов (нет пробела или знака «=»)" },
+        { "undefined entity", OneSection("Name=\"&nbsp;\" Size=\"0\" Root=\"0\""),
+            "(строка 2): сущность «nbsp» не объявлена" },
+        { "raw control character", OneSection("Name=\"a\x01\" Size=\"0\" Root=\"0\""),
+            "(строка 2): недопустимый в XML символ в значении атрибута" },
+        { "raw control character in text", Declaration + "<Interrogation>\n\x02</Interrogation>",
+            "(строка 3): недопустимый в XML символ с кодом 2" },
+        { "forbidden character reference", OneSection("Name=\"&#1;\" Size=\"0\" Root=\"0\""),
+            "(строка 2): ссылка на недопустимый в XML символ" },
+        { "bad UTF-8",
+            utf8 + "<Interrogation><t Name=\"\xC0\" Size=\"0\" Root=\"0\"/></Interrogation>",
+            "(строка 2): текст файла не в кодировке UTF-8, а другой кодировки объявление XML не "
+            "указывает" },
+        { "unknown encoding", "<?xml version=\"1.0\" encoding=\"x-no-such\"?><Interrogation/>",
+            "(строка 1): кодировка «x-no-such» не поддерживается" },
+        { "unclosed comment", Declaration + "<Interrogation>\n<!-- c</Interrogation>",
+            "(строка 3): комментарий не закрыт" },
+        { "bad element name", Declaration + "<Interrogation><1/></Interrogation>",
+            "(строка 2): неверное имя элемента" },
+        { "late declaration", "<Interrogation/>\n" + Declaration,
+            "(строка 2): объявление XML допустимо только в начале документа" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = LoadError(c.bytes);
+        EXPECT_EQ(message,
+            "Файл «" + Path().toStdString() + "» не является правильным XML-документом " + c.reason)
+            << message;
+    }
+}
+
 TEST_F(QuestionFile, HugeSizeFailsWithoutAllocating)
 {
     // Two billion questions would need far more memory than a test has; the count of the
@@ -582,15 +643,15 @@ TEST_F(QuestionFile, TreeBuilderChecksStillApply)
 {
     const BadFile cases[] = {
         { "xml:id not a name", OneSection("xml:id=\"1a\" Name=\"a\" Size=\"0\" Root=\"0\""),
-            "NCName" },
+            "значение «1a» атрибута xml:id не является именем" },
         { "xml:id twice",
             Doc("<t xml:id=\"s\" Name=\"a\" Size=\"1\" Root=\"0\"><q xml:id=\"s\" " + GoodQ
                 + "/></t>"),
-            "ID s already defined" },
+            "идентификатор «s» уже определён" },
         { "element declared twice",
             Declaration + "<!DOCTYPE Interrogation [<!ELEMENT t ANY><!ELEMENT t EMPTY>]>"
                 + "<Interrogation/>",
-            "Redefinition of element t" },
+            "элемент «t» объявлен дважды" },
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);

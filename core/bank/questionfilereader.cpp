@@ -148,6 +148,112 @@ enum class NodeKind
     EntityReference,
 };
 
+// The Russian text of a libxml2 error, by its code; rare errors keep libxml2's own text.
+// One code can stand for several faults, told apart by libxml2's message.
+QString XmlErrorText(const xmlError& e)
+{
+    const QString own = QString::fromUtf8(e.message ? e.message : "").trimmed();
+    const QString str1 = QString::fromUtf8(e.str1 ? e.str1 : "").trimmed();
+    const QString str2 = QString::fromUtf8(e.str2 ? e.str2 : "").trimmed();
+    auto says = [&own](const char* start) { return own.startsWith(QLatin1StringView(start)); };
+    switch (e.code) {
+    case XML_ERR_NO_MEMORY:
+        return QStringLiteral("нехватка памяти");
+    case XML_ERR_DOCUMENT_EMPTY:
+        return says("Document is empty")
+            ? QStringLiteral("документ пуст")
+            : QStringLiteral("ожидался открывающий тег, а знак «<» не найден");
+    case XML_ERR_DOCUMENT_END:
+        return QStringLiteral("лишнее содержимое после конца документа");
+    case XML_ERR_TAG_NAME_MISMATCH:
+        return QStringLiteral("открывающий тег «%1» (строка %2) закрыт тегом «%3»")
+            .arg(str1)
+            .arg(e.int1)
+            .arg(str2);
+    case XML_ERR_TAG_NOT_FINISHED:
+        return QStringLiteral("файл обрывается внутри элемента «%1» (начат в строке %2)")
+            .arg(str1)
+            .arg(e.int1);
+    case XML_ERR_GT_REQUIRED:
+        if (!str1.isEmpty()) {
+            return QStringLiteral("не найден конец открывающего тега «%1» (строка %2)")
+                .arg(str1)
+                .arg(e.int1);
+        }
+        return QStringLiteral("ожидался знак «>»");
+    case XML_ERR_LTSLASH_REQUIRED:
+        return QStringLiteral("не найден закрывающий тег");
+    case XML_ERR_INVALID_CHAR:
+        if (says("Input is not proper UTF-8")) {
+            return QStringLiteral("текст файла не в кодировке UTF-8, а другой кодировки "
+                                  "объявление XML не указывает");
+        }
+        if (says("PCDATA invalid Char value")) {
+            return QStringLiteral("недопустимый в XML символ с кодом %1").arg(e.int1);
+        }
+        if (says("invalid character in attribute value")) {
+            return QStringLiteral("недопустимый в XML символ в значении атрибута");
+        }
+        if (says("xmlParseCharRef")) {
+            return QStringLiteral("ссылка на недопустимый в XML символ");
+        }
+        return QStringLiteral("недопустимый в XML символ");
+    case XML_ERR_INVALID_ENCODING:
+    case XML_I18N_CONV_FAILED:
+        return QStringLiteral("байты файла не соответствуют его кодировке");
+    case XML_ERR_UNSUPPORTED_ENCODING:
+    case XML_ERR_UNKNOWN_ENCODING:
+        return QStringLiteral("кодировка «%1» не поддерживается").arg(str1);
+    case XML_ERR_INVALID_HEX_CHARREF:
+    case XML_ERR_INVALID_DEC_CHARREF:
+    case XML_ERR_INVALID_CHARREF:
+        return QStringLiteral("неверная ссылка на символ");
+    case XML_ERR_UNDECLARED_ENTITY:
+        return QStringLiteral("сущность «%1» не объявлена").arg(str1);
+    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
+        return QStringLiteral("ссылка на сущность не завершена знаком «;»");
+    case XML_ERR_LT_IN_ATTRIBUTE:
+        return QStringLiteral("знак «<» в значении атрибута не заменён на «&lt;»");
+    case XML_ERR_ATTRIBUTE_NOT_STARTED:
+        return QStringLiteral("значение атрибута не заключено в кавычки");
+    case XML_ERR_ATTRIBUTE_NOT_FINISHED:
+        return QStringLiteral("значение атрибута не закрыто кавычкой");
+    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
+        return QStringLiteral("у атрибута «%1» нет значения").arg(str1);
+    case XML_ERR_ATTRIBUTE_REDEFINED:
+        return QStringLiteral("атрибут «%1» указан дважды").arg(str1);
+    case XML_ERR_SPACE_REQUIRED:
+        return says("attributes construct error")
+            ? QStringLiteral("неверная запись атрибутов (нет пробела или знака «=»)")
+            : QStringLiteral("здесь нужен пробел");
+    case XML_ERR_NAME_REQUIRED:
+        return says("StartTag: invalid element name") ? QStringLiteral("неверное имя элемента")
+                                                      : QStringLiteral("ожидалось имя");
+    case XML_ERR_COMMENT_NOT_FINISHED:
+        return QStringLiteral("комментарий не закрыт");
+    case XML_ERR_HYPHEN_IN_COMMENT:
+        return QStringLiteral("два дефиса подряд внутри комментария");
+    case XML_ERR_PI_NOT_FINISHED:
+        return QStringLiteral("инструкция обработки не закрыта");
+    case XML_ERR_CDATA_NOT_FINISHED:
+        return QStringLiteral("раздел CDATA не закрыт");
+    case XML_ERR_MISPLACED_CDATA_END:
+        return QStringLiteral("последовательность «]]>» недопустима в тексте");
+    case XML_ERR_RESERVED_XML_NAME:
+        return QStringLiteral("объявление XML допустимо только в начале документа");
+    case XML_ERR_VERSION_MISSING:
+        return QStringLiteral("в объявлении XML не указана версия");
+    case XML_ERR_XMLDECL_NOT_FINISHED:
+        return QStringLiteral("объявление XML не закрыто знаками «?>»");
+    case XML_ERR_STRING_NOT_STARTED:
+    case XML_ERR_STRING_NOT_CLOSED:
+        return QStringLiteral("значение в объявлении не заключено в кавычки");
+    default:
+        break;
+    }
+    return own;
+}
+
 QString KindName(NodeKind kind)
 {
     switch (kind) {
@@ -362,8 +468,9 @@ private:
         }
         Guarded(ctx, [&](BankReader& r) {
             if (r.xmlError_.isEmpty()) {
-                r.xmlError_ = QString::fromUtf8(error->message ? error->message : "").trimmed();
-                r.xmlErrorLine_ = error->line;
+                r.xmlError_ = XmlErrorText(*error);
+                // Errors of the encoder come without a line: the parser's own then.
+                r.xmlErrorLine_ = error->line > 0 ? error->line : r.Line();
             }
         });
     }
@@ -404,7 +511,7 @@ private:
             if (!r.declaredElements_.emplace(n, type).second) {
                 // Named without its prefix, as libxml2 names it.
                 const char* colon = n[0] == ':' ? nullptr : std::strchr(n, ':');
-                r.XmlError(QStringLiteral("Redefinition of element %1")
+                r.XmlError(QStringLiteral("элемент «%1» объявлен дважды")
                                .arg(QString::fromUtf8(colon ? colon + 1 : n)));
             }
         });
@@ -416,14 +523,14 @@ private:
         std::string id(reinterpret_cast<const char*>(value), static_cast<size_t>(end - value));
         const QString shown = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
         if (xmlValidateNCName(reinterpret_cast<const xmlChar*>(id.c_str()), 1) != 0) {
-            XmlError(QStringLiteral("xml:id : attribute value %1 is not an NCName").arg(shown));
+            XmlError(QStringLiteral("значение «%1» атрибута xml:id не является именем").arg(shown));
         }
         if (!ids_.insert(std::move(id)).second) {
-            XmlError(QStringLiteral("ID %1 already defined").arg(shown));
+            XmlError(QStringLiteral("идентификатор «%1» уже определён").arg(shown));
         }
     }
 
-    // Records an error as libxml2 would report it: the first one wins.
+    // Records an error where libxml2's tree builder would report one: the first one wins.
     void XmlError(const QString& message)
     {
         if (xmlError_.isEmpty()) {
