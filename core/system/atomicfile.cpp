@@ -115,7 +115,7 @@ bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* err
     // Space a file system only claims when the data goes to the disk (network shares,
     // some quotas) fails here rather than in write(). commit() syncs too, but does not
     // look at the result. EINVAL and EROFS: a file that cannot be synced at all.
-    if (::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+    if (::fdatasync(file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
         return fail(StepReason(errno, file));
     }
     errno = 0;
