@@ -4,22 +4,19 @@
 
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
-#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,29 +48,19 @@ TTheme Section(std::string name, int32_t root, std::vector<TTest> tests = {})
 class QuestionFile : public testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+    void SetUp() override { ASSERT_TRUE(folder_.IsValid()); }
 
     QString Path(const QString& name = QStringLiteral("questions.qls")) const
     {
-        return dir_.filePath(name);
+        return folder_.Path(name);
     }
 
     static void WriteFile(const QString& path, const std::string& bytes)
     {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes.data(), static_cast<qint64>(bytes.size())),
-            static_cast<qint64>(bytes.size()));
+        test::WriteBytes(path, QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     }
 
-    static std::string ReadFile(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            return "<missing>";
-        }
-        return f.readAll().toStdString();
-    }
+    static std::string ReadFile(const QString& path) { return test::ReadBytes(path).toStdString(); }
 
     // Reads bytes as a question file.
     Sections Load(const std::string& bytes)
@@ -103,12 +90,9 @@ protected:
         return loaded;
     }
 
-    QStringList Entries() const
-    {
-        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
+    QStringList Entries() const { return folder_.Entries(); }
 
-    QTemporaryDir dir_;
+    test::TempFolder folder_;
 };
 
 // Wraps sections ("<t .../>...") into a complete windows-1251 document.
@@ -318,9 +302,36 @@ TEST_F(QuestionFile, MissingFileLeavesTheBufferAlone)
 {
     Sections buffer = { Section("keep", 0) };
     LoadBankFile(Path(QStringLiteral("absent.xml")), buffer);
-    LoadBankFile(dir_.path(), buffer); // a folder is not a file
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("nowhere.xml")), Path(QStringLiteral("dangling"))));
+    LoadBankFile(Path(QStringLiteral("dangling")), buffer); // a link to nothing is no file
     ASSERT_EQ(buffer.size(), 1u);
     EXPECT_EQ(buffer[0].Name, "keep");
+}
+
+// Far too large for a catalogue: refused by its size, before a byte is read. The files
+// are sparse, so they take no room on the disk.
+TEST_F(QuestionFile, OversizedFilesAreRefusedBeforeReading)
+{
+    for (const qint64 size : { MaxQuestionFileSize + 1, qint64(2) * 1024 * 1024 * 1024 }) {
+        SCOPED_TRACE(size);
+        {
+            QFile f(Path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(size));
+        }
+        Sections buffer = { Section("keep", 0) };
+        std::string message;
+        try {
+            LoadBankFile(Path(), buffer);
+        } catch (const Error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message,
+            "Файл «" + Path().toStdString() + "» слишком велик для файла опросов: "
+                + std::to_string(size / (1024 * 1024)) + " МБ при пределе 256 МБ.");
+        ASSERT_EQ(buffer.size(), 1u);
+        EXPECT_EQ(buffer[0].Name, "keep");
+    }
 }
 
 TEST_F(QuestionFile, ReadReplacesWhatTheBufferHeld)
@@ -458,6 +469,67 @@ TEST_F(QuestionFile, MalformedFilesRaiseErrors)
     }
 }
 
+// The parser's errors are worded in Russian, with the line they were found on.
+TEST_F(QuestionFile, XmlErrorsAreWordedInRussian)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason; // what follows the file's name in the message
+    };
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const Case cases[] = {
+        { "empty file", "", "(строка 1): документ пуст" },
+        { "no element", "hello", "(строка 1): ожидался открывающий тег, а знак «<» не найден" },
+        { "tag mismatch", Declaration + "<Interrogation>\n<t>\n</q></Interrogation>",
+            "(строка 4): открывающий тег «t» (строка 3) закрыт тегом «q»" },
+        { "cut short", Declaration + "<Interrogation>\n<t Name=\"a\">",
+            "(строка 3): файл обрывается внутри элемента «t» (начат в строке 3)" },
+        { "two roots", Declaration + "<a/>\n<b/>",
+            "(строка 3): лишнее содержимое после конца документа" },
+        { "attribute twice", OneSection("Name=\"a\" Name=\"b\" Size=\"0\" Root=\"0\""),
+            "(строка 2): атрибут «Name» указан дважды" },
+        { "attribute without quotes", OneSection("Name=a"),
+            "(строка 2): значение атрибута не заключено в кавычки" },
+        { "attribute without value", OneSection("Name"),
+            "(строка 2): у атрибута «Name» нет значения" },
+        { "unclosed attribute", Declaration + "<Interrogation><t Name=\"a/>",
+            "(строка 2): значение атрибута не закрыто кавычкой" },
+        { "raw < in attribute", OneSection("Name=\"<\""),
+            "(строка 2): знак «<» в значении атрибута не заменён на «&lt;»" },
+        { "no space between attributes", OneSection("Name=\"a\"Size=\"0\""),
+            "(строка 2): неверная запись атрибутов (нет пробела или знака «=»)" },
+        { "undefined entity", OneSection("Name=\"&nbsp;\" Size=\"0\" Root=\"0\""),
+            "(строка 2): сущность «nbsp» не объявлена" },
+        { "raw control character", OneSection("Name=\"a\x01\" Size=\"0\" Root=\"0\""),
+            "(строка 2): недопустимый в XML символ в значении атрибута" },
+        { "raw control character in text", Declaration + "<Interrogation>\n\x02</Interrogation>",
+            "(строка 3): недопустимый в XML символ с кодом 2" },
+        { "forbidden character reference", OneSection("Name=\"&#1;\" Size=\"0\" Root=\"0\""),
+            "(строка 2): ссылка на недопустимый в XML символ" },
+        { "bad UTF-8",
+            utf8 + "<Interrogation><t Name=\"\xC0\" Size=\"0\" Root=\"0\"/></Interrogation>",
+            "(строка 2): текст файла не в кодировке UTF-8, а другой кодировки объявление XML не "
+            "указывает" },
+        { "unknown encoding", "<?xml version=\"1.0\" encoding=\"x-no-such\"?><Interrogation/>",
+            "(строка 1): кодировка «x-no-such» не поддерживается" },
+        { "unclosed comment", Declaration + "<Interrogation>\n<!-- c</Interrogation>",
+            "(строка 3): комментарий не закрыт" },
+        { "bad element name", Declaration + "<Interrogation><1/></Interrogation>",
+            "(строка 2): неверное имя элемента" },
+        { "late declaration", "<Interrogation/>\n" + Declaration,
+            "(строка 2): объявление XML допустимо только в начале документа" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string message = LoadError(c.bytes);
+        EXPECT_EQ(message,
+            "Файл «" + Path().toStdString() + "» не является правильным XML-документом " + c.reason)
+            << message;
+    }
+}
+
 TEST_F(QuestionFile, HugeSizeFailsWithoutAllocating)
 {
     // Two billion questions would need far more memory than a test has; the count of the
@@ -571,15 +643,15 @@ TEST_F(QuestionFile, TreeBuilderChecksStillApply)
 {
     const BadFile cases[] = {
         { "xml:id not a name", OneSection("xml:id=\"1a\" Name=\"a\" Size=\"0\" Root=\"0\""),
-            "NCName" },
+            "значение «1a» атрибута xml:id не является именем" },
         { "xml:id twice",
             Doc("<t xml:id=\"s\" Name=\"a\" Size=\"1\" Root=\"0\"><q xml:id=\"s\" " + GoodQ
                 + "/></t>"),
-            "ID s already defined" },
+            "идентификатор «s» уже определён" },
         { "element declared twice",
             Declaration + "<!DOCTYPE Interrogation [<!ELEMENT t ANY><!ELEMENT t EMPTY>]>"
                 + "<Interrogation/>",
-            "Redefinition of element t" },
+            "элемент «t» объявлен дважды" },
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -742,6 +814,60 @@ TEST_F(QuestionFile, DeclaredEncodingIsHonoured)
         EXPECT_EQ(loaded[0].Name, cyrillic);
         EXPECT_EQ(loaded[0].Tests[0].Que, cyrillic);
         EXPECT_EQ(loaded[0].Tests[0].Ans, cyrillic);
+    }
+}
+
+// An editor that saved a file in Unicode kept its windows-1251 declaration and put a
+// byte-order mark before it: the mark tells how the file is written.
+TEST_F(QuestionFile, ByteOrderMarkOverridesTheDeclaration)
+{
+    const std::string text = "Все «вопросы» №1 &amp; ответы";
+    const std::string utf8 = Declaration + "<Interrogation><t Name=\"" + text
+        + "\" Size=\"1\" Enabled=\"1\" Root=\"0\">\n<q Que=\"" + text + "\" Ans=\"" + text
+        + "\" Sco=\"-2\" Ena=\"True\"/></t>\n<t Name=\"" + text
+        + "\" Size=\"0\" Enabled=\"0\" Root=\"0\"/></Interrogation>\n";
+    auto utf16 = [&](bool bigEndian) {
+        const QString unicode = QString::fromUtf8(utf8);
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (const QChar ch : unicode) {
+            const char high = static_cast<char>(ch.unicode() >> 8);
+            const char low = static_cast<char>(ch.unicode() & 0xFF);
+            out += bigEndian ? std::string { high, low } : std::string { low, high };
+        }
+        return out;
+    };
+    std::string cp1251 = utf8;
+    for (size_t at; (at = cp1251.find(text)) != std::string::npos;) {
+        cp1251.replace(at, text.size(), std::string(20, '\x01'));
+    }
+    for (size_t at; (at = cp1251.find(std::string(20, '\x01'))) != std::string::npos;) {
+        cp1251.replace(at, 20, Utf8ToCp1251(text));
+    }
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "UTF-8 mark", "\xEF\xBB\xBF" + utf8 },
+        { "UTF-16 LE mark", utf16(false) },
+        { "UTF-16 BE mark", utf16(true) },
+        { "no mark: the declaration holds", cp1251 },
+    };
+    const std::string expected = Utf8ToCp1251("Все «вопросы» №1 & ответы");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sections loaded = Load(c.bytes);
+        ASSERT_EQ(loaded.size(), 2u);
+        EXPECT_EQ(loaded[0].Name, expected);
+        EXPECT_EQ(loaded[1].Name, expected);
+        ASSERT_EQ(loaded[0].Size(), 1);
+        EXPECT_EQ(loaded[0].Tests[0].Que, expected);
+        EXPECT_EQ(loaded[0].Tests[0].Ans, expected);
+        EXPECT_EQ(loaded[0].Tests[0].Sco, -2);
+        // Lines are counted in the decoded text, whatever the mark.
+        const std::string broken = c.bytes.substr(0, c.bytes.size() / 4 * 2);
+        EXPECT_NE(LoadError(broken).find("строка"), std::string::npos) << LoadError(broken);
     }
 }
 
@@ -935,52 +1061,53 @@ TEST_F(QuestionFile, SaveOntoAFolderRaisesAnError)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
-// A file size limit makes the disk look full: writes beyond it fail with EFBIG.
-class FileSizeLimit
+// Reading or writing a path that is not a regular file names the reason, and leaves
+// what is there alone.
+TEST_F(QuestionFile, PathsThatAreNotFilesAreRefusedClearly)
 {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
+    ASSERT_TRUE(QDir().mkdir(Path(QStringLiteral("folder.xml"))));
+    WriteFile(Path(QStringLiteral("folder.xml/inside")), "kept");
+    ASSERT_TRUE(
+        QFile::link(Path(QStringLiteral("loop-b.xml")), Path(QStringLiteral("loop-a.xml"))));
+    ASSERT_TRUE(
+        QFile::link(Path(QStringLiteral("loop-a.xml")), Path(QStringLiteral("loop-b.xml"))));
+    ASSERT_TRUE(
+        QFile::link(Path(QStringLiteral("folder.xml")), Path(QStringLiteral("to-folder.xml"))));
+    struct Case
     {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_ {};
-    void (*oldHandler_)(int) = nullptr;
-};
-
-TEST_F(QuestionFile, FullDiskLeavesTheOldFileWhole)
-{
-    const Sections old = { Section("old", 0, { Question("q", "a", 1, true) }) };
-    SaveBank(old, Path());
-    const std::string oldBytes = ReadFile(Path());
-
-    std::vector<TTest> many(5000, Question(std::string(50, 'x'), std::string(20, 'y'), 0, true));
-    const Sections big = { Section("new", 0, std::move(many)) };
-    std::string message;
-    {
-        const FileSizeLimit limit(64 * 1024);
-        try {
-            SaveBank(big, Path());
-        } catch (const Error& e) {
-            message = e.what();
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "folder.xml", "это папка, а не файл" },
+        { "loop-a.xml", "символические ссылки пути образуют петлю" },
+        { "to-folder.xml", "это папка, а не файл" },
+    };
+    for (const Case& c : cases) {
+        const QString path = Path(QString::fromUtf8(c.name));
+        const std::string expected = "«" + path.toStdString() + "»: " + c.reason + ".";
+        for (const bool save : { true, false }) {
+            SCOPED_TRACE(std::string(c.name) + (save ? " save" : " load"));
+            std::string message;
+            try {
+                if (save) {
+                    SaveBank({ Section("a", 0) }, path);
+                } else {
+                    Sections buffer;
+                    LoadBankFile(path, buffer);
+                }
+            } catch (const Error& e) {
+                message = e.what();
+            }
+            const std::string start
+                = save ? "Не удалось записать файл " : "Не удалось прочитать файл ";
+            EXPECT_EQ(message, start + expected);
         }
     }
-    EXPECT_NE(message.find("Не удалось записать файл"), std::string::npos) << message;
-    EXPECT_NE(message.find("questions.qls"), std::string::npos) << message;
-    EXPECT_EQ(ReadFile(Path()), oldBytes);
-    EXPECT_EQ(Entries(), QStringList({ QStringLiteral("questions.qls") })) << "temporary left";
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("folder.xml/inside"))), "kept");
+    EXPECT_EQ(Entries(),
+        QStringList({ QStringLiteral("folder.xml"), QStringLiteral("loop-a.xml"),
+            QStringLiteral("loop-b.xml"), QStringLiteral("to-folder.xml") }));
 }
 
 TEST_F(QuestionFile, ThreadsSaveAndLoadAtTheSameTime)

@@ -1,7 +1,8 @@
 #include "core/settings/settingsfile.h"
 
+#include "core/system/atomicfile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -180,15 +181,8 @@ SettingsFile DecodeSettingsFile(const QByteArray& bytes)
 bool WriteSettingsFile(const QString& path, const SettingsFile& file)
 {
     const QByteArray bytes = EncodeSettingsFile(file);
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // On failure the destructor drops the temporary file and the old file stays. The explicit
-    // flush matters: commit() does not see an error of its own final flush and would put a
-    // cut file in place (QTBUG-75077).
-    if (out.write(bytes) != bytes.size() || !out.flush())
-        return false;
-    return out.commit();
+    // Nothing is reported: the caller has no one to tell.
+    return WriteFileAtomically(path, bytes);
 }
 
 std::optional<SettingsFile> ReadSettingsFile(const QString& path)

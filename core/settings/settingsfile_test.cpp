@@ -1,14 +1,12 @@
 #include "core/settings/settingsfile.h"
 
 #include "core/settings/timeofday.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <sys/resource.h>
 
 namespace memoral {
 
@@ -340,19 +338,12 @@ TEST(SettingsFile, NameIsTheStoredLengthEvenWithAZeroByteInside)
 class SettingsFileOnDisk : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    static QByteArray Contents(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-    }
-    QStringList Entries() const
-    {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    void SetUp() override { ASSERT_TRUE(folder.IsValid()); }
+    QString Path(const QString& name) const { return folder.Path(name); }
+    static QByteArray Contents(const QString& path) { return test::ReadBytes(path); }
+    QStringList Entries() const { return folder.Entries(); }
 
-    QTemporaryDir dir;
+    test::TempFolder folder;
 };
 
 TEST_F(SettingsFileOnDisk, WriteThenRead)
@@ -371,7 +362,7 @@ TEST_F(SettingsFileOnDisk, WriteThenRead)
 TEST_F(SettingsFileOnDisk, MissingOrUnreadableGivesNothing)
 {
     EXPECT_EQ(ReadSettingsFile(Path("settings.ini")), std::nullopt);
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    ASSERT_TRUE(QDir(folder.Path()).mkdir("folder.ini"));
     EXPECT_EQ(ReadSettingsFile(Path("folder.ini")), std::nullopt);
 }
 
@@ -408,7 +399,7 @@ TEST_F(SettingsFileOnDisk, UnwritablePlaceFailsAndTouchesNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write("keep"), 4);
     }
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    ASSERT_TRUE(QDir(folder.Path()).mkdir("folder.ini"));
     {
         QFile f(Path("folder.ini/inside"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -423,50 +414,6 @@ TEST_F(SettingsFileOnDisk, UnwritablePlaceFailsAndTouchesNothing)
         EXPECT_EQ(QDir(Path("folder.ini")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList { "inside" });
     }
-}
-
-// Makes writes past a few bytes fail (as on a full disk) for as long as it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_ok = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_ok = false;
-};
-
-TEST_F(SettingsFileOnDisk, FailedWriteLeavesTheOldFileWhole)
-{
-    const QString path = Path("settings.ini");
-    ASSERT_TRUE(WriteSettingsFile(path, DefaultFile()));
-    const QByteArray old = Contents(path);
-    bool limited = false;
-    bool written = true;
-    {
-        FileSizeLimit limit(16);
-        limited = limit.Ok();
-        if (limited)
-            written = WriteSettingsFile(path, TwoEntryFile());
-    }
-    ASSERT_TRUE(limited);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(Contents(path), old);
-    EXPECT_EQ(Entries(), QStringList { "settings.ini" });
 }
 
 } // namespace

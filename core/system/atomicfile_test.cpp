@@ -1,0 +1,254 @@
+// Tests of the atomic file writer, on its own and through the two files written with it.
+
+#include "core/system/atomicfile.h"
+
+#include "core/bank/questionfile.h"
+#include "core/settings/settingsfile.h"
+#include "core/system/error.h"
+#include "core/system/fileerror.h"
+#include "tests/support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <tuple>
+
+namespace memoral {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+class AtomicFile : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.IsValid()); }
+    TempFolder folder;
+};
+
+TEST_F(AtomicFile, WritesAndReplacesWholeFiles)
+{
+    const QString path = folder.Path(QStringLiteral("a.bin"));
+    QString error = QStringLiteral("untouched");
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArray(100000, 'x'), &error));
+    EXPECT_EQ(error, QStringLiteral("untouched"));
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArrayView("short")));
+    EXPECT_EQ(ReadBytes(path), QByteArray("short"));
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArrayView()));
+    EXPECT_EQ(ReadBytes(path), QByteArray());
+    EXPECT_EQ(folder.Entries(), QStringList { "a.bin" });
+}
+
+TEST_F(AtomicFile, WritesThroughALinkIntoItsTarget)
+{
+    const QString target = folder.Path(QStringLiteral("target"));
+    WriteBytes(target, "old");
+    ASSERT_TRUE(QFile::link(target, folder.Path(QStringLiteral("link"))));
+    ASSERT_TRUE(WriteFileAtomically(folder.Path(QStringLiteral("link")), QByteArrayView("new")));
+    EXPECT_EQ(ReadBytes(target), QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(folder.Path(QStringLiteral("link"))).isSymLink());
+}
+
+// Places that cannot take the file: the message names the file and the reason. (The tests
+// may run as root, so access rights prove nothing here; their texts are checked below.)
+TEST_F(AtomicFile, UnwritablePlacesNameTheReason)
+{
+    WriteBytes(folder.Path(QStringLiteral("plain")), "plain");
+    ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(
+        QFile::link(folder.Path(QStringLiteral("loop2")), folder.Path(QStringLiteral("loop1"))));
+    ASSERT_TRUE(
+        QFile::link(folder.Path(QStringLiteral("loop1")), folder.Path(QStringLiteral("loop2"))));
+    struct Case
+    {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "missing/file", "папка файла не существует" },
+        { "sub", "это папка, а не файл" },
+        { "plain/file", "часть пути не является папкой" },
+        { "loop1", "символические ссылки пути образуют петлю" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.Path(QString::fromUtf8(c.name));
+        QString error;
+        EXPECT_FALSE(WriteFileAtomically(path, QByteArrayView("data"), &error));
+        EXPECT_EQ(error,
+            QStringLiteral("Не удалось записать файл «%1»: %2.")
+                .arg(path, QString::fromUtf8(c.reason)));
+    }
+    EXPECT_EQ(ReadBytes(folder.Path(QStringLiteral("plain"))), QByteArray("plain"));
+    EXPECT_EQ(folder.Entries(), (QStringList { "loop1", "loop2", "plain", "sub" }));
+    EXPECT_TRUE(QDir(folder.Path(QStringLiteral("sub"))).isEmpty());
+}
+
+TEST(FileErrorReason, CommonErrorsHaveRussianTexts)
+{
+    struct Case
+    {
+        int error;
+        const char* text;
+    };
+    const Case cases[] = {
+        { ENOSPC, "на диске нет места" },
+        { EDQUOT, "на диске нет места: исчерпана дисковая квота" },
+        { EACCES, "доступ запрещён" },
+        { EPERM, "доступ запрещён" },
+        { EROFS, "диск доступен только для чтения" },
+        { EFBIG, "файл превысил допустимый размер" },
+        { ENOENT, "папка или файл не существует" },
+        { EISDIR, "это папка, а не файл" },
+        { EIO, "ошибка ввода-вывода на диске" },
+        { 0, "система не сообщила причину" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileErrorReason(c.error), QString::fromUtf8(c.text)) << c.error;
+    }
+    // A rare one keeps its number and the system's text, never "unknown".
+    const QString rare = FileErrorReason(EHOSTUNREACH);
+    EXPECT_TRUE(rare.startsWith(QStringLiteral("системная ошибка %1 (").arg(EHOSTUNREACH)))
+        << rare.toStdString();
+    EXPECT_GT(rare.size(), 25);
+}
+
+// ---- A write that fails half way --------------------------------------------------------
+
+enum class Written
+{
+    SmallCatalogue,
+    LargeCatalogue,
+    SmallSettings,
+    LargeSettings,
+};
+
+enum class Fault
+{
+    FileSizeLimit,
+    FullDisk,
+};
+
+Sections Catalogue(int questions, const std::string& name)
+{
+    TTheme theme;
+    theme.Name = name;
+    for (int i = 0; i < questions; ++i) {
+        theme.Tests.push_back(
+            { std::string(60, char('a' + i % 26)), std::string(40, 'z'), i % 7 - 3, i % 2 == 0 });
+        theme.EnabledCount += i % 2 == 0 ? 1 : 0;
+    }
+    return { theme };
+}
+
+SettingsFile Settings(int entries)
+{
+    SettingsFile f;
+    f.Record = memoral::Settings {};
+    f.Record->FixedPeriod = true;
+    for (int i = 0; i < entries; ++i) {
+        f.WatchList.push_back("program" + std::to_string(i) + ".exe");
+    }
+    f.Width = 761;
+    f.Height = 497;
+    f.TreeWidth = 161;
+    f.Column0 = 245;
+    f.Column1 = 230;
+    f.Column2 = 45;
+    return f;
+}
+
+bool IsCatalogue(Written w)
+{
+    return w == Written::SmallCatalogue || w == Written::LargeCatalogue;
+}
+
+// Writes the old or the new contents of the case's file; an error message, or "" when the
+// write went through (settings writes report only that they failed).
+std::string Write(Written w, const QString& path, bool old)
+{
+    if (IsCatalogue(w)) {
+        const int questions = w == Written::SmallCatalogue ? 40 : 40000;
+        try {
+            SaveBank(Catalogue(old ? 3 : questions, old ? "old" : "new"), path);
+        } catch (const Error& e) {
+            return e.what();
+        }
+        return "";
+    }
+    const int entries = w == Written::SmallSettings ? 2 : 20000;
+    return WriteSettingsFile(path, Settings(old ? 0 : entries)) ? "" : "failed";
+}
+
+class WriteFailure : public testing::TestWithParam<std::tuple<Written, Fault>>
+{
+};
+
+TEST_P(WriteFailure, IsReportedAndLeavesTheOldFile)
+{
+    const auto [written, fault] = GetParam();
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    const QString name
+        = IsCatalogue(written) ? QStringLiteral("questions.qls") : QStringLiteral("settings.ini");
+    const QString path = folder.Path(name);
+
+    // How large the new file is, written elsewhere.
+    TempFolder scratch;
+    ASSERT_EQ(Write(written, scratch.Path(name), false), "");
+    const qint64 size = QFileInfo(scratch.Path(name)).size();
+    if (written == Written::SmallCatalogue || written == Written::SmallSettings) {
+        ASSERT_LT(size, 16 * 1024); // below Qt's write buffer
+    } else {
+        ASSERT_GT(size, 3 * 1024 * 1024);
+    }
+
+    ASSERT_EQ(Write(written, path, true), "");
+    const QByteArray old = ReadBytes(path);
+    ASSERT_LT(old.size(), size / 2);
+
+    std::string message;
+    if (fault == Fault::FileSizeLimit) {
+        const test::FileSizeLimit limit(rlim_t(size / 2));
+        ASSERT_TRUE(limit.Ok());
+        message = Write(written, path, false);
+    } else {
+        const ScopedDiskRoom room(size / 2);
+        message = Write(written, path, false);
+        EXPECT_EQ(room.Room(), 0); // the disk did run full
+    }
+    if (IsCatalogue(written)) {
+        EXPECT_EQ(message,
+            "Не удалось записать файл «" + path.toStdString() + "»: "
+                + (fault == Fault::FullDisk ? "на диске нет места."
+                                            : "файл превысил допустимый размер."));
+    } else {
+        EXPECT_EQ(message, "failed");
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(folder.Entries(), QStringList { name }) << "a temporary file is left";
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<Written, Fault>>& info)
+{
+    static const char* const written[]
+        = { "SmallCatalogue", "LargeCatalogue", "SmallSettings", "LargeSettings" };
+    static const char* const fault[] = { "FileSizeLimit", "FullDisk" };
+    return std::string(written[int(std::get<0>(info.param))]) + "_"
+        + fault[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WriteFailure,
+    testing::Combine(testing::Values(Written::SmallCatalogue, Written::LargeCatalogue,
+                         Written::SmallSettings, Written::LargeSettings),
+        testing::Values(Fault::FileSizeLimit, Fault::FullDisk)),
+    CaseName);
+
+} // namespace
+} // namespace memoral

@@ -1,0 +1,55 @@
+#pragma once
+
+// Files and folders for the core tests: a temporary folder, whole-file reads and writes,
+// and a file size limit that makes writes fail as on a full disk.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+namespace memoral::test {
+
+// A fresh folder, removed with all it holds when the object goes.
+class TempFolder
+{
+public:
+    bool IsValid() const { return dir_.isValid(); }
+    QString Path() const { return dir_.path(); }
+    // The full name of name inside the folder.
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    // The names the folder holds, hidden ones and broken links too, sorted.
+    QStringList Entries() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Creates or replaces the file with exactly these bytes; a failure fails the test.
+void WriteBytes(const QString& path, QByteArrayView bytes);
+// The whole file; "<missing>" when it cannot be opened.
+QByteArray ReadBytes(const QString& path);
+
+// While it lives, this process cannot make a file larger than the given size: a write
+// past it fails with EFBIG (SIGXFSZ is ignored meanwhile, so the process lives on).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    // Whether the limit is in force.
+    bool Ok() const { return ok_; }
+
+private:
+    rlimit saved_ {};
+    void (*savedHandler_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+} // namespace memoral::test
