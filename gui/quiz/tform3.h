@@ -1,12 +1,24 @@
 #pragma once
 
+#include "core/bank/position.h"
+#include "core/quiz/answer.h"
+
+#include <QColor>
 #include <QDialog>
+#include <cstdint>
+#include <functional>
+
+class QGroupBox;
+class QPlainTextEdit;
+class QTimer;
 
 namespace memoral {
 
+class QuestionBank;
 struct Windows;
 
-// The quiz window that asks one question.
+// The quiz window that asks one question. The answer is checked after every change the
+// user makes to the answer box; there is no button to press.
 class TForm3 final : public QDialog
 {
     Q_OBJECT
@@ -16,6 +28,59 @@ public:
     explicit TForm3(Windows& windows);
 
     Windows& windows;
+
+    QGroupBox* GroupBox1 = nullptr;
+    QPlainTextEdit* RichEdit1 = nullptr; // the question box, read-only
+    QPlainTextEdit* Memo1 = nullptr; // the answer box
+    QTimer* Timer1 = nullptr; // closes the window a second after a right answer
+
+    int32_t CurrentSection = -1;
+    int32_t CurrentQuestion = -1;
+    Showing showing;
+
+    bool AnsweredRight() const { return showing.AnsweredRight; }
+
+    // Fills the window with the question at a valid position of the catalogue: the section's
+    // name as caption, the question in the question box, an empty answer box.
+    void Fill(QuestionBank& bank, Position at);
+    // Shows the window modally; the window that was active before is active again after.
+    void ShowQuestion();
+    // Moves the window to the middle of the screen. It stays shown: hiding a modal dialog
+    // would end its modal loop while the question is still being asked.
+    void CenterOnScreen();
+
+    // Called when a showing ends through the close timer or "выход": the owner refreshes
+    // the question list and saves the catalogue.
+    std::function<void()> RefreshAfterShowing;
+    // Whether the main quiz timer is on; the answer box takes no input then.
+    std::function<bool()> QuizTimerActive;
+
+    void FormShow();
+    void RichEdit1Enter();
+    void Memo1Change();
+    void Timer1Timer();
+    // Whether user input to the answer box is discarded: during the close timer's second
+    // and while the main quiz timer is on.
+    bool AnswerLocked() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A read-only box refuses typing, paste, drop, cut, undo and delete alike, and keeps
+    // its text colour, so the green answer stays readable.
+    void UpdateAnswerLock();
+    void SetAnswerColour(const QColor& colour);
+    void ShowInQuestionBox(const std::string& text);
+    void ClearAnswerBox();
+    void EndShowing();
+    // The score of the question on show; null when the position names no question.
+    int32_t* ShownScore();
+
+    QuestionBank* bank_ = nullptr;
+    QColor windowText_;
 };
 
 } // namespace memoral
