@@ -279,6 +279,21 @@ TEST_F(QuizWindow, TheCloseButtonDuringTheGreenSecondStillGetsTheRefresh)
     EXPECT_EQ(Shown().Sco, 1);
 }
 
+TEST_F(QuizWindow, FillingBeforeAPendingCloseTimerFiresGivesItsRefreshFirst)
+{
+    Ask("Столица России", "Москва", 0);
+    Type(QStringLiteral("Москва"));
+    form->close();
+    Ask("Столица Франции", "Париж", 0);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(form->Memo1->isReadOnly());
+    EXPECT_EQ(AnswerColour(), windowText);
+    EXPECT_FALSE(form->AnsweredRight());
+    Type(QStringLiteral("Париж"));
+    EXPECT_EQ(Shown().Sco, 1);
+}
+
 TEST_F(QuizWindow, EscapeDoesNotCloseTheWindowAndEnterIsALineBreak)
 {
     Ask("Пара строк", "первая\r\nвторая", 0);
