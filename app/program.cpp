@@ -4,7 +4,9 @@
 #include "core/bank/snapshotsave.h"
 #include "core/settings/savesettings.h"
 #include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
+#include "gui/catalogue/tray.h"
 #include "gui/editor/tform2.h"
 #include "gui/editor/tform6.h"
 #include "gui/editor/tform8.h"
@@ -40,7 +42,12 @@ Program::Program(QStringList arguments)
     Form2 = Create<TForm2>();
     Form1->catalogueView->SetSectionList(Form2->ComboBox1);
     Form3 = Create<TForm3>();
+    Form1->quizControl->SetQuizWindow(Form3);
+    Form1->tray->SetQuizWindow(Form3);
     Form4 = Create<TForm4>();
+    // The quiz reads the settings dialog's controls at the moment of use.
+    Form1->quizControl->SetSettings(
+        { [this] { return Form4->LiveSettings(); }, [this] { return Form4->WatchList(); } });
     // The loader runs as part of the settings dialog's creation, before the later windows
     // exist; an error while loading is shown and the creation goes on.
     Guarded([this] { StartupLoad(*this, Arguments); });
@@ -49,6 +56,12 @@ Program::Program(QStringList arguments)
     Form7 = Create<TForm7>();
     Form9 = Create<TForm9>();
     F5 = Create<TF5>();
+    // While the catalogue window is hidden in the tray the program has no taskbar entry:
+    // the other windows are transient for the catalogue window, so none shows one of its
+    // own. (Each is destroyed before the catalogue window, in reverse order.)
+    for (QWidget* window :
+        std::initializer_list<QWidget*> { Form2, Form4, Form6, Form8, Form7, Form9, F5 })
+        window->setParent(Form1, window->windowFlags());
 }
 
 Program::~Program()

@@ -3,17 +3,19 @@
 #include "core/settings/settingsfile.h"
 #include "core/system/programfolder.h"
 #include "gui/catalogue/cataloguefiles.h"
+#include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
+#include "gui/catalogue/tray.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/windows.h"
+
+#include <QCheckBox>
 
 namespace memoral {
 
 void StartupLoad(Windows& windows, const QStringList& arguments)
 {
-    Q_UNUSED(arguments);
-
     // 1. The settings file: into the dialog's controls and the window sizes.
     if (const std::optional<SettingsFile> file
         = ReadSettingsFile(ProgramFile(QStringLiteral("settings.ini")))) {
@@ -25,12 +27,20 @@ void StartupLoad(Windows& windows, const QStringList& arguments)
     // goes on with the empty catalogue, so the user still gets a window to work in.
     Guarded([&windows] { windows.Form1->catalogueFiles->LoadWorkingFile(); });
 
-    // 3-4. The word "start" among the arguments (exactly so spelled) starts a quiz; with a
-    // quiz running and tray-on-start checked, the catalogue window stays hidden in the tray.
-    // (The quiz control comes with the quiz; until then every start shows the window.)
+    // 3-4. The word "start" among the arguments (exactly so spelled; the first is the
+    // program's own name) starts a quiz; with a quiz running and tray-on-start checked, the
+    // catalogue window stays hidden in the tray.
+    TForm1& catalogue = *windows.Form1;
+    if (arguments.mid(1).contains(QStringLiteral("start"))) {
+        catalogue.quizControl->StartStopQuiz();
+        if (catalogue.QuizRunning && windows.Form4->CheckBox1->isChecked()) {
+            catalogue.tray->MinimiseToTray();
+            return;
+        }
+    }
 
     // 5. Otherwise the catalogue window appears.
-    windows.Form1->show();
+    catalogue.show();
 }
 
 } // namespace memoral

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core desktop-file-utils
+  xvfb xauth xdotool fonts-dejavu-core desktop-file-utils
 )
 if [[ "${MEMORAL_WITH_CLANG:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-dev)

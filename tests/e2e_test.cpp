@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <csignal>
+#include <cstdint>
 
 namespace {
 
@@ -149,6 +152,149 @@ TEST_F(RealProgram, EndingSignalDuringAStartUpMessageBoxEndsWithTheUsualSaves)
     EXPECT_EQ(kept.readAll(), damaged);
     EXPECT_TRUE(QFile::exists(catalogue));
     EXPECT_TRUE(QFile::exists(binFolder() + QStringLiteral("/settings.ini")));
+}
+
+// A display of its own for the test: Xvfb on the first free display number.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (server.isEmpty())
+            return;
+        for (int number = 80; number < 200; ++number) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                continue;
+            xvfb_.start(server,
+                { QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp") });
+            if (!xvfb_.waitForStarted(5000))
+                return;
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+            for (int wait = 0; wait < 100 && xvfb_.state() == QProcess::Running; ++wait) {
+                if (QFileInfo::exists(socket)) {
+                    name_ = QStringLiteral(":%1").arg(number);
+                    return;
+                }
+                QThread::msleep(50);
+            }
+            xvfb_.kill();
+            xvfb_.waitForFinished();
+        }
+    }
+    ~VirtualDisplay()
+    {
+        xvfb_.terminate();
+        xvfb_.waitForFinished(5000);
+    }
+    QString Name() const { return name_; }
+
+private:
+    QProcess xvfb_;
+    QString name_;
+};
+
+// Runs xdotool on the display; its standard output.
+QString XDoTool(const QString& display, const QStringList& arguments, int timeout = 15000)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForFinished(timeout);
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+QByteArray Int32Bytes(int32_t value)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes.append(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
+    return bytes;
+}
+
+QByteArray DoubleBytes(double value)
+{
+    const auto bits = std::bit_cast<uint64_t>(value);
+    QByteArray bytes;
+    for (int i = 0; i < 8; ++i)
+        bytes.append(static_cast<char>(bits >> (8 * i)));
+    return bytes;
+}
+
+// "settings.ini" of the design's values but a fixed period of two seconds.
+QByteArray TwoSecondSettings()
+{
+    QByteArray bytes("\x01\x01\x00\x00\x00\x00\x00\x00", 8);
+    for (int seconds : { 2, 60, 300, 180 })
+        bytes += DoubleBytes(seconds / 86400.0);
+    bytes += Int32Bytes(0); // no watched program
+    for (int32_t size : { 761, 497, 161, 245, 230, 45 })
+        bytes += Int32Bytes(size);
+    return bytes;
+}
+
+// The user's whole way: the program started with "start" asks the question two seconds
+// later, the answer is typed on the keyboard, and the new score is in "questions.qls".
+TEST_F(RealProgram, StartAsksAfterThePeriodAndTheTypedAnswerReachesTheFile)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    VirtualDisplay display;
+    if (display.Name().isEmpty())
+        GTEST_SKIP() << "no virtual display";
+    const QString catalogue = binFolder() + QStringLiteral("/questions.qls");
+    {
+        QFile file(catalogue);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"windows-1251\"?><Interrogation>"
+                   "<t Name=\"\xc2\xf1\xe5\" Size=\"1\" Enabled=\"1\" Root=\"0\">"
+                   "<q Que=\"France\" Ans=\"Paris\" Sco=\"4\" Ena=\"True\"/></t>"
+                   "</Interrogation>");
+        QFile settings(binFolder() + QStringLiteral("/settings.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(TwoSecondSettings());
+    }
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), display.Name());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(executable(), { QStringLiteral("start") });
+    ASSERT_TRUE(process->waitForStarted(10000));
+
+    const QString window = XDoTool(display.Name(),
+        { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--name"), QStringLiteral("^Опрос$") });
+    ASSERT_FALSE(window.isEmpty()) << "the quiz window did not come";
+    XDoTool(display.Name(),
+        { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.section('\n', 0, 0) });
+    XDoTool(display.Name(),
+        { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
+            QStringLiteral("Paris") });
+
+    // The window closes a second after the right answer and the file is written.
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray bytes;
+    while (waited.elapsed() < 15000) {
+        QFile saved(catalogue);
+        if (saved.open(QIODevice::ReadOnly))
+            bytes = saved.readAll();
+        if (bytes.contains("Sco=\"5\""))
+            break;
+        QThread::msleep(100);
+    }
+    EXPECT_TRUE(bytes.contains("Sco=\"5\"")) << bytes.toStdString();
+
+    Terminate(*process, SIGTERM);
+    ASSERT_TRUE(process->waitForFinished(10000));
+    EXPECT_EQ(process->exitCode(), 0);
 }
 
 } // namespace

@@ -54,6 +54,8 @@ void CatalogueFiles::N2Click()
     bank_.LoadBuffer.clear();
     LoadBankFile(path, bank_.LoadBuffer);
     AdoptLoaded(bank_);
+    if (OnCatalogueReplaced)
+        OnCatalogueReplaced();
     view_.RebuildExpanded();
     view_.RefreshQuestionList(0, true);
 }
@@ -75,6 +77,8 @@ void CatalogueFiles::N30Click()
     LoadBankFile(path, bank_.LoadBuffer);
     if (!MergeLoaded(bank_))
         return;
+    if (OnCatalogueReplaced)
+        OnCatalogueReplaced();
     view_.RebuildExpanded();
     view_.RefreshQuestionList(0, true);
 }

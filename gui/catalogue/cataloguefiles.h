@@ -3,6 +3,7 @@
 #include "core/bank/questionbank.h"
 
 #include <QtGlobal>
+#include <functional>
 
 class QWidget;
 
@@ -26,6 +27,9 @@ public:
     void N2Click(); // "Открыть"
     void N3Click(); // "Сохранить"
     void N30Click(); // "Добавить"
+
+    // The catalogue was replaced or merged (a running quiz rebuilds its lists).
+    std::function<void()> OnCatalogueReplaced;
 
 private:
     QWidget& window_;

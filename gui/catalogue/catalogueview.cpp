@@ -148,6 +148,15 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         SaveBank(bank_.Themes, WorkingFilePath());
 }
 
+void CatalogueView::RefreshAfterQuiz()
+{
+    const int32_t section = CurrentSection();
+    if (section >= 0 && section < bank_.SectionCount())
+        RefreshQuestionList(section, true);
+    else
+        SaveBank(bank_.Themes, WorkingFilePath());
+}
+
 void CatalogueView::SetRowCommand(
     TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage)
 {

@@ -65,6 +65,9 @@ public:
     // The rebuild of a load: the tree with its root node expanded.
     void RebuildExpanded();
     void RefreshQuestionList(int32_t section, bool save);
+    // After a question was answered: the section the window shows is refreshed and the
+    // catalogue saved; with no section chosen yet, only the save.
+    void RefreshAfterQuiz();
     void TreeView1Addition();
     void TreeView1Change(QTreeWidgetItem* node);
     // row is -1 for a change that names no row.

@@ -8,6 +8,8 @@
 #include "gui/catalogue/cataloguefiles.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/quizcontrol.h"
+#include "gui/catalogue/tray.h"
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
@@ -267,7 +269,6 @@ void TForm1::BuildMenus()
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu2->popup(TreeView1->viewport()->mapToGlobal(at)); });
 
-    connect(N27, &QAction::triggered, this, [this] { close(); });
     connect(N25, &QAction::triggered, this, [this] { N25Click(); });
     connect(N48, &QAction::triggered, this, [this] { N48Click(); });
     connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });
@@ -335,6 +336,16 @@ void TForm1::BuildControllers()
     catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view);
     catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
 
+    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, N28, N31 });
+    quizControl = std::make_unique<QuizControl>(QuizControl::Controls { Timer1, Timer2, N14, N29 },
+        Bank, *catalogueView, *tray, QuizRunning);
+    tray->QuizShowing = [quiz = quizControl.get()] { return quiz->Showing(); };
+    catalogueFiles->OnCatalogueReplaced = [quiz = quizControl.get()] { quiz->CatalogueReplaced(); };
+    connect(N26, &QAction::triggered, this, [this] { tray->MinimiseToTray(); });
+    connect(N27, &QAction::triggered, this, [this] { N27Click(); });
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
+        [this](int column) { quizControl->ListView1ColumnClick(column); });
+
     CatalogueFiles& files = *catalogueFiles;
     connect(N2, &QAction::triggered, this, [&files] { Guarded([&files] { files.N2Click(); }); });
     connect(N30, &QAction::triggered, this, [&files] { Guarded([&files] { files.N30Click(); }); });
@@ -344,7 +355,7 @@ void TForm1::BuildControllers()
 void TForm1::FormCreate()
 {
     QuizRunning = false;
-    DrawnIndices.clear();
+    quizControl->selection.DrawnIndices.Clear();
     SeedRandomFromClock();
     Bank.Reset();
     TreeView1->Clear();
@@ -429,11 +440,8 @@ bool TForm1::FormClose()
 
 bool TForm1::SaveAtExit()
 {
-    if (QuizRunning) {
-        // The quiz's own stop comes with the quiz; until then stopping means this.
-        QuizRunning = false;
-        Timer1->stop();
-    }
+    if (QuizRunning)
+        quizControl->StartStopQuiz();
     try {
         SaveBank(Bank.Themes, WorkingFilePath());
     } catch (const std::exception& error) {
@@ -483,6 +491,12 @@ void TForm1::N25Click()
 {
     Dialogs().MessageBox(QStringLiteral("Раздел в разрботке.."), QStringLiteral("Справка"),
         QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TForm1::N27Click()
+{
+    tray->RemoveTrayIcon();
+    close();
 }
 
 void TForm1::N48Click()

@@ -24,6 +24,8 @@ namespace memoral {
 struct Windows;
 class CatalogueFiles;
 class CatalogueView;
+class QuizControl;
+class Tray;
 class QuestionListModel;
 class TMenuItem;
 class TStatusBar;
@@ -152,13 +154,14 @@ public:
     // The state of the tree and the list.
     CatalogueViewState view;
 
-    // Quiz state set up at creation.
+    // A quiz runs.
     bool QuizRunning = false;
-    std::vector<int32_t> DrawnIndices;
 
     // The controllers, one per concern.
     std::unique_ptr<CatalogueView> catalogueView;
     std::unique_ptr<CatalogueFiles> catalogueFiles;
+    std::unique_ptr<Tray> tray;
+    std::unique_ptr<QuizControl> quizControl;
 
     // Writes "settings.ini" as the exit does; set by the program, which composes the
     // settings from several windows.
@@ -202,6 +205,7 @@ private:
     void BuildToolBar();
     void BuildControllers();
     void N25Click();
+    void N27Click();
     void N48Click();
 
     bool placed_ = false;

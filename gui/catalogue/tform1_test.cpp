@@ -1,4 +1,5 @@
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
@@ -72,7 +73,7 @@ TEST_F(CatalogueWindow, StartsWithTheRootSectionAndTheDesignSizes)
     EXPECT_EQ(form.ListModel->rowCount(), 0);
     EXPECT_FALSE(form.CoolBar1->isVisible());
     EXPECT_FALSE(form.QuizRunning);
-    EXPECT_TRUE(form.DrawnIndices.empty());
+    EXPECT_EQ(form.quizControl->selection.DrawnIndices.Count(), 0);
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_FALSE(form.Timer2->isActive());
     EXPECT_EQ(form.Timer1->interval(), 5000);

@@ -13,6 +13,7 @@ namespace memoral {
 
 TF5CS::TF5CS()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+    , EndRun([] { QCoreApplication::exit(0); })
 {
     Named(this, "TF5CS");
     setWindowTitle(QStringLiteral("F5CS"));
@@ -42,7 +43,8 @@ void TF5CS::closeEvent(QCloseEvent* event)
 {
     closed_ = true;
     event->accept();
-    QCoreApplication::exit(0);
+    if (EndRun)
+        EndRun();
 }
 
 bool TF5CS::eventFilter(QObject* watched, QEvent* event)

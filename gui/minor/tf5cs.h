@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 
@@ -21,6 +22,10 @@ public:
 
     // The window has been closed: the run is over.
     bool Closed() const { return closed_; }
+    // Ends the event loop once the window is closed. Tests that build the program in their
+    // own process observe the end instead: an application told to exit leaves every later
+    // modal loop returning at once.
+    std::function<void()> EndRun;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 #include "core/system/cp1251.h"
 #include "gui/windows.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,18 +49,7 @@ protected:
     }
 
     // Types text into the answer box key by key; "\n" is the Enter key.
-    void Type(const QString& text)
-    {
-        for (const QChar ch : text) {
-            if (ch == QLatin1Char('\n')) {
-                QTest::keyClick(form->Memo1, Qt::Key_Return);
-                continue;
-            }
-            const auto key
-                = ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(ch.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Click, form->Memo1, key, QString(ch), Qt::NoModifier);
-        }
-    }
+    void Type(const QString& text) { TypeText(form->Memo1, text); }
 
     void Paste(const QString& text)
     {

@@ -1,5 +1,6 @@
 #include "gui/settings/tform4.h"
 
+#include "core/quiz/watch.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
 #include "gui/widgets/dialogs.h"
@@ -104,6 +105,42 @@ void TForm4::ApplyRecord(const Settings& record)
     DateTimePicker2->SetDateTime(record.PeriodMin);
     DateTimePicker3->SetDateTime(record.PeriodMax);
     DateTimePicker4->SetDateTime(record.CheckEvery);
+}
+
+Settings TForm4::LiveSettings() const
+{
+    Settings values = Record;
+    values.FixedPeriod = RadioButton1->isChecked();
+    values.InOrder = RadioButton3->isChecked();
+    values.NoRepeats = CheckBox2->isChecked();
+    values.TrayOnStart = CheckBox1->isChecked();
+    values.RepeatUntilRight = CheckBox3->isChecked();
+    values.LowScoreFirst = CheckBox4->isChecked();
+    values.Period = DateTimePicker1->DateTime();
+    values.PeriodMin = DateTimePicker2->DateTime();
+    values.PeriodMax = DateTimePicker3->DateTime();
+    values.CheckEvery = DateTimePicker4->DateTime();
+    return values;
+}
+
+std::vector<std::string> TForm4::WatchList() const
+{
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(ListBox1->count()));
+    for (int i = 0; i < ListBox1->count(); ++i)
+        names.push_back(ToCp1251(ListBox1->item(i)->text()));
+    return names;
+}
+
+void TForm4::Button1Click()
+{
+    const std::optional<std::string> name = ProgramTestField(ToCp1251(Edit1->text()));
+    if (!name)
+        return;
+    Edit1->setText(FromCp1251(*name));
+    const bool running = IsProgramRunning(*name, false);
+    Dialogs().MessageBox(FromCp1251(ProgramTestMessage(*name, running)),
+        QStringLiteral("Information"), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 SettingsFile TForm4::CaptureSettings()
@@ -264,6 +301,7 @@ void TForm4::ConnectRules()
     whenChecked(RadioButton4, &TForm4::RadioButton4Click);
     for (QCheckBox* box : { CheckBox1, CheckBox2, CheckBox3, CheckBox4 })
         connect(box, &QCheckBox::toggled, this, [this] { CheckBoxClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
 void TForm4::RadioButton1Click()

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -81,6 +83,13 @@ public:
     // (the window sizes are the catalogue window's). Renews the record and the undo copy
     // of the program list, as every save does.
     SettingsFile CaptureSettings();
+    // The settings as the controls stand now, applied or not: what the quiz reads.
+    Settings LiveSettings() const;
+    // The program list as it stands, in Windows-1251.
+    std::vector<std::string> WatchList() const;
+
+    // "Тест": whether the program named in the field runs.
+    void Button1Click();
 
     // The rules of the radio buttons and check boxes. They run on every change of state,
     // by the user or by the program, so the enabled states always follow the choices.

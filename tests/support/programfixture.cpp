@@ -1,5 +1,7 @@
 #include "tests/support/programfixture.h"
 
+#include "gui/minor/tf5cs.h"
+
 #include "core/system/programfolder.h"
 #include "core/system/random.h"
 
@@ -27,6 +29,7 @@ void ProgramFixture::TearDown()
 void ProgramFixture::Start(const QStringList& arguments)
 {
     program = std::make_unique<Program>(QStringList { QStringLiteral("memoral") } + arguments);
+    program->F5CS->EndRun = nullptr;
     // Tests are repeatable: one fixed seed after the clock's seeding at creation.
     SeedRandom(12345);
 }

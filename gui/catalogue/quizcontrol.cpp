@@ -1,0 +1,194 @@
+// The quiz's run: start and stop, the tick and its periods.
+#include "gui/catalogue/quizcontrol.h"
+
+#include "core/quiz/period.h"
+#include "core/quiz/watch.h"
+#include "core/system/cp1251.h"
+#include "core/system/random.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/tray.h"
+#include "gui/quiz/tform3.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/menuitem.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace memoral {
+
+QuizControl::QuizControl(
+    const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray, bool& running)
+    : c_(controls)
+    , bank_(bank)
+    , view_(view)
+    , tray_(tray)
+    , running_(running)
+    , chance_(ChanceFrom(RandomGenerator()))
+{
+    c_.Timer1->setSingleShot(false);
+    connect(c_.Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(c_.N14, &QAction::triggered, this, [this] { N14Click(); });
+    connect(c_.N29, &QAction::triggered, this, [this] { N29Click(); });
+}
+
+void QuizControl::SetQuizWindow(TForm3* window)
+{
+    quizWindow_ = window;
+    // A showing that ends by the close timer or by "выход" refreshes the list and saves.
+    quizWindow_->RefreshAfterShowing = [this] { Guarded([this] { view_.RefreshAfterQuiz(); }); };
+    quizWindow_->QuizTimerActive = [this] { return c_.Timer1->isActive(); };
+}
+
+SelectionMode QuizControl::Mode(const Settings& values) const
+{
+    return SelectionMode { !values.InOrder, values.NoRepeats, values.LowScoreFirst };
+}
+
+bool QuizControl::WatchedProgramRunning() const
+{
+    return settings_.WatchList && AnyWatchedProgramRunning(settings_.WatchList());
+}
+
+void QuizControl::SetCaptions(bool running)
+{
+    for (TMenuItem* item : { c_.N14, c_.N29 }) {
+        item->setText(running ? QStringLiteral("Стоп") : QStringLiteral("Старт"));
+        item->SetImageIndex(running ? 8 : 7);
+    }
+}
+
+void QuizControl::StartStopQuiz()
+{
+    if (running_) {
+        c_.Timer1->stop();
+        c_.Timer2->stop();
+        running_ = false;
+        selection.Stop();
+        SetCaptions(false);
+        return;
+    }
+    const Settings values = settings_.Values ? settings_.Values() : Settings {};
+    if (!selection.Start(bank_.Themes, Mode(values), chance_)) {
+        Dialogs().MessageBox(QStringLiteral("Список вопросов пуст, либо не отмечен ни один вопрос"),
+            QCoreApplication::applicationName(), QMessageBox::NoIcon, QMessageBox::Ok,
+            QMessageBox::Ok);
+        return;
+    }
+    running_ = true;
+    SetCaptions(true);
+    c_.Timer2->stop();
+    c_.Timer1->setInterval(static_cast<int>(NextQuizInterval(
+        values.FixedPeriod, values.Period, values.PeriodMin, values.PeriodMax, chance_)));
+    c_.Timer1->start();
+}
+
+void QuizControl::N14Click()
+{
+    // The catalogue window is disabled while a question is up; this keeps it so for any
+    // other way in.
+    if (showing_)
+        return;
+    StartStopQuiz();
+    if (running_ && settings_.Values && settings_.Values().TrayOnStart)
+        tray_.MinimiseToTray();
+}
+
+void QuizControl::N29Click()
+{
+    if (showing_) {
+        tray_.CenterQuizWindow();
+        return;
+    }
+    StartStopQuiz();
+    if (running_ && settings_.Values && settings_.Values().TrayOnStart)
+        tray_.HideWindow();
+}
+
+void QuizControl::Timer1Timer()
+{
+    // 1. Ticks never overlap.
+    c_.Timer1->stop();
+    if (Held()) {
+        tickWaiting_ = true;
+        return;
+    }
+    Settings values = settings_.Values ? settings_.Values() : Settings {};
+
+    // 2-3. A watched program postpones the question; the selection waits with it.
+    uint32_t interval = 0;
+    if (WatchedProgramRunning()) {
+        interval = CheckEveryInterval(values.CheckEvery);
+    } else {
+        // 4. The question at the cursor, unless the catalogue changed so that the cursor no
+        // longer names one: then the lists are rebuilt as at a start.
+        interval = FixedPeriodInterval(values.Period);
+        const std::optional<Position> shown
+            = selection.PositionToShow(bank_.Themes, Mode(values), chance_);
+        if (shown && quizWindow_) {
+            quizWindow_->Fill(bank_, *shown);
+            showing_ = true;
+            quizWindow_->ShowQuestion();
+            showing_ = false;
+            // The dialog may have been changed while the question was up.
+            values = settings_.Values ? settings_.Values() : values;
+            // 5. The same question comes again until it is answered right, when asked to.
+            if (!(values.RepeatUntilRight && !quizWindow_->AnsweredRight()))
+                selection.MoveOn(bank_.Themes, Mode(values), chance_);
+        }
+        // 6.
+        if (!values.FixedPeriod)
+            interval = RandomPeriodInterval(values.PeriodMin, values.PeriodMax, chance_);
+    }
+    // 7. The next period starts now, after the window closed; a quiz stopped meanwhile
+    // (the program is ending) stays stopped.
+    c_.Timer1->setInterval(static_cast<int>(interval));
+    if (running_)
+        c_.Timer1->start();
+}
+
+void QuizControl::ListView1ColumnClick(int column)
+{
+    if (column != 2)
+        return;
+    const std::string text = TimerDiagnostic(static_cast<uint32_t>(c_.Timer1->interval()),
+        c_.Timer1->isActive(), WatchedProgramRunning());
+    Dialogs().MessageBox(FromCp1251(text), QCoreApplication::applicationName(), QMessageBox::NoIcon,
+        QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QuizControl::CatalogueReplaced()
+{
+    if (!running_)
+        return;
+    const Settings values = settings_.Values ? settings_.Values() : Settings {};
+    selection.Restart(bank_.Themes, Mode(values), chance_);
+}
+
+QuizControl::TickHold::TickHold(QuizControl& quiz)
+    : quiz_(quiz)
+{
+    ++quiz_.holds_;
+}
+
+QuizControl::TickHold::~TickHold()
+{
+    quiz_.Release();
+}
+
+void QuizControl::Release()
+{
+    if (--holds_ > 0 || !tickWaiting_)
+        return;
+    tickWaiting_ = false;
+    // The tick that waited runs once the hold's own event has been handled.
+    QTimer::singleShot(0, this, [this] {
+        if (!running_ || c_.Timer1->isActive())
+            return;
+        if (Held())
+            tickWaiting_ = true;
+        else
+            Timer1Timer();
+    });
+}
+
+} // namespace memoral

@@ -1,0 +1,505 @@
+// The quiz's run through the whole program: start and stop, the tick in its order, the
+// periods, the diagnostic message, the tray transitions and the word "start".
+#include "gui/catalogue/quizcontrol.h"
+
+#include "core/bank/questionfile.h"
+#include "core/settings/settingsfile.h"
+#include "core/settings/timeofday.h"
+#include "core/system/cp1251.h"
+#include "gui/catalogue/cataloguefiles.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/catalogue/tray.h"
+#include "gui/quiz/tform3.h"
+#include "gui/settings/tform4.h"
+#include "gui/widgets/menuitem.h"
+#include "gui/widgets/sectiontree.h"
+#include "gui/widgets/timepicker.h"
+#include "tests/support/catalogues.h"
+#include "tests/support/programfixture.h"
+#include "tests/support/typing.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+
+namespace memoral::test {
+namespace {
+
+class Quiz : public ProgramFixture
+{
+protected:
+    // A program started on the catalogue, with every showing answered by answer (empty:
+    // the window is closed by its close button).
+    void StartOn(Sections sections, const QStringList& arguments = {})
+    {
+        // Written through the program's own writer, then read at start-up.
+        SaveBank(sections, FilePath(QStringLiteral("questions.qls")));
+        Start(arguments);
+        form = program->Form1;
+        quiz = form->quizControl.get();
+        dialogs.onModal = [this](QWidget& window) {
+            ++showings;
+            auto& asked = static_cast<TForm3&>(window);
+            shownQuestions.push_back(asked.showing.ShownQuestion);
+            window.show();
+            if (onShowing)
+                onShowing(asked);
+            window.hide();
+            return 0;
+        };
+    }
+
+    // Types into the answer box as a user does, then lets the close second pass.
+    static void Answer(TForm3& window, const QString& text)
+    {
+        TypeText(window.Memo1, text);
+        if (window.Timer1->isActive())
+            window.Timer1Timer();
+    }
+
+    static Sections ThreeChecked()
+    {
+        return { Section("Все", 0),
+            Section("Столицы", 0,
+                { Question("Франция", "Париж"), Question("Италия", "Рим"),
+                    Question("Испания", "Мадрид") }) };
+    }
+
+    TForm1* form = nullptr;
+    QuizControl* quiz = nullptr;
+    int showings = 0;
+    std::vector<std::string> shownQuestions;
+    std::function<void(TForm3&)> onShowing;
+};
+
+std::string Cp(const char* utf8)
+{
+    return Utf8ToCp1251(utf8);
+}
+
+TEST_F(Quiz, StartWithoutACheckedQuestionShowsTheMessageAndStaysStopped)
+{
+    StartOn({ Section("Все", 0, { Question("q", "a", 0, false) }) });
+    form->N14->trigger();
+    EXPECT_FALSE(form->QuizRunning);
+    EXPECT_FALSE(form->Timer1->isActive());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+        QStringLiteral("Список вопросов пуст, либо не отмечен ни один вопрос"));
+    EXPECT_EQ(form->N14->text(), QStringLiteral("Старт"));
+    EXPECT_EQ(form->N14->ImageIndex(), 7);
+    EXPECT_EQ(form->N29->text(), QStringLiteral("Старт"));
+}
+
+TEST_F(Quiz, StartSetsTheFirstPeriodAndShowsNothingUntilTheFirstTick)
+{
+    StartOn(ThreeChecked());
+    form->N14->trigger();
+    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 300000); // the design's 0:05:00
+    EXPECT_EQ(form->N14->text(), QStringLiteral("Стоп"));
+    EXPECT_EQ(form->N14->ImageIndex(), 8);
+    EXPECT_EQ(form->N29->text(), QStringLiteral("Стоп"));
+    EXPECT_EQ(form->N29->ImageIndex(), 8);
+    EXPECT_EQ(showings, 0);
+
+    form->N14->trigger();
+    EXPECT_FALSE(form->QuizRunning);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->N14->text(), QStringLiteral("Старт"));
+    EXPECT_EQ(form->N29->ImageIndex(), 7);
+}
+
+TEST_F(Quiz, ATickAsksInListOrderAndTheAnsweredScoreReachesTheFile)
+{
+    StartOn(ThreeChecked());
+    onShowing = [](TForm3& window) { Answer(window, FromCp1251(window.showing.ExpectedAnswer)); };
+    form->N14->trigger();
+    for (int tick = 0; tick < 4; ++tick) {
+        form->Timer1->stop();
+        quiz->Timer1Timer();
+        // The next period starts after the window closed.
+        EXPECT_TRUE(form->Timer1->isActive());
+        EXPECT_EQ(form->Timer1->interval(), 300000);
+    }
+    EXPECT_EQ(shownQuestions,
+        (std::vector<std::string> { Cp("Франция"), Cp("Италия"), Cp("Испания"), Cp("Франция") }));
+    Sections saved;
+    LoadBankFile(FilePath(QStringLiteral("questions.qls")), saved);
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].Tests[0].Sco, 2);
+    EXPECT_EQ(saved[1].Tests[1].Sco, 1);
+    EXPECT_EQ(saved[1].Tests[2].Sco, 1);
+}
+
+TEST_F(Quiz, AWatchedProgramPostponesTheQuestionUntilNoneRuns)
+{
+    StartOn(ThreeChecked());
+    // This test program itself is running; the dialog adds ".exe" to its entries.
+    const QString self = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
+    program->Form4->ListBox1->addItem(self + QStringLiteral(".exe"));
+    form->N14->trigger();
+
+    form->Timer1->stop();
+    quiz->Timer1Timer();
+    EXPECT_EQ(showings, 0);
+    EXPECT_EQ(form->Timer1->interval(), 180000); // the design's 0:03:00
+    EXPECT_TRUE(form->Timer1->isActive());
+
+    delete program->Form4->ListBox1->takeItem(0);
+    form->Timer1->stop();
+    quiz->Timer1Timer();
+    EXPECT_EQ(showings, 1);
+    EXPECT_EQ(shownQuestions.front(), Cp("Франция"));
+    EXPECT_EQ(form->Timer1->interval(), 300000);
+}
+
+struct RandomPeriodCase
+{
+    const char* name;
+    int minSeconds;
+    int maxSeconds;
+    int lowest;
+    int highest;
+};
+
+class RandomPeriod : public Quiz, public ::testing::WithParamInterface<RandomPeriodCase>
+{
+};
+
+TEST_P(RandomPeriod, LiesWithinItsBounds)
+{
+    const RandomPeriodCase& c = GetParam();
+    StartOn(ThreeChecked());
+    TForm4& settings = *program->Form4;
+    settings.RadioButton2->setChecked(true);
+    settings.DateTimePicker2->SetDateTime(TimeValue(0, 0, c.minSeconds));
+    settings.DateTimePicker3->SetDateTime(TimeValue(0, 0, c.maxSeconds));
+    // The draws go to both ends of their range, and to its middle.
+    int draw = 0;
+    quiz->SetChance([&draw](int32_t n) {
+        const int32_t picks[] = { 0, n - 1, n / 2 };
+        return n > 0 ? picks[draw++ % 3] : 0;
+    });
+    onShowing = [](TForm3&) {};
+    int lowest = 1 << 30;
+    int highest = 0;
+    form->N14->trigger();
+    for (int tick = 0; tick < 6; ++tick) {
+        const int interval = form->Timer1->interval();
+        lowest = std::min(lowest, interval);
+        highest = std::max(highest, interval);
+        form->Timer1->stop();
+        quiz->Timer1Timer();
+    }
+    EXPECT_EQ(lowest, c.lowest * 1000);
+    EXPECT_EQ(highest, c.highest * 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, RandomPeriod,
+    ::testing::Values(RandomPeriodCase { "OneToFiveMinutes", 60, 300, 61, 300 },
+        RandomPeriodCase { "ExactlySixtyOneSeconds", 60, 61, 61, 61 },
+        RandomPeriodCase { "MinimumLaterThanMaximum", 300, 60, 301, 540 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Quiz, TheDiagnosticMessageTellsTheIntervalTheTimerAndTheWatchedPrograms)
+{
+    StartOn(ThreeChecked());
+    quiz->ListView1ColumnClick(0);
+    EXPECT_TRUE(dialogs.messages.empty());
+    quiz->ListView1ColumnClick(2);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+        QStringLiteral("Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет"));
+
+    form->N14->trigger();
+    quiz->ListView1ColumnClick(2);
+    EXPECT_EQ(dialogs.messages.back().text,
+        QStringLiteral("Интервал таймера: 5:0\rТаймер: включен\rПрограмм из списка: нет"));
+}
+
+TEST_F(Quiz, ACatalogueReplacedMidQuizIsAskedFromItsOwnQuestions)
+{
+    StartOn(ThreeChecked());
+    onShowing = [](TForm3&) {};
+    form->N14->trigger();
+    form->Timer1->stop();
+    quiz->Timer1Timer(); // Франция
+    form->Timer1->stop();
+    quiz->Timer1Timer(); // Италия; the cursor now names the third position
+
+    const QString other = FilePath(QStringLiteral("other.xml"));
+    SaveBank(
+        { Section("Все", 0, { Question("Один", "1"), Question("Два", "2", 0, false) }) }, other);
+    dialogs.fileNames.push_back(other);
+    dialogs.answers.push_back(QMessageBox::Yes);
+    form->N2->trigger();
+    ASSERT_EQ(form->Bank.SectionCount(), 1);
+
+    for (int tick = 0; tick < 3; ++tick) {
+        form->Timer1->stop();
+        quiz->Timer1Timer();
+    }
+    EXPECT_EQ(shownQuestions,
+        (std::vector<std::string> {
+            Cp("Франция"), Cp("Италия"), Cp("Один"), Cp("Один"), Cp("Один") }));
+}
+
+TEST_F(Quiz, SwitchingLowScoreFirstMidQuizNeverReadsOutsideTheLists)
+{
+    Sections sections = ThreeChecked();
+    sections[1].Tests[0].Sco = 5;
+    sections[1].Tests[1].Sco = 5;
+    StartOn(sections); // the lowest score: Испания alone
+    onShowing = [](TForm3&) {};
+    form->N14->trigger();
+    QCheckBox& lowScoreFirst = *program->Form4->CheckBox4;
+    const auto tick = [&] {
+        form->Timer1->stop();
+        quiz->Timer1Timer();
+    };
+    tick();
+    tick(); // in order over all three: the cursor is at 2
+    lowScoreFirst.setChecked(true); // a list of one entry: rebuilt
+    tick();
+    EXPECT_EQ(shownQuestions.back(), Cp("Испания"));
+    lowScoreFirst.setChecked(false);
+    tick();
+    tick();
+    EXPECT_EQ(shownQuestions,
+        (std::vector<std::string> {
+            Cp("Франция"), Cp("Италия"), Cp("Испания"), Cp("Франция"), Cp("Италия") }));
+}
+
+TEST_F(Quiz, RepeatUntilRightAsksTheSameQuestionAfterTheCloseButton)
+{
+    StartOn(ThreeChecked());
+    program->Form4->CheckBox3->setChecked(true);
+    int showing = 0;
+    onShowing = [&](TForm3& window) {
+        // The first showing is closed unanswered, the second answered right.
+        if (showing++ == 1)
+            Answer(window, FromCp1251(window.showing.ExpectedAnswer));
+    };
+    form->N14->trigger();
+    for (int tick = 0; tick < 3; ++tick) {
+        form->Timer1->stop();
+        quiz->Timer1Timer();
+    }
+    EXPECT_EQ(
+        shownQuestions, (std::vector<std::string> { Cp("Франция"), Cp("Франция"), Cp("Италия") }));
+}
+
+TEST_F(Quiz, AHeldTickWaitsAndRunsWhenTheHoldEnds)
+{
+    StartOn(ThreeChecked());
+    onShowing = [](TForm3&) {};
+    form->N14->trigger();
+    {
+        QuizControl::TickHold hold(*quiz);
+        form->Timer1->stop();
+        quiz->Timer1Timer();
+        EXPECT_EQ(showings, 0);
+        EXPECT_FALSE(form->Timer1->isActive());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(showings, 0);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(showings, 1);
+    EXPECT_TRUE(form->Timer1->isActive());
+}
+
+TEST_F(Quiz, DuringAShowingTheQuizCanBeNeitherStartedNorStopped)
+{
+    StartOn(ThreeChecked());
+    form->N14->trigger();
+    QRect centred;
+    onShowing = [&](TForm3& window) {
+        window.move(0, 0);
+        form->N14->trigger();
+        form->N29->trigger();
+        form->N31->trigger();
+        form->N28->trigger();
+        form->tray->DoubleClick();
+        form->tray->RightButtonUp();
+        centred = window.frameGeometry();
+    };
+    form->Timer1->stop();
+    quiz->Timer1Timer();
+    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_FALSE(program->Ended());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    // The window's outer size counts, as the design's Height and Width do.
+    EXPECT_EQ(centred.topLeft(),
+        QPoint(
+            screen.width() / 2 - centred.width() / 2, screen.height() / 2 - centred.height() / 2));
+}
+
+TEST_F(Quiz, WithNoSectionChosenTheAnswerIsStillSaved)
+{
+    StartOn(ThreeChecked());
+    ASSERT_EQ(form->catalogueView->CurrentSection(), -1);
+    onShowing = [](TForm3& window) { Answer(window, FromCp1251(window.showing.ExpectedAnswer)); };
+    form->N14->trigger();
+    form->Timer1->stop();
+    quiz->Timer1Timer();
+    Sections saved;
+    LoadBankFile(FilePath(QStringLiteral("questions.qls")), saved);
+    EXPECT_EQ(saved[1].Tests[0].Sco, 1);
+    EXPECT_EQ(form->catalogueView->CurrentSection(), -1);
+}
+
+TEST_F(Quiz, StoppingEndsTheCycleSoTheNextStartBeginsAfresh)
+{
+    StartOn(ThreeChecked());
+    onShowing = [](TForm3&) {};
+    form->N14->trigger();
+    form->Timer1->stop();
+    quiz->Timer1Timer();
+    form->N14->trigger(); // stop
+    EXPECT_EQ(quiz->selection.DrawnIndices.Count(), 0);
+    form->N14->trigger();
+    form->Timer1->stop();
+    quiz->Timer1Timer();
+    EXPECT_EQ(shownQuestions, (std::vector<std::string> { Cp("Франция"), Cp("Франция") }));
+}
+
+class TrayStates : public Quiz
+{
+protected:
+    void SetUp() override
+    {
+        Quiz::SetUp();
+        StartOn(ThreeChecked());
+        form->tray->TrayAvailable = [] { return true; };
+    }
+};
+
+TEST_F(TrayStates, ToTheTrayAndBackKeepsTheWindowsPlaceAndRemovesTheIcon)
+{
+    form->resize(800, 520);
+    form->move(40, 30);
+    const QRect before = form->geometry();
+    form->N26->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->tray->IconShown());
+    form->tray->DoubleClick();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->geometry(), before);
+    EXPECT_FALSE(form->tray->IconShown());
+}
+
+TEST_F(TrayStates, StartFromTheMenuWithTrayOnStartGoesToTheTray)
+{
+    program->Form4->CheckBox1->setChecked(true);
+    form->N14->trigger();
+    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->tray->IconShown());
+    // Stopping and starting from the tray hides the window again, with the one icon.
+    form->N29->trigger();
+    form->N28->trigger();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->tray->IconShown());
+    form->tray->AddTrayIcon();
+    form->N29->trigger();
+    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->tray->IconShown());
+}
+
+TEST_F(TrayStates, ExitFromTheTrayMenuRemovesTheIconAndSavesBothFiles)
+{
+    form->N26->trigger();
+    form->N31->trigger();
+    EXPECT_TRUE(program->Ended());
+    EXPECT_FALSE(form->tray->IconShown());
+    EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
+    EXPECT_TRUE(FileExists(QStringLiteral("questions.qls")));
+}
+
+TEST_F(TrayStates, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
+{
+    form->tray->TrayAvailable = [] { return false; };
+    form->N26->trigger();
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_FALSE(form->tray->IconShown());
+    form->N28->trigger();
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST(TrayTip, IsTheTitleCutTo63Characters)
+{
+    EXPECT_EQ(Tray::Tip(QString(80, QLatin1Char('x'))), QString(63, QLatin1Char('x')));
+    EXPECT_EQ(Tray::Tip(QStringLiteral("memoral")), QStringLiteral("memoral"));
+}
+
+TEST_F(Quiz, TheWordStartStartsTheQuizAtLaunch)
+{
+    StartOn(ThreeChecked(), { QStringLiteral("start") });
+    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_TRUE(form->isVisible()); // tray on start is off by design
+}
+
+TEST_F(Quiz, TheWordStartWithTrayOnStartKeepsTheWindowOutOfSight)
+{
+    SettingsFile settings;
+    Settings record;
+    record.FixedPeriod = true;
+    record.InOrder = true;
+    record.TrayOnStart = true;
+    record.Period = TimeValue(0, 0, 2);
+    record.PeriodMin = TimeValue(0, 1, 0);
+    record.PeriodMax = TimeValue(0, 5, 0);
+    record.CheckEvery = TimeValue(0, 3, 0);
+    settings.Record = record;
+    settings.Width = 761;
+    settings.Height = 497;
+    settings.TreeWidth = 161;
+    settings.Column0 = 245;
+    settings.Column1 = 230;
+    settings.Column2 = 45;
+    WriteFile(QStringLiteral("settings.ini"), EncodeSettingsFile(settings));
+    StartOn(ThreeChecked(), { QStringLiteral("start") });
+    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_EQ(form->Timer1->interval(), 2000);
+    // The offscreen platform has no notification area: the window waits in the taskbar.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(form->tray->IconShown());
+    } else {
+        EXPECT_TRUE(form->isMinimized());
+    }
+}
+
+TEST_F(Quiz, TheWordStartWithNothingCheckedShowsTheMessageAndTheWindow)
+{
+    StartOn({ Section("Все", 0, { Question("q", "a", 0, false) }) }, { QStringLiteral("start") });
+    EXPECT_FALSE(form->QuizRunning);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+        QStringLiteral("Список вопросов пуст, либо не отмечен ни один вопрос"));
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(Quiz, TheWordStartSpelledOtherwiseStartsNothing)
+{
+    StartOn(ThreeChecked(), { QStringLiteral("Start") });
+    EXPECT_FALSE(form->QuizRunning);
+    EXPECT_TRUE(form->isVisible());
+}
+
+} // namespace
+} // namespace memoral::test

@@ -1,0 +1,165 @@
+// The notification-area icon and the window states it stands for.
+#include "gui/catalogue/tray.h"
+
+#include "gui/quiz/tform3.h"
+#include "gui/widgets/imagelists.h"
+#include "gui/widgets/menuitem.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace memoral {
+
+Tray::Tray(const Controls& controls)
+    : TrayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+    , c_(controls)
+{
+    icon_ = new QSystemTrayIcon(ApplicationIcon(), this);
+    icon_->setObjectName(QStringLiteral("TrayIcon"));
+    icon_->setToolTip(Tip(QCoreApplication::applicationName()));
+    singleClickActivates_ = SingleClickActivates();
+    // A StatusNotifier host shows the menu itself; elsewhere the right button opens it here.
+    if (singleClickActivates_)
+        icon_->setContextMenu(c_.PopupMenu3);
+    connect(icon_, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
+    connect(c_.N28, &QAction::triggered, this, [this] { N28Click(); });
+    connect(c_.N31, &QAction::triggered, this, [this] { N31Click(); });
+}
+
+Tray::~Tray() = default;
+
+QString Tray::Tip(const QString& title)
+{
+    return title.left(63);
+}
+
+bool Tray::SingleClickActivates()
+{
+    // Qt talks to a StatusNotifier host when the session bus has its watcher.
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()
+        && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
+}
+
+void Tray::AddTrayIcon()
+{
+    icon_->show();
+}
+
+void Tray::RemoveTrayIcon()
+{
+    icon_->hide();
+}
+
+bool Tray::IconShown() const
+{
+    return icon_->isVisible();
+}
+
+void Tray::MinimiseToTray()
+{
+    // Without a tray on the desktop a hidden window could never be brought back, so it
+    // goes to the taskbar instead.
+    HideWindow();
+    if (!minimisedToTaskbar_)
+        AddTrayIcon();
+}
+
+void Tray::HideWindow()
+{
+    if (!TrayAvailable()) {
+        minimisedToTaskbar_ = true;
+        c_.Form1->showMinimized();
+        return;
+    }
+    c_.Form1->hide();
+}
+
+void Tray::RestoreFromTray()
+{
+    if (minimisedToTaskbar_) {
+        minimisedToTaskbar_ = false;
+        c_.Form1->showNormal();
+    } else {
+        c_.Form1->show();
+    }
+    c_.Form1->raise();
+    c_.Form1->activateWindow();
+    RemoveTrayIcon();
+}
+
+void Tray::CenterQuizWindow()
+{
+    if (quizWindow_)
+        quizWindow_->CenterOnScreen();
+}
+
+void Tray::DoubleClick()
+{
+    if (Showing())
+        CenterQuizWindow();
+    else
+        RestoreFromTray();
+}
+
+void Tray::RightButtonUp()
+{
+    if (Showing()) {
+        CenterQuizWindow();
+        return;
+    }
+    c_.PopupMenu3->popup(QCursor::pos());
+}
+
+void Tray::Activated(int reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::DoubleClick:
+        DoubleClick();
+        break;
+    case QSystemTrayIcon::Trigger:
+        // A single click means nothing, unless the host can send nothing else.
+        if (singleClickActivates_)
+            DoubleClick();
+        break;
+    case QSystemTrayIcon::Context:
+        if (singleClickActivates_) {
+            // The host opens the menu by itself; during a showing the menu's actions
+            // only re-centre the quiz window.
+            if (Showing())
+                CenterQuizWindow();
+        } else {
+            RightButtonUp();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Tray::N28Click()
+{
+    if (Showing()) {
+        CenterQuizWindow();
+        return;
+    }
+    RestoreFromTray();
+}
+
+void Tray::N31Click()
+{
+    if (Showing()) {
+        CenterQuizWindow();
+        return;
+    }
+    RemoveTrayIcon();
+    c_.Form1->close();
+}
+
+} // namespace memoral

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QMainWindow;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace memoral {
+
+class TForm3;
+class TMenuItem;
+
+// The tray icon and its menu, and the two states of the catalogue window: shown, or hidden
+// to the notification area. Qt's activation reasons become the design's two mouse
+// messages: a double click and a right-button release.
+class Tray final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tray)
+
+public:
+    struct Controls
+    {
+        QMainWindow* Form1 = nullptr; // the catalogue window
+        QMenu* PopupMenu3 = nullptr;
+        TMenuItem* N28 = nullptr; // "Восстановить"
+        TMenuItem* N31 = nullptr; // "Выход"
+    };
+
+    explicit Tray(const Controls& controls);
+    ~Tray() override;
+
+    // The quiz window is created after the catalogue window.
+    void SetQuizWindow(TForm3* window) { quizWindow_ = window; }
+    // Whether the quiz window asks a question now; then every tray action only re-centres it.
+    std::function<bool()> QuizShowing;
+    // Whether the desktop has a notification area; tests may say yes where it has none.
+    std::function<bool()> TrayAvailable;
+
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    bool IconShown() const;
+    void MinimiseToTray();
+    // Hides the catalogue window without adding an icon (it is there already).
+    void HideWindow();
+    void RestoreFromTray();
+    // Moves the quiz window to the centre of the screen. It is not hidden on the way: hiding
+    // a modal window would end its modal loop while the question is still up.
+    void CenterQuizWindow();
+
+    // The design's mouse messages of the icon.
+    void DoubleClick();
+    void RightButtonUp();
+
+    // "Восстановить", "Выход" of the tray menu and "Выход" of the main menu.
+    void N28Click();
+    void N31Click();
+
+    // The tip: the application's title, cut to 63 characters.
+    static QString Tip(const QString& title);
+    // Some tray hosts (those that speak the StatusNotifier protocol) never report a double
+    // click; there a single click stands for it.
+    static bool SingleClickActivates();
+
+    QSystemTrayIcon* Icon() const { return icon_; }
+
+private:
+    void Activated(int reason);
+    bool Showing() const { return QuizShowing && QuizShowing(); }
+
+    Controls c_;
+    QSystemTrayIcon* icon_ = nullptr;
+    TForm3* quizWindow_ = nullptr;
+    bool singleClickActivates_ = false;
+    bool minimisedToTaskbar_ = false;
+};
+
+} // namespace memoral
