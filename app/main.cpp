@@ -5,7 +5,6 @@
 #include "gui/widgets/look.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QSessionManager>
 #include <memory>
 
@@ -29,6 +28,7 @@ int main(int argc, char* argv[])
     // message box runs its own event loop) closes that box and ends the program, with the
     // usual saves, as soon as the start-up is complete.
     std::unique_ptr<memoral::Program> program;
+    std::unique_ptr<memoral::ModalCloser> closer;
     bool endRequested = false;
     QObject::connect(
         &termination, &memoral::TerminationWatcher::TerminationRequested, &application, [&] {
@@ -37,15 +37,12 @@ int main(int argc, char* argv[])
                 return;
             }
             endRequested = true;
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            }
+            if (!closer)
+                closer = std::make_unique<memoral::ModalCloser>();
         });
 
     program = std::make_unique<memoral::Program>(QApplication::arguments());
+    closer.reset();
     // The main window is closed already, so the event loop would never end by itself.
     if (endRequested && program->Shutdown())
         return 0;

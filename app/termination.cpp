@@ -1,6 +1,11 @@
 #include "app/termination.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
@@ -57,6 +62,42 @@ TerminationWatcher::~TerminationWatcher()
             close(fd);
         fd = -1;
     }
+}
+
+ModalCloser::ModalCloser(QObject* parent)
+    : QObject(parent)
+{
+    QApplication::instance()->installEventFilter(this);
+    if (QWidget* modal = QApplication::activeModalWidget())
+        CloseLater(modal);
+}
+
+ModalCloser::~ModalCloser()
+{
+    QApplication::instance()->removeEventFilter(this);
+}
+
+bool ModalCloser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow() && window->isModal())
+            CloseLater(window);
+    }
+    return false;
+}
+
+void ModalCloser::CloseLater(QWidget* window)
+{
+    // Closed from the event loop the window runs, once it is fully shown.
+    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window)] {
+        if (!window)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+            dialog->reject();
+        else
+            window->close();
+    });
 }
 
 } // namespace memoral

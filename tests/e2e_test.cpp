@@ -127,7 +127,13 @@ TEST_F(RealProgram, GuardOfACrashedCopyDoesNotBlockTheNextStart)
     EXPECT_EQ(next->exitCode(), 0);
 }
 
-TEST_F(RealProgram, EndingSignalDuringAStartUpMessageBoxEndsWithTheUsualSaves)
+class EndingDuringStartUp : public RealProgram, public ::testing::WithParamInterface<bool>
+{
+};
+
+// With "start", a second box follows the first (no question can be asked): neither may hold
+// the end up.
+TEST_P(EndingDuringStartUp, AnEndingSignalDuringAStartUpMessageBoxEndsWithTheUsualSaves)
 {
     // An unreadable catalogue makes the start-up show its error box and wait in it.
     const QByteArray damaged("<Interrogation><t Name=");
@@ -137,7 +143,7 @@ TEST_F(RealProgram, EndingSignalDuringAStartUpMessageBoxEndsWithTheUsualSaves)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged);
     }
-    auto program = Launch();
+    auto program = GetParam() ? Launch({ QStringLiteral("start") }) : Launch();
     ASSERT_TRUE(WaitUntilListening(*program));
     // Give the start-up time to reach its message box.
     QThread::msleep(1000);
@@ -153,6 +159,9 @@ TEST_F(RealProgram, EndingSignalDuringAStartUpMessageBoxEndsWithTheUsualSaves)
     EXPECT_TRUE(QFile::exists(catalogue));
     EXPECT_TRUE(QFile::exists(binFolder() + QStringLiteral("/settings.ini")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Boxes, EndingDuringStartUp, ::testing::Values(false, true),
+    [](const auto& info) { return std::string(info.param ? "WithStart" : "Plain"); });
 
 // A display of its own for the test: Xvfb on the first free display number.
 class VirtualDisplay
@@ -262,6 +271,13 @@ TEST_F(RealProgram, StartAsksAfterThePeriodAndTheTypedAnswerReachesTheFile)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), display.Name());
+    // libxkbcommon-x11 copies atom names with a bounded strndup, which AddressSanitizer's
+    // strict string checks take for an overrun; the check stays on for everything else.
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+            environment.value(QStringLiteral("ASAN_OPTIONS"))
+                .replace(QStringLiteral("strict_string_checks=1"),
+                    QStringLiteral("strict_string_checks=0")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
