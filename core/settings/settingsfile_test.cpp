@@ -1,5 +1,7 @@
 #include "core/settings/settingsfile.h"
 
+#include "tests/support/settings.h"
+
 #include "core/settings/timeofday.h"
 #include "tests/support/files.h"
 
@@ -41,38 +43,12 @@ void PrintTo(const SettingsFile& f, std::ostream* os)
 
 namespace {
 
-Settings DefaultRecord()
-{
-    Settings s;
-    s.FixedPeriod = true;
-    s.InOrder = true;
-    s.NoRepeats = false;
-    s.TrayOnStart = true;
-    s.RepeatUntilRight = false;
-    s.LowScoreFirst = false;
-    s.Period = TimeValue(0, 5, 0);
-    s.PeriodMin = TimeValue(0, 1, 0);
-    s.PeriodMax = TimeValue(0, 5, 0);
-    s.CheckEvery = TimeValue(0, 3, 0);
-    return s;
-}
-
-SettingsFile DefaultFile()
-{
-    SettingsFile f;
-    f.Record = DefaultRecord();
-    f.Width = 761;
-    f.Height = 497;
-    f.TreeWidth = 161;
-    f.Column0 = 245;
-    f.Column1 = 230;
-    f.Column2 = 45;
-    return f;
-}
+using test::DesignRecord;
+using test::DesignSettingsFile;
 
 SettingsFile TwoEntryFile()
 {
-    SettingsFile f = DefaultFile();
+    SettingsFile f = DesignSettingsFile();
     f.WatchList = { "notepad.exe", "calc.exe" };
     return f;
 }
@@ -130,8 +106,8 @@ TEST(SettingsFile, DefaultFileIsExactly68KnownBytes)
 {
     const QByteArray golden = QByteArray::fromHex(DefaultFileHex);
     ASSERT_EQ(golden.size(), 68);
-    EXPECT_EQ(EncodeSettingsFile(DefaultFile()).toHex(), golden.toHex());
-    EXPECT_EQ(DecodeSettingsFile(golden), DefaultFile());
+    EXPECT_EQ(EncodeSettingsFile(DesignSettingsFile()).toHex(), golden.toHex());
+    EXPECT_EQ(DecodeSettingsFile(golden), DesignSettingsFile());
 }
 
 TEST(SettingsFile, TwoEntriesLayout)
@@ -162,7 +138,7 @@ TEST(SettingsFile, LongNamesAreCutTo255Bytes)
         std::string name;
         for (size_t i = 0; i < c.length; ++i)
             name += char('a' + i % 26);
-        SettingsFile f = DefaultFile();
+        SettingsFile f = DesignSettingsFile();
         f.WatchList = { name };
         const QByteArray b = EncodeSettingsFile(f);
         ASSERT_EQ(b.size(), 68 + 256);
@@ -179,7 +155,7 @@ TEST(SettingsFile, LongNamesAreCutTo255Bytes)
 TEST(SettingsFile, Windows1251NameBytesAreKept)
 {
     const std::string name = "\xE1\xEB\xEE\xEA\xED\xEE\xF2.exe"; // "блокнот.exe"
-    SettingsFile f = DefaultFile();
+    SettingsFile f = DesignSettingsFile();
     f.WatchList = { name };
     const QByteArray b = EncodeSettingsFile(f);
     EXPECT_EQ(b.mid(44, 1 + 11), QByteArray("\x0B\xE1\xEB\xEE\xEA\xED\xEE\xF2.exe"));
@@ -188,7 +164,7 @@ TEST(SettingsFile, Windows1251NameBytesAreKept)
 
 TEST(SettingsFile, TreeWidthIsCarriedAsStored)
 {
-    SettingsFile f = DefaultFile();
+    SettingsFile f = DesignSettingsFile();
     f.TreeWidth = 400;
     const QByteArray b = EncodeSettingsFile(f);
     EXPECT_EQ(At32(b, 52), 400);
@@ -353,9 +329,9 @@ TEST_F(SettingsFileOnDisk, WriteThenRead)
     EXPECT_EQ(Contents(path), EncodeSettingsFile(TwoEntryFile()));
     EXPECT_EQ(ReadSettingsFile(path), TwoEntryFile());
     // A second write replaces the file as a whole.
-    ASSERT_TRUE(WriteSettingsFile(path, DefaultFile()));
+    ASSERT_TRUE(WriteSettingsFile(path, DesignSettingsFile()));
     EXPECT_EQ(Contents(path).size(), 68);
-    EXPECT_EQ(ReadSettingsFile(path), DefaultFile());
+    EXPECT_EQ(ReadSettingsFile(path), DesignSettingsFile());
     EXPECT_EQ(Entries(), QStringList { "settings.ini" });
 }
 
@@ -385,7 +361,7 @@ TEST_F(SettingsFileOnDisk, JunkBeyondTheReadLimitIsNotRead)
     f.close();
     const std::optional<SettingsFile> got = ReadSettingsFile(f.fileName());
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->Record, DefaultRecord());
+    EXPECT_EQ(got->Record, DesignRecord());
     EXPECT_EQ(got->WatchList.size(), size_t((SettingsFileReadLimit - 44) / WatchEntrySize));
     EXPECT_EQ(got->Width, std::nullopt);
 }
@@ -407,7 +383,7 @@ TEST_F(SettingsFileOnDisk, UnwritablePlaceFailsAndTouchesNothing)
     }
     for (const QString& path : { regular + "/settings.ini", Path("folder.ini") }) {
         SCOPED_TRACE(path.toStdString());
-        EXPECT_FALSE(WriteSettingsFile(path, DefaultFile()));
+        EXPECT_FALSE(WriteSettingsFile(path, DesignSettingsFile()));
         EXPECT_EQ(Contents(regular), QByteArray("keep"));
         EXPECT_EQ(Contents(Path("folder.ini/inside")), QByteArray("inner"));
         EXPECT_EQ(Entries(), (QStringList { "folder.ini", "regular" }));

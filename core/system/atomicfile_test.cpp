@@ -7,6 +7,7 @@
 #include "core/system/error.h"
 #include "core/system/fileerror.h"
 #include "tests/support/files.h"
+#include "tests/support/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 namespace memoral {
 namespace {
 
+using test::DesignSettingsFile;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -149,18 +151,9 @@ Sections Catalogue(int questions, const std::string& name)
 
 SettingsFile Settings(int entries)
 {
-    SettingsFile f;
-    f.Record = memoral::Settings {};
-    f.Record->FixedPeriod = true;
-    for (int i = 0; i < entries; ++i) {
+    SettingsFile f = DesignSettingsFile();
+    for (int i = 0; i < entries; ++i)
         f.WatchList.push_back("program" + std::to_string(i) + ".exe");
-    }
-    f.Width = 761;
-    f.Height = 497;
-    f.TreeWidth = 161;
-    f.Column0 = 245;
-    f.Column1 = 230;
-    f.Column2 = 45;
     return f;
 }
 

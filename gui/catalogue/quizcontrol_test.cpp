@@ -17,6 +17,7 @@
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/programfixture.h"
+#include "tests/support/settings.h"
 #include "tests/support/typing.h"
 
 #include <QCheckBox>
@@ -455,22 +456,8 @@ TEST_F(Quiz, TheWordStartStartsTheQuizAtLaunch)
 
 TEST_F(Quiz, TheWordStartWithTrayOnStartKeepsTheWindowOutOfSight)
 {
-    SettingsFile settings;
-    Settings record;
-    record.FixedPeriod = true;
-    record.InOrder = true;
-    record.TrayOnStart = true;
-    record.Period = TimeValue(0, 0, 2);
-    record.PeriodMin = TimeValue(0, 1, 0);
-    record.PeriodMax = TimeValue(0, 5, 0);
-    record.CheckEvery = TimeValue(0, 3, 0);
-    settings.Record = record;
-    settings.Width = 761;
-    settings.Height = 497;
-    settings.TreeWidth = 161;
-    settings.Column0 = 245;
-    settings.Column1 = 230;
-    settings.Column2 = 45;
+    SettingsFile settings = DesignSettingsFile(); // tray on start is checked there
+    settings.Record->Period = TimeValue(0, 0, 2);
     WriteFile(QStringLiteral("settings.ini"), EncodeSettingsFile(settings));
     StartOn(ThreeChecked(), { QStringLiteral("start") });
     EXPECT_TRUE(form->QuizRunning);
