@@ -13,6 +13,11 @@ bool IsBlank(char c)
 
 std::string TrimBlanks(std::string_view text)
 {
+    return std::string(TrimmedBlanks(text));
+}
+
+std::string_view TrimmedBlanks(std::string_view text)
+{
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && IsBlank(text[begin])) {
@@ -21,7 +26,7 @@ std::string TrimBlanks(std::string_view text)
     while (end > begin && IsBlank(text[end - 1])) {
         --end;
     }
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
 }
 
 } // namespace memoral

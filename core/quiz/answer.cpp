@@ -1,5 +1,6 @@
 #include "core/quiz/answer.h"
 
+#include "core/editing/blanks.h"
 #include "core/system/cp1251.h"
 
 #include <limits>
@@ -11,22 +12,11 @@ namespace {
 constexpr size_t TolerantLength = 30;
 constexpr int32_t ExactFromScore = 3;
 
-bool IsBlank(char ch)
-{
-    return static_cast<unsigned char>(ch) <= 32;
-}
-
 } // namespace
 
 std::string_view TrimAnswer(std::string_view text)
 {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    return TrimmedBlanks(text);
 }
 
 bool AnswerMatches(std::string_view expected, std::string_view typed, int32_t score)
