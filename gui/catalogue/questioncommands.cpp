@@ -92,7 +92,8 @@ void QuestionCommands::N9Click()
     if (!IsQuestion(bank_, *question))
         return;
     const int row = RowShowing(*question);
-    c_.ListView1->selectionModel()->clearSelection();
+    // The current row goes as well, or Qt would select a neighbour when the row is removed.
+    c_.ListView1->selectionModel()->clear();
     state_.FillingList = true;
     c_.ListModel->RemoveRow(row);
     DeleteQuestion(bank_, question->Section, question->Question);
