@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -305,7 +306,8 @@ TEST_F(SearchBar, ClicksOnThePanelNarrowThenWidenIt)
     EXPECT_EQ(form.Panel1->width(), 225);
     // Widened, it lies over the field's left part.
     EXPECT_GT(form.Panel1->geometry().right(), form.SearchEd->geometry().left());
-    QWidget* over = form.CoolBar1->childAt(form.SearchEd->geometry().left() + 5, 20);
+    QWidget* over
+        = form.SearchEd->parentWidget()->childAt(form.SearchEd->geometry().left() + 5, 20);
     EXPECT_TRUE(over == form.Panel1 || form.Panel1->isAncestorOf(over));
     QTest::mouseClick(form.Panel1, Qt::LeftButton, {}, QPoint(10, 4));
     EXPECT_EQ(form.Panel1->width(), 23);
@@ -316,7 +318,12 @@ TEST_F(SearchBar, HasTheDesignLook)
 {
     TForm1& form = Show(Catalogue(), 1);
     EXPECT_TRUE(form.CoolBar1->isHidden());
+    form.N42->trigger();
+    QCoreApplication::processEvents();
     EXPECT_EQ(form.CoolBar1->height(), 43);
+    // Across the whole window, above the vertical tool bar.
+    EXPECT_EQ(form.CoolBar1->width(), form.width());
+    EXPECT_GE(form.ToolBar1->y(), form.CoolBar1->geometry().bottom());
     EXPECT_EQ(form.BitBtn1->toolTip(), QStringLiteral("Найти"));
     EXPECT_EQ(form.BitBtn1->size(), QSize(32, 32));
     EXPECT_EQ(form.CheckBox1->text(), QStringLiteral(" искать в выбранном разделе"));

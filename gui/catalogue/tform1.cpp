@@ -111,18 +111,32 @@ void TForm1::BuildControls()
 
     // The search bar's controls keep fixed distances from the right edge, so they are
     // placed by hand rather than by a layout.
-    CoolBar1 = Named(new QWidget(central), "CoolBar1");
-    CoolBar1->setFixedHeight(43);
-    SearchEd = Named(new QLineEdit(CoolBar1), "SearchEd");
+    // A tool-bar area spans the whole width, above the vertical tool bar, as the design's
+    // band does; the band itself holds the controls.
+    auto* coolBar = Named(new QToolBar(this), "CoolBar1");
+    coolBar->setMovable(false);
+    coolBar->setFloatable(false);
+    coolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    coolBar->layout()->setSpacing(0);
+    auto* band = new QWidget(coolBar);
+    band->setFixedHeight(43);
+    band->setMinimumWidth(0);
+    band->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    coolBar->addWidget(band);
+    addToolBar(Qt::TopToolBarArea, coolBar);
+    CoolBar1 = coolBar;
+    // Nothing but "Поиск" shows or hides the bars: no menu of the window's tool bars.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    SearchEd = Named(new QLineEdit(band), "SearchEd");
     SearchEd->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     SearchEd->setGeometry(DesignPanelWidth + 2, 9, DesignSearchBoxWidth, 25);
-    BitBtn1 = Named(new QToolButton(CoolBar1), "BitBtn1");
+    BitBtn1 = Named(new QToolButton(band), "BitBtn1");
     BitBtn1->setToolTip(QStringLiteral("Найти"));
     BitBtn1->setIcon(ButtonGlyph(Glyph::Search));
     BitBtn1->setIconSize(QSize(24, 24));
     BitBtn1->setGeometry(DesignSearchButtonLeft, 5, 32, 32);
     // Above the field: widened, the panel covers the field's left part.
-    auto* panel = new QFrame(CoolBar1);
+    auto* panel = new QFrame(band);
     panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     panel->setAutoFillBackground(true);
     Panel1 = Named(panel, "Panel1");
@@ -133,7 +147,6 @@ void TForm1::BuildControls()
     CheckBox1->setCursor(Qt::PointingHandCursor);
     CheckBox1->setGeometry(5, 12, 215, 19);
     CoolBar1->hide();
-    layout->addWidget(CoolBar1);
 
     Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
     Splitter1->setHandleWidth(2);
