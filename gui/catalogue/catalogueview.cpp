@@ -94,19 +94,24 @@ void CatalogueView::TreeView1Addition()
         0, QStringLiteral("Разделов: ") + QString::number(bank_.SectionCount()));
 }
 
+void CatalogueView::EndSearchMode()
+{
+    if (!state_.SearchMode)
+        return;
+    state_.SearchMode = false;
+    c_.N18->setEnabled(true);
+    c_.SearchEd->setPalette(QPalette());
+    if (state_.HitSection != -1) {
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+        state_.HitSection = -1;
+    }
+}
+
 void CatalogueView::TreeView1Change(QTreeWidgetItem* node)
 {
     if (state_.TreeDragging)
         return;
-    if (state_.SearchMode) {
-        state_.SearchMode = false;
-        c_.N18->setEnabled(true);
-        c_.SearchEd->setPalette(QPalette());
-        if (state_.HitSection != -1) {
-            TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
-            state_.HitSection = -1;
-        }
-    }
+    EndSearchMode();
     state_.CurrentSectionNode = node;
     const bool root = node && node == c_.TreeView1->Node(0);
     c_.N11->setEnabled(!root);
@@ -150,6 +155,13 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
 
 void CatalogueView::RefreshAfterQuiz()
 {
+    // The rows show search hits: a section's rows under the hits' mapping would send ticks
+    // and commands to other questions.
+    if (state_.SearchMode && RefreshSearchHits) {
+        RefreshSearchHits();
+        SaveBank(bank_.Themes, WorkingFilePath());
+        return;
+    }
     const int32_t section = CurrentSection();
     if (section >= 0 && section < bank_.SectionCount())
         RefreshQuestionList(section, true);

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -68,11 +69,16 @@ public:
     // After a question was answered: the section the window shows is refreshed and the
     // catalogue saved; with no section chosen yet, only the save.
     void RefreshAfterQuiz();
+    // Leaves the search's hits: N18 on again, the field's colour and the hit marker gone.
+    void EndSearchMode();
     void TreeView1Addition();
     void TreeView1Change(QTreeWidgetItem* node);
     // row is -1 for a change that names no row.
     void ListView1Change(int row);
     void ListView1Click();
+
+    // The refresh after a quiz while hits are shown; the hits are refreshed, not a section.
+    std::function<void()> RefreshSearchHits;
 
     int SelectedRow() const;
     // The section whose questions the list shows in normal mode; -1 when none is chosen.

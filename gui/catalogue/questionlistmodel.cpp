@@ -2,6 +2,9 @@
 
 #include "core/system/cp1251.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace memoral {
 
 namespace {
@@ -32,6 +35,31 @@ void QuestionListModel::SetRows(std::vector<TTest> rows)
 void QuestionListModel::Clear()
 {
     SetRows({});
+}
+
+void QuestionListModel::AppendRow(TTest row)
+{
+    const int at = rowCount();
+    beginInsertRows({}, at, at);
+    rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+void QuestionListModel::RemoveRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    beginRemoveRows({}, row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void QuestionListModel::SwapRows(int first, int second)
+{
+    if (first < 0 || second < 0 || first >= rowCount() || second >= rowCount())
+        return;
+    std::swap(rows_[static_cast<std::size_t>(first)], rows_[static_cast<std::size_t>(second)]);
+    emit dataChanged(index(std::min(first, second), 0), index(std::max(first, second), 2));
 }
 
 void QuestionListModel::SetChecked(int row, bool checked)

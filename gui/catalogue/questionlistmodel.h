@@ -21,6 +21,10 @@ public:
 
     void SetRows(std::vector<TTest> rows);
     void Clear();
+    // Single-row changes of the question commands, so the selection of other rows survives.
+    void AppendRow(TTest row);
+    void RemoveRow(int row);
+    void SwapRows(int first, int second);
     const TTest& Row(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
     bool Checked(int row) const { return Row(row).Ena; }
     void SetChecked(int row, bool checked);

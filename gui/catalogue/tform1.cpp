@@ -7,8 +7,10 @@
 #include "core/system/random.h"
 #include "gui/catalogue/cataloguefiles.h"
 #include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/questioncommands.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/quizcontrol.h"
+#include "gui/catalogue/search.h"
 #include "gui/catalogue/tray.h"
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
@@ -23,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -46,6 +49,7 @@ constexpr int DesignHeight = 497;
 constexpr int DesignTreeWidth = 161;
 constexpr int DesignSearchButtonLeft = 713;
 constexpr int DesignSearchBoxWidth = 671;
+constexpr int DesignPanelWidth = 36;
 
 // Draws the grid lines of a report-style list around each cell.
 class GridLineDelegate final : public QStyledItemDelegate
@@ -107,23 +111,42 @@ void TForm1::BuildControls()
 
     // The search bar's controls keep fixed distances from the right edge, so they are
     // placed by hand rather than by a layout.
-    CoolBar1 = Named(new QWidget(central), "CoolBar1");
-    CoolBar1->setFixedHeight(43);
-    Panel1 = Named(new QWidget(CoolBar1), "Panel1");
-    Panel1->setGeometry(0, 0, DesignWidth, 43);
-    SearchEd = Named(new QLineEdit(Panel1), "SearchEd");
+    // A tool-bar area spans the whole width, above the vertical tool bar, as the design's
+    // band does; the band itself holds the controls.
+    auto* coolBar = Named(new QToolBar(this), "CoolBar1");
+    coolBar->setMovable(false);
+    coolBar->setFloatable(false);
+    coolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    coolBar->layout()->setSpacing(0);
+    auto* band = new QWidget(coolBar);
+    band->setFixedHeight(43);
+    band->setMinimumWidth(0);
+    band->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    coolBar->addWidget(band);
+    addToolBar(Qt::TopToolBarArea, coolBar);
+    CoolBar1 = coolBar;
+    // Nothing but "Поиск" shows or hides the bars: no menu of the window's tool bars.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    SearchEd = Named(new QLineEdit(band), "SearchEd");
     SearchEd->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
-    SearchEd->setGeometry(4, 2, DesignSearchBoxWidth - 4, 22);
-    CheckBox1
-        = Named(new QCheckBox(QStringLiteral(" искать в выбранном разделе"), Panel1), "CheckBox1");
-    CheckBox1->setGeometry(4, 24, 300, 18);
-    BitBtn1 = Named(new QToolButton(Panel1), "BitBtn1");
+    SearchEd->setGeometry(DesignPanelWidth + 2, 9, DesignSearchBoxWidth, 25);
+    BitBtn1 = Named(new QToolButton(band), "BitBtn1");
     BitBtn1->setToolTip(QStringLiteral("Найти"));
     BitBtn1->setIcon(ButtonGlyph(Glyph::Search));
     BitBtn1->setIconSize(QSize(24, 24));
     BitBtn1->setGeometry(DesignSearchButtonLeft, 5, 32, 32);
+    // Above the field: widened, the panel covers the field's left part.
+    auto* panel = new QFrame(band);
+    panel->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    Panel1 = Named(panel, "Panel1");
+    Panel1->setGeometry(0, 0, DesignPanelWidth, 43);
+    CheckBox1
+        = Named(new QCheckBox(QStringLiteral(" искать в выбранном разделе"), Panel1), "CheckBox1");
+    CheckBox1->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
+    CheckBox1->setCursor(Qt::PointingHandCursor);
+    CheckBox1->setGeometry(5, 12, 215, 19);
     CoolBar1->hide();
-    layout->addWidget(CoolBar1);
 
     Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
     Splitter1->setHandleWidth(2);
@@ -346,10 +369,71 @@ void TForm1::BuildControllers()
     connect(ListView1->header(), &QHeaderView::sectionClicked, this,
         [this](int column) { quizControl->ListView1ColumnClick(column); });
 
+    BuildQuestionControllers();
+
     CatalogueFiles& files = *catalogueFiles;
     connect(N2, &QAction::triggered, this, [&files] { Guarded([&files] { files.N2Click(); }); });
     connect(N30, &QAction::triggered, this, [&files] { Guarded([&files] { files.N30Click(); }); });
     connect(N3, &QAction::triggered, this, [&files] { Guarded([&files] { files.N3Click(); }); });
+}
+
+void TForm1::BuildQuestionControllers()
+{
+    Search::Controls bar;
+    bar.CoolBar1 = CoolBar1;
+    bar.Panel1 = Panel1;
+    bar.CheckBox1 = CheckBox1;
+    bar.SearchEd = SearchEd;
+    bar.BitBtn1 = BitBtn1;
+    bar.TreeView1 = TreeView1;
+    bar.ListView1 = ListView1;
+    bar.ListModel = ListModel;
+    bar.StatusBar1 = StatusBar1;
+    bar.N18 = N18;
+    search = std::make_unique<Search>(bar, Bank, *catalogueView, view);
+    catalogueView->RefreshSearchHits = [found = search.get()] { found->RefreshHits(); };
+    connect(
+        BitBtn1, &QToolButton::clicked, this, [found = search.get()] { found->BitBtn1Click(); });
+    connect(N42, &QAction::triggered, this, [found = search.get()] { found->N42Click(); });
+
+    QuestionCommands::Controls rows;
+    rows.ListView1 = ListView1;
+    rows.ListModel = ListModel;
+    rows.StatusBar1 = StatusBar1;
+    rows.N7 = N7;
+    rows.N17 = N17;
+    rows.N37 = N37;
+    rows.N38 = N38;
+    rows.N23 = N23;
+    questionCommands
+        = std::make_unique<QuestionCommands>(rows, Bank, *catalogueView, view, *search);
+    QuestionCommands& commands = *questionCommands;
+    const auto handle = [this](TMenuItem* item, void (QuestionCommands::*handler)()) {
+        connect(item, &QAction::triggered, this, [this, handler] {
+            Guarded([this, handler] { (questionCommands.get()->*handler)(); });
+        });
+    };
+    handle(N9, &QuestionCommands::N9Click);
+    handle(N16, &QuestionCommands::N16Click);
+    handle(N35, &QuestionCommands::N35Click);
+    handle(N34, &QuestionCommands::N34Click);
+    handle(N22, &QuestionCommands::N22Click);
+    handle(N18, &QuestionCommands::N18Click);
+    // The main-menu twins and the tool buttons only click the pop-up item, which decides.
+    const auto forward = [this](QAction* from, TMenuItem* to) {
+        connect(from, &QAction::triggered, to, [to] { to->trigger(); });
+    };
+    forward(N7, N9);
+    forward(ToolButton3, N9);
+    forward(N17, N16);
+    forward(ToolButton4, N16);
+    forward(N37, N35);
+    forward(ToolButton6, N35);
+    forward(N38, N34);
+    forward(ToolButton7, N34);
+    forward(N23, N22);
+    forward(ToolButton9, N22);
+    connect(ToolButton10, &QAction::triggered, this, [&commands] { commands.ToolButton10Click(); });
 }
 
 void TForm1::FormCreate()
@@ -367,7 +451,6 @@ void TForm1::FormCreate()
 
 void TForm1::FormCanResize(int newWidth)
 {
-    Panel1->resize(newWidth, Panel1->height());
     SearchEd->resize(newWidth - SearchBoxDistance, SearchEd->height());
     BitBtn1->move(newWidth - SearchButtonDistance, BitBtn1->y());
 }

@@ -24,7 +24,9 @@ namespace memoral {
 struct Windows;
 class CatalogueFiles;
 class CatalogueView;
+class QuestionCommands;
 class QuizControl;
+class Search;
 class Tray;
 class QuestionListModel;
 class TMenuItem;
@@ -162,6 +164,8 @@ public:
     std::unique_ptr<CatalogueFiles> catalogueFiles;
     std::unique_ptr<Tray> tray;
     std::unique_ptr<QuizControl> quizControl;
+    std::unique_ptr<QuestionCommands> questionCommands;
+    std::unique_ptr<Search> search;
 
     // Writes "settings.ini" as the exit does; set by the program, which composes the
     // settings from several windows.
@@ -204,6 +208,7 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildControllers();
+    void BuildQuestionControllers();
     void N25Click();
     void N27Click();
     void N48Click();

@@ -19,6 +19,8 @@ QMessageBox::StandardButton ScriptedDialogs::MessageBox(const QString& text, con
     QMessageBox::StandardButton defaultButton)
 {
     messages.push_back({ text, caption, icon, buttons, defaultButton });
+    if (onMessage)
+        onMessage(ShownMessage { messages.back() });
     if (answers.empty())
         return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
     const QMessageBox::StandardButton answer = answers.front();

@@ -33,6 +33,9 @@ public:
     std::deque<QString> fileNames;
     // Next answers of input boxes; none left means "cancelled".
     std::deque<std::optional<QString>> inputs;
+    // Runs when a message box is shown, before it is answered: what else happens while the
+    // box is up (a quiz question popping up over it, say).
+    std::function<void(const ShownMessage&)> onMessage;
     // Runs instead of a modal window; returns its result code.
     std::function<int(QWidget&)> onModal;
 

@@ -1,0 +1,194 @@
+// The commands on the selected row of the question list.
+#include "gui/catalogue/questioncommands.h"
+
+#include "core/bank/questionfile.h"
+#include "core/bank/workingfile.h"
+#include "core/editing/questioncommands.h"
+#include "core/editing/sectioncommands.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/search.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/menuitem.h"
+#include "gui/widgets/statusbar.h"
+
+#include <QItemSelectionModel>
+#include <QTreeView>
+
+namespace memoral {
+
+QuestionCommands::QuestionCommands(const Controls& controls, QuestionBank& bank,
+    CatalogueView& view, CatalogueViewState& state, Search& search)
+    : c_(controls)
+    , bank_(bank)
+    , view_(view)
+    , state_(state)
+    , search_(search)
+{
+}
+
+std::optional<Position> QuestionCommands::QuestionOfRow(int row) const
+{
+    if (row < 0 || row >= c_.ListModel->rowCount())
+        return std::nullopt;
+    Position at { view_.CurrentSection(), row };
+    if (state_.SearchMode) {
+        if (row >= static_cast<int>(state_.SearchHits.size()))
+            return std::nullopt;
+        at = state_.SearchHits[static_cast<std::size_t>(row)];
+    }
+    if (!IsQuestion(bank_, at))
+        return std::nullopt;
+    return at;
+}
+
+int QuestionCommands::RowShowing(Position question) const
+{
+    if (state_.SearchMode) {
+        for (std::size_t row = 0; row < state_.SearchHits.size(); ++row) {
+            if (state_.SearchHits[row] == question)
+                return static_cast<int>(row);
+        }
+        return -1;
+    }
+    if (question.Section != view_.CurrentSection() || question.Question >= c_.ListModel->rowCount())
+        return -1;
+    return question.Question;
+}
+
+void QuestionCommands::SelectRow(int row)
+{
+    const QModelIndex index = c_.ListModel->index(row, 0);
+    c_.ListView1->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    c_.ListView1->scrollTo(index);
+}
+
+void QuestionCommands::ShowCount()
+{
+    int shown = c_.ListModel->rowCount();
+    if (!state_.SearchMode) {
+        const int32_t section = view_.CurrentSection();
+        if (section >= 0 && section < bank_.SectionCount())
+            shown = bank_.Themes[static_cast<std::size_t>(section)].Size();
+    }
+    c_.StatusBar1->SetPanelText(1, QStringLiteral("Вопросов: ") + QString::number(shown));
+}
+
+void QuestionCommands::N9Click()
+{
+    if (c_.N7->ImageIndex() == 26)
+        return;
+    // Taken before asking: a question of the quiz can pop up over the box and refill the
+    // list, and the answer still means the question the user saw.
+    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    if (!question)
+        return;
+    if (Dialogs().MessageBox(QStringLiteral("Вы действительно хотите удалить вопрос?"),
+            QStringLiteral("Подтверждение удаления"), QMessageBox::Question,
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        != QMessageBox::Yes)
+        return;
+    if (!IsQuestion(bank_, *question))
+        return;
+    const int row = RowShowing(*question);
+    // The current row goes as well, or Qt would select a neighbour when the row is removed.
+    c_.ListView1->selectionModel()->clear();
+    state_.FillingList = true;
+    c_.ListModel->RemoveRow(row);
+    DeleteQuestion(bank_, question->Section, question->Question);
+    if (state_.SearchMode)
+        AlignHitsAfterDelete(state_.SearchHits, row, *question);
+    ShowCount();
+    // No row is selected now, so every row command is off.
+    view_.ListView1Change(-1);
+    state_.FillingList = false;
+    SaveBank(bank_.Themes, WorkingFilePath());
+}
+
+void QuestionCommands::N16Click()
+{
+    if (c_.N17->ImageIndex() == 27 || state_.SearchMode)
+        return;
+    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    if (!question)
+        return;
+    const std::optional<int32_t> copy = CopyQuestion(bank_, question->Section, question->Question);
+    if (!copy)
+        return;
+    state_.FillingList = true;
+    c_.ListModel->AppendRow(bank_.Themes[static_cast<std::size_t>(question->Section)]
+                                .Tests[static_cast<std::size_t>(*copy)]);
+    state_.FillingList = false;
+    ShowCount();
+    SelectRow(*copy);
+    SaveBank(bank_.Themes, WorkingFilePath());
+}
+
+void QuestionCommands::N35Click()
+{
+    if (c_.N37->ImageIndex() == 28 || state_.SearchMode)
+        return;
+    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    if (!question)
+        return;
+    const std::optional<int32_t> moved
+        = MoveQuestionUp(bank_, question->Section, question->Question);
+    if (!moved)
+        return;
+    state_.FillingList = true;
+    c_.ListModel->SwapRows(question->Question, *moved);
+    state_.FillingList = false;
+    SelectRow(*moved);
+}
+
+void QuestionCommands::N34Click()
+{
+    if (c_.N38->ImageIndex() == 29 || state_.SearchMode)
+        return;
+    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    if (!question)
+        return;
+    const std::optional<int32_t> moved
+        = MoveQuestionDown(bank_, question->Section, question->Question);
+    if (!moved)
+        return;
+    state_.FillingList = true;
+    c_.ListModel->SwapRows(question->Question, *moved);
+    state_.FillingList = false;
+    SelectRow(*moved);
+}
+
+void QuestionCommands::N22Click()
+{
+    if (c_.N23->ImageIndex() == 30)
+        return;
+    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    if (!question)
+        return;
+    ResetQuestionScore(bank_, *question);
+    if (state_.SearchMode) {
+        // The hits show the new score once the search runs again; the file waits for the
+        // next write.
+        search_.BitBtn1Click();
+        return;
+    }
+    view_.RefreshQuestionList(question->Section, true);
+}
+
+void QuestionCommands::N18Click()
+{
+    const int32_t section = view_.CurrentSection();
+    if (state_.SearchMode || section < 0 || section >= bank_.SectionCount())
+        return;
+    ToggleSectionChecks(bank_, section);
+    view_.RefreshQuestionList(section, true);
+}
+
+void QuestionCommands::ToolButton10Click()
+{
+    Dialogs().MessageBox(QStringLiteral("Функция в разработке.."), QStringLiteral("Справка"),
+        QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+} // namespace memoral

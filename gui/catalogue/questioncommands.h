@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/bank/position.h"
+#include "core/bank/questionbank.h"
+#include "gui/catalogue/viewstate.h"
+
+#include <QObject>
+#include <optional>
+
+class QTreeView;
+
+namespace memoral {
+
+class CatalogueView;
+class QuestionListModel;
+class Search;
+class TMenuItem;
+class TStatusBar;
+
+// The commands on the selected row of the question list. Each has one handler behind its
+// item of the list's menu; the main-menu twins and the tool buttons only click that item,
+// and a command whose twin shows its greyed image does nothing.
+class QuestionCommands final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QuestionCommands)
+
+public:
+    struct Controls
+    {
+        QTreeView* ListView1 = nullptr;
+        QuestionListModel* ListModel = nullptr;
+        TStatusBar* StatusBar1 = nullptr;
+        // The main-menu twins whose images tell whether a command applies.
+        TMenuItem* N7 = nullptr; // "Удалить"
+        TMenuItem* N17 = nullptr; // "Копия"
+        TMenuItem* N37 = nullptr; // "Переместить вверх"
+        TMenuItem* N38 = nullptr; // "Переместить вниз"
+        TMenuItem* N23 = nullptr; // "Сбросить счет вопроса"
+    };
+
+    QuestionCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+        CatalogueViewState& state, Search& search);
+
+    void N9Click(); // "Удалить"
+    void N16Click(); // "Копия"
+    void N35Click(); // "Переместить вверх"
+    void N34Click(); // "Переместить вниз"
+    void N22Click(); // "Сбросить счет вопроса"
+    void N18Click(); // "Отметить все / Снять все"
+    void ToolButton10Click(); // "Несколько вопросов"
+
+private:
+    // The question the row shows, through the hits in search mode; nothing for a row that
+    // names no question.
+    std::optional<Position> QuestionOfRow(int row) const;
+    // The row that shows the question now; -1 when the list does not show it.
+    int RowShowing(Position question) const;
+    void SelectRow(int row);
+    void ShowCount();
+
+    Controls c_;
+    QuestionBank& bank_;
+    CatalogueView& view_;
+    CatalogueViewState& state_;
+    Search& search_;
+};
+
+} // namespace memoral

@@ -1,0 +1,177 @@
+// The search bar and the list of hits it puts in place of a section's questions.
+#include "gui/catalogue/search.h"
+
+#include "core/editing/blanks.h"
+#include "core/editing/questioncommands.h"
+#include "core/editing/search.h"
+#include "core/system/cp1251.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/questionlistmodel.h"
+#include "gui/widgets/menuitem.h"
+#include "gui/widgets/sectiontree.h"
+#include "gui/widgets/statusbar.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTreeView>
+
+namespace memoral {
+
+Search::Search(
+    const Controls& controls, QuestionBank& bank, CatalogueView& view, CatalogueViewState& state)
+    : c_(controls)
+    , bank_(bank)
+    , view_(view)
+    , state_(state)
+{
+    c_.SearchEd->installEventFilter(this);
+    c_.Panel1->installEventFilter(this);
+    // The hits take the highlight off the current section without making another section
+    // current, so Qt reports no change when the user picks that section again; its
+    // selection coming back is that change.
+    connect(c_.TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!state_.SearchMode || state_.TreeDragging || !state_.CurrentSectionNode)
+            return;
+        const QList<QTreeWidgetItem*> selected = c_.TreeView1->selectedItems();
+        if (selected.size() == 1 && selected.constFirst() == state_.CurrentSectionNode)
+            CurrentSectionReselected();
+    });
+}
+
+bool Search::FieldColoured() const
+{
+    return c_.SearchEd->palette().color(QPalette::Base) != QPalette().color(QPalette::Base);
+}
+
+void Search::SetFieldColour(const QColor& colour)
+{
+    QPalette look = c_.SearchEd->palette();
+    look.setColor(QPalette::Base, colour);
+    c_.SearchEd->setPalette(look);
+}
+
+void Search::ResetFieldColour()
+{
+    c_.SearchEd->setPalette(QPalette());
+}
+
+void Search::BitBtn1Click()
+{
+    Run();
+}
+
+bool Search::Run()
+{
+    std::optional<std::vector<Position>> hits = SearchQuestions(bank_.Themes,
+        ToCp1251(c_.SearchEd->text()), view_.CurrentSection(), c_.CheckBox1->isChecked());
+    if (!hits)
+        return false;
+    // The section stays current; only its highlight goes.
+    c_.TreeView1->clearSelection();
+    ShowHits(std::move(*hits));
+    state_.SearchMode = true;
+    SetFieldColour(state_.SearchHits.empty() ? NoHitsColour() : HitsColour());
+    c_.N18->setEnabled(false);
+    return true;
+}
+
+void Search::ShowHits(std::vector<Position> hits)
+{
+    state_.FillingList = true;
+    if (state_.HitSection != -1) {
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+        state_.HitSection = -1;
+    }
+    std::vector<TTest> rows;
+    rows.reserve(hits.size());
+    for (const Position& hit : hits) {
+        TTest row = bank_.Themes[static_cast<std::size_t>(hit.Section)]
+                        .Tests[static_cast<std::size_t>(hit.Question)];
+        row.Que = TrimBlanks(row.Que);
+        row.Ans = TrimBlanks(row.Ans);
+        rows.push_back(std::move(row));
+    }
+    state_.SearchHits = std::move(hits);
+    c_.ListModel->SetRows(std::move(rows));
+    c_.StatusBar1->SetPanelText(
+        1, QStringLiteral("Вопросов: ") + QString::number(c_.ListModel->rowCount()));
+    // No row is selected after a fill, so every row command is off.
+    view_.ListView1Change(-1);
+    state_.FillingList = false;
+}
+
+void Search::RefreshHits()
+{
+    if (!state_.SearchMode)
+        return;
+    if (!Run()) {
+        // The hits still name the questions they show; only their values changed.
+        std::vector<Position> hits;
+        for (const Position& hit : state_.SearchHits) {
+            if (IsQuestion(bank_, hit))
+                hits.push_back(hit);
+        }
+        ShowHits(std::move(hits));
+    }
+}
+
+void Search::N42Click()
+{
+    ResetFieldColour();
+    c_.SearchEd->clear();
+    const bool show = c_.CoolBar1->isHidden();
+    c_.CoolBar1->setVisible(show);
+    if (show) {
+        c_.SearchEd->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    if (QTreeWidgetItem* node = state_.CurrentSectionNode) {
+        view_.TreeView1Change(node);
+        node->setSelected(true);
+        return;
+    }
+    // Hits found before any section was chosen: the list goes back to showing none.
+    view_.EndSearchMode();
+    state_.FillingList = true;
+    state_.SearchHits.clear();
+    c_.ListModel->Clear();
+    c_.StatusBar1->SetPanelText(1, QStringLiteral("Вопросов: 0"));
+    view_.ListView1Change(-1);
+    state_.FillingList = false;
+}
+
+void Search::Panel1Click()
+{
+    c_.Panel1->resize(
+        c_.Panel1->width() > NarrowPanel ? NarrowPanel : WidePanel, c_.Panel1->height());
+}
+
+void Search::CurrentSectionReselected()
+{
+    view_.TreeView1Change(state_.CurrentSectionNode);
+}
+
+bool Search::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == c_.SearchEd && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Swallowed: the field would only beep at it.
+            BitBtn1Click();
+            return true;
+        }
+        if (!key->text().isEmpty() && FieldColoured())
+            ResetFieldColour();
+    } else if (watched == c_.Panel1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton
+            && c_.Panel1->rect().contains(mouse->position().toPoint()))
+            Panel1Click();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace memoral

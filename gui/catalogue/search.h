@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/bank/position.h"
+#include "core/bank/questionbank.h"
+#include "gui/catalogue/viewstate.h"
+
+#include <QColor>
+#include <QObject>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QToolButton;
+class QTreeView;
+
+namespace memoral {
+
+class CatalogueView;
+class QuestionListModel;
+class TMenuItem;
+class TStatusBar;
+class TTreeView;
+
+// The search bar: the search field, its button and its "in the selected section" box, the
+// command that shows and hides the bar, and the list of hits that replaces a section's rows.
+class Search final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Search)
+
+public:
+    struct Controls
+    {
+        QWidget* CoolBar1 = nullptr; // the bar
+        QWidget* Panel1 = nullptr; // holds CheckBox1; a click widens or narrows it
+        QCheckBox* CheckBox1 = nullptr; // " искать в выбранном разделе"
+        QLineEdit* SearchEd = nullptr;
+        QToolButton* BitBtn1 = nullptr; // "Найти"
+        TTreeView* TreeView1 = nullptr;
+        QTreeView* ListView1 = nullptr;
+        QuestionListModel* ListModel = nullptr;
+        TStatusBar* StatusBar1 = nullptr;
+        TMenuItem* N18 = nullptr; // "Отметить все / Снять все", off while hits are shown
+    };
+
+    // The field's colour after a search with hits and after one without.
+    static QColor HitsColour() { return { 215, 255, 215 }; }
+    static QColor NoHitsColour() { return { 255, 215, 215 }; }
+    static constexpr int NarrowPanel = 23;
+    static constexpr int WidePanel = 225;
+
+    Search(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+        CatalogueViewState& state);
+
+    // Runs the search with the field's text; a text of blanks does nothing.
+    void BitBtn1Click();
+    // "Поиск": shows or hides the bar; hiding it brings back the current section.
+    void N42Click();
+    void Panel1Click();
+    // The catalogue changed under the hits (a question was answered): the search runs
+    // again; when the field holds nothing to search for, the same hits are shown afresh.
+    void RefreshHits();
+
+    // The field shows a colour other than the window's.
+    bool FieldColoured() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Whether the search ran (false for a text of blanks).
+    bool Run();
+    void ShowHits(std::vector<Position> hits);
+    void SetFieldColour(const QColor& colour);
+    void ResetFieldColour();
+    // The current section selected again after the hits: back to its questions.
+    void CurrentSectionReselected();
+
+    Controls c_;
+    QuestionBank& bank_;
+    CatalogueView& view_;
+    CatalogueViewState& state_;
+};
+
+} // namespace memoral
