@@ -94,19 +94,24 @@ void CatalogueView::TreeView1Addition()
         0, QStringLiteral("Разделов: ") + QString::number(bank_.SectionCount()));
 }
 
+void CatalogueView::EndSearchMode()
+{
+    if (!state_.SearchMode)
+        return;
+    state_.SearchMode = false;
+    c_.N18->setEnabled(true);
+    c_.SearchEd->setPalette(QPalette());
+    if (state_.HitSection != -1) {
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+        state_.HitSection = -1;
+    }
+}
+
 void CatalogueView::TreeView1Change(QTreeWidgetItem* node)
 {
     if (state_.TreeDragging)
         return;
-    if (state_.SearchMode) {
-        state_.SearchMode = false;
-        c_.N18->setEnabled(true);
-        c_.SearchEd->setPalette(QPalette());
-        if (state_.HitSection != -1) {
-            TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
-            state_.HitSection = -1;
-        }
-    }
+    EndSearchMode();
     state_.CurrentSectionNode = node;
     const bool root = node && node == c_.TreeView1->Node(0);
     c_.N11->setEnabled(!root);

@@ -70,6 +70,9 @@ public:
     void RefreshAfterQuiz();
     void TreeView1Addition();
     void TreeView1Change(QTreeWidgetItem* node);
+    // Leaves search mode as a change of section does: N18 back on, the search box in its
+    // normal colour, the hit marker cleared. The list is left as it is.
+    void EndSearchMode();
     // row is -1 for a change that names no row.
     void ListView1Change(int row);
     void ListView1Click();

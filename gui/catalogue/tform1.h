@@ -25,7 +25,9 @@ struct Windows;
 class CatalogueFiles;
 class CatalogueView;
 class QuizControl;
+class SectionCommands;
 class Tray;
+class TreeDragDrop;
 class QuestionListModel;
 class TMenuItem;
 class TStatusBar;
@@ -162,6 +164,8 @@ public:
     std::unique_ptr<CatalogueFiles> catalogueFiles;
     std::unique_ptr<Tray> tray;
     std::unique_ptr<QuizControl> quizControl;
+    std::unique_ptr<SectionCommands> sectionCommands;
+    std::unique_ptr<TreeDragDrop> treeDragDrop;
 
     // Writes "settings.ini" as the exit does; set by the program, which composes the
     // settings from several windows.
@@ -204,6 +208,7 @@ private:
     void BuildMenus();
     void BuildToolBar();
     void BuildControllers();
+    void BuildSectionControllers();
     void N25Click();
     void N27Click();
     void N48Click();
