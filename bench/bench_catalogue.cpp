@@ -1,12 +1,15 @@
-// Speed of the catalogue window: refreshing a large list, rebuilding a large tree, and the
-// whole start-up with a large working file.
+// Speed of the catalogue window: refreshing a large list, rebuilding a large tree, deleting
+// a large section, and the whole start-up with a large working file.
 #include "app/program.h"
 #include "bench/generate.h"
 #include "core/bank/questionfile.h"
 #include "core/system/programfolder.h"
 #include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
+#include "gui/widgets/dialogs.h"
 #include "gui/widgets/look.h"
+#include "gui/widgets/sectiontree.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -78,6 +81,57 @@ void BM_RebuildSectionTree(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RebuildSectionTree)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Says "Да" to every question, so a command runs whole without a box on the screen.
+class AnswerYes final : public DialogSeam
+{
+public:
+    QMessageBox::StandardButton MessageBox(const QString&, const QString&, QMessageBox::Icon,
+        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        ++asked;
+        return QMessageBox::Yes;
+    }
+    int ShowModal(QWidget&) override { return 0; }
+    QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    int asked = 0;
+};
+
+// "Удалить" of a section holding this many questions, behind 10 000 questions in 100 other
+// sections: the question, the delete, the refresh of the root and the save of what is left.
+void BM_DeleteSection(benchmark::State& state)
+{
+    EmptyProgram run;
+    AnswerYes yes;
+    SetDialogs(&yes);
+    TForm1& form = *run.program->Form1;
+    Sections catalogue = bench::MakeCatalogue(10000, 100);
+    TTheme big = bench::MakeSection(static_cast<int>(state.range(0)));
+    big.Root = 0;
+    catalogue.push_back(std::move(big));
+    const int32_t last = static_cast<int32_t>(catalogue.size()) - 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.Bank.Themes = catalogue;
+        form.catalogueView->RebuildSectionTree();
+        form.TreeView1->setCurrentItem(form.TreeView1->Node(last));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        form.sectionCommands->N12Click();
+        form.ListView1->doItemsLayout();
+        QCoreApplication::processEvents();
+    }
+    SetDialogs(nullptr);
+    if (yes.asked != static_cast<int>(state.iterations())
+        || form.Bank.SectionCount() != static_cast<int32_t>(catalogue.size()) - 1)
+        state.SkipWithError("the section should have been deleted after one question");
+}
+BENCHMARK(BM_DeleteSection)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Program created, a working file of this many questions loaded, the window shown.
 void BM_StartUp(benchmark::State& state)

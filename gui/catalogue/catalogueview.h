@@ -69,10 +69,11 @@ public:
     // After a question was answered: the section the window shows is refreshed and the
     // catalogue saved; with no section chosen yet, only the save.
     void RefreshAfterQuiz();
-    // Leaves the search's hits: N18 on again, the field's colour and the hit marker gone.
-    void EndSearchMode();
     void TreeView1Addition();
     void TreeView1Change(QTreeWidgetItem* node);
+    // Leaves search mode as a change of section does: N18 back on, the search box in its
+    // normal colour, the hit marker cleared. The list is left as it is.
+    void EndSearchMode();
     // row is -1 for a change that names no row.
     void ListView1Change(int row);
     void ListView1Click();

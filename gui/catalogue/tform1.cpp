@@ -11,7 +11,9 @@
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/search.h"
+#include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tray.h"
+#include "gui/catalogue/treedragdrop.h"
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
@@ -289,8 +291,6 @@ void TForm1::BuildMenus()
 
     connect(ListView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
-    connect(TreeView1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { PopupMenu2->popup(TreeView1->viewport()->mapToGlobal(at)); });
 
     connect(N25, &QAction::triggered, this, [this] { N25Click(); });
     connect(N48, &QAction::triggered, this, [this] { N48Click(); });
@@ -375,6 +375,30 @@ void TForm1::BuildControllers()
     connect(N2, &QAction::triggered, this, [&files] { Guarded([&files] { files.N2Click(); }); });
     connect(N30, &QAction::triggered, this, [&files] { Guarded([&files] { files.N30Click(); }); });
     connect(N3, &QAction::triggered, this, [&files] { Guarded([&files] { files.N3Click(); }); });
+    BuildSectionControllers();
+}
+
+void TForm1::BuildSectionControllers()
+{
+    // The tree's menu opens through SectionCommands, which chooses its section first.
+    SectionCommands::Controls commands;
+    commands.TreeView1 = TreeView1;
+    commands.ListModel = ListModel;
+    commands.PopupMenu2 = PopupMenu2;
+    commands.N10 = N10;
+    commands.N11 = N11;
+    commands.N12 = N12;
+    commands.N39 = N39;
+    commands.N40 = N40;
+    commands.N24 = N24;
+    commands.C1 = C1;
+    sectionCommands = std::make_unique<SectionCommands>(commands, Bank, *catalogueView, view);
+    treeDragDrop
+        = std::make_unique<TreeDragDrop>(TreeDragDrop::Controls { TreeView1, &TreePenColor }, Bank,
+            *catalogueView, view, *quizControl);
+    // The list's rows are never dragged.
+    ListView1->setDragEnabled(false);
+    ListView1->setDragDropMode(QAbstractItemView::NoDragDrop);
 }
 
 void TForm1::BuildQuestionControllers()

@@ -27,7 +27,9 @@ class CatalogueView;
 class QuestionCommands;
 class QuizControl;
 class Search;
+class SectionCommands;
 class Tray;
+class TreeDragDrop;
 class QuestionListModel;
 class TMenuItem;
 class TStatusBar;
@@ -166,6 +168,8 @@ public:
     std::unique_ptr<QuizControl> quizControl;
     std::unique_ptr<QuestionCommands> questionCommands;
     std::unique_ptr<Search> search;
+    std::unique_ptr<SectionCommands> sectionCommands;
+    std::unique_ptr<TreeDragDrop> treeDragDrop;
 
     // Writes "settings.ini" as the exit does; set by the program, which composes the
     // settings from several windows.
@@ -209,6 +213,7 @@ private:
     void BuildToolBar();
     void BuildControllers();
     void BuildQuestionControllers();
+    void BuildSectionControllers();
     void N25Click();
     void N27Click();
     void N48Click();

@@ -3,6 +3,8 @@
 #include "gui/widgets/imagelists.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QSignalBlocker>
 
 namespace memoral {
 
@@ -128,6 +130,73 @@ void TTreeView::Clear()
     clear();
     order_.clear();
     dirty_ = false;
+}
+
+void TTreeView::MoveNode(QTreeWidgetItem* node, QTreeWidgetItem* before)
+{
+    if (!node || !before || node == before || node->treeWidget() != this
+        || before->treeWidget() != this)
+        return;
+    for (const QTreeWidgetItem* n = before; n; n = n->parent()) {
+        if (n == node)
+            return; // a node cannot go inside its own subtree
+    }
+    const QSignalBlocker hold(this);
+    QTreeWidgetItem* current = currentItem();
+    // Qt forgets which nodes were expanded when they leave the view.
+    std::vector<QTreeWidgetItem*> expanded;
+    std::vector<QTreeWidgetItem*> stack { node };
+    while (!stack.empty()) {
+        QTreeWidgetItem* n = stack.back();
+        stack.pop_back();
+        if (n->isExpanded())
+            expanded.push_back(n);
+        for (int i = 0; i < n->childCount(); ++i)
+            stack.push_back(n->child(i));
+    }
+    if (QTreeWidgetItem* parent = node->parent())
+        parent->takeChild(parent->indexOfChild(node));
+    else
+        takeTopLevelItem(indexOfTopLevelItem(node));
+    if (QTreeWidgetItem* parent = before->parent())
+        parent->insertChild(parent->indexOfChild(before), node);
+    else
+        insertTopLevelItem(indexOfTopLevelItem(before), node);
+    for (QTreeWidgetItem* n : expanded)
+        n->setExpanded(true);
+    dirty_ = true;
+    if (current)
+        setCurrentItem(current);
+}
+
+void TTreeView::DrawDropLine(int y, const QColor& color)
+{
+    dropLine_ = y;
+    dropLineColor_ = color;
+    viewport()->update();
+}
+
+void TTreeView::ClearDropLine()
+{
+    if (!dropLine_)
+        return;
+    dropLine_.reset();
+    viewport()->update();
+}
+
+void TTreeView::EndPressState()
+{
+    setState(NoState);
+}
+
+void TTreeView::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (!dropLine_)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(dropLineColor_);
+    painter.drawLine(0, *dropLine_, viewport()->width(), *dropLine_);
 }
 
 } // namespace memoral

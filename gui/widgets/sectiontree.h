@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace memoral {
@@ -32,17 +34,35 @@ public:
     static int StateImage(const QTreeWidgetItem* node);
     static void SetStateImage(QTreeWidgetItem* node, int index);
 
+    // Puts node, with its child nodes, immediately before `before` as its sibling. The
+    // change signal is held meanwhile and the current node stays current, so a move
+    // chooses no other section; expanded nodes stay expanded.
+    void MoveNode(QTreeWidgetItem* node, QTreeWidgetItem* before);
+
+    // A horizontal line across the viewport at client y, drawn over the nodes until it
+    // is cleared.
+    void DrawDropLine(int y, const QColor& color);
+    void ClearDropLine();
+    std::optional<int> DropLine() const { return dropLine_; }
+
+    // Forgets a mouse press that the view did not see end, so that a later move with no
+    // button held selects nothing.
+    void EndPressState();
+
     // Called after each node is added.
     std::function<void()> OnAddition;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Reindex() const;
 
     mutable std::vector<QTreeWidgetItem*> order_;
     mutable bool dirty_ = false;
+    std::optional<int> dropLine_;
+    QColor dropLineColor_;
 };
 
 } // namespace memoral

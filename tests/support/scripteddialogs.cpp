@@ -56,8 +56,10 @@ QString ScriptedDialogs::SaveFileName(QWidget*, const QString& filter, const QSt
     return NextFileName(filter, suffix);
 }
 
-std::optional<QString> ScriptedDialogs::InputBox(const QString&, const QString&, const QString&)
+std::optional<QString> ScriptedDialogs::InputBox(
+    const QString& caption, const QString& prompt, const QString& value)
 {
+    inputBoxes.push_back({ caption, prompt, value });
     if (inputs.empty())
         return std::nullopt;
     std::optional<QString> answer = inputs.front();

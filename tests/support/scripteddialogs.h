@@ -10,6 +10,13 @@
 
 namespace memoral::test {
 
+struct AskedInput
+{
+    QString caption;
+    QString prompt;
+    QString value;
+};
+
 struct ShownMessage
 {
     QString text;
@@ -40,6 +47,7 @@ public:
     std::function<int(QWidget&)> onModal;
 
     std::vector<ShownMessage> messages;
+    std::vector<AskedInput> inputBoxes;
     QStringList modalWindows; // object names
     int fileDialogs = 0;
 

@@ -1,0 +1,291 @@
+// The commands of the tree's pop-up menu.
+#include "gui/catalogue/sectioncommands.h"
+
+#include "core/bank/questionfile.h"
+#include "core/bank/workingfile.h"
+#include "core/editing/sectioncommands.h"
+#include "core/editing/sectionmoves.h"
+#include "core/system/cp1251.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/questionlistmodel.h"
+#include "gui/widgets/dialogs.h"
+#include "gui/widgets/menuitem.h"
+#include "gui/widgets/sectiontree.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalBlocker>
+
+namespace memoral {
+
+void RefillSectionList(QComboBox* list, const Sections& sections)
+{
+    if (!list)
+        return;
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(sections.size()));
+    for (const TTheme& section : sections)
+        names.push_back(FromCp1251(section.Name));
+    const QSignalBlocker hold(list);
+    list->clear();
+    list->addItems(names);
+}
+
+SectionCommands::SectionCommands(
+    const Controls& controls, QuestionBank& bank, CatalogueView& view, CatalogueViewState& state)
+    : c_(controls)
+    , bank_(bank)
+    , view_(view)
+    , state_(state)
+{
+    Connect();
+}
+
+void SectionCommands::Connect()
+{
+    // The pointer is followed without a button held, so that the menu finds its node.
+    c_.TreeView1->viewport()->setMouseTracking(true);
+    c_.TreeView1->viewport()->installEventFilter(this);
+    c_.TreeView1->installEventFilter(this);
+    const auto wire = [this](TMenuItem* item, void (SectionCommands::*handler)()) {
+        connect(item, &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    wire(c_.N10, &SectionCommands::N10Click);
+    wire(c_.N11, &SectionCommands::N11Click);
+    wire(c_.N12, &SectionCommands::N12Click);
+    wire(c_.N39, &SectionCommands::N39Click);
+    wire(c_.N40, &SectionCommands::N40Click);
+    wire(c_.N24, &SectionCommands::N24Click);
+    wire(c_.C1, &SectionCommands::C1Click);
+}
+
+bool SectionCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    QWidget* viewport = c_.TreeView1->viewport();
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (watched == viewport) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            TreeView1MouseMove(at.x(), at.y());
+        }
+        break;
+    case QEvent::ContextMenu: {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        if (menuEvent->reason() == QContextMenuEvent::Mouse) {
+            const QPoint at = watched == viewport
+                ? menuEvent->pos()
+                : viewport->mapFrom(c_.TreeView1, menuEvent->pos());
+            OpenMenu(at, false);
+        } else {
+            OpenMenu({}, true);
+        }
+        return true;
+    }
+    case QEvent::KeyPress: {
+        // Shift+F10 opens a context menu as the Menu key does.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == c_.TreeView1 && key->key() == Qt::Key_F10
+            && key->modifiers() == Qt::ShiftModifier) {
+            OpenMenu({}, true);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SectionCommands::TreeView1MouseMove(int x, int y)
+{
+    treeMousePos_ = QPoint(x, y);
+}
+
+void SectionCommands::PopupMenu2Popup(bool fromKeyboard)
+{
+    QTreeWidgetItem* node = nullptr;
+    // From the keyboard the pointer may rest anywhere: the section the user chose stays.
+    if (fromKeyboard && Current() >= 0)
+        node = state_.CurrentSectionNode;
+    if (!node)
+        node = fromKeyboard ? nullptr : c_.TreeView1->itemAt(treeMousePos_);
+    if (!node)
+        node = c_.TreeView1->Node(0);
+    if (node && c_.TreeView1->currentItem() != node)
+        c_.TreeView1->setCurrentItem(node);
+}
+
+void SectionCommands::OpenMenu(const QPoint& at, bool fromKeyboard)
+{
+    QPoint place = at;
+    if (fromKeyboard) {
+        place = QPoint(0, 0);
+        if (Current() >= 0) {
+            const QRect row = c_.TreeView1->visualItemRect(state_.CurrentSectionNode);
+            if (c_.TreeView1->viewport()->rect().intersects(row))
+                place = QPoint(row.left(), row.bottom());
+        }
+    } else {
+        treeMousePos_ = at;
+    }
+    PopupMenu2Popup(fromKeyboard);
+    c_.PopupMenu2->popup(c_.TreeView1->viewport()->mapToGlobal(place));
+}
+
+int32_t SectionCommands::Current() const
+{
+    const int32_t section = c_.TreeView1->AbsoluteIndex(state_.CurrentSectionNode);
+    return section < bank_.SectionCount() ? section : -1;
+}
+
+void SectionCommands::LeaveSearchMode()
+{
+    if (!state_.SearchMode)
+        return;
+    view_.EndSearchMode();
+    // The rows of the hits must not stay under the section's row mapping.
+    if (const int32_t section = Current(); section >= 0)
+        view_.RefreshQuestionList(section, false);
+    else
+        c_.ListModel->Clear();
+}
+
+void SectionCommands::N10Click()
+{
+    LeaveSearchMode();
+    QTreeWidgetItem* parentNode = state_.CurrentSectionNode;
+    if (Current() < 0)
+        return;
+    const std::optional<QString> text = Dialogs().InputBox(
+        QStringLiteral("Добавление раздела"), QStringLiteral("Название нового раздела"), QString());
+    if (!text)
+        return;
+    // The parent was taken before asking; the quiz may have refreshed the list meanwhile.
+    const int32_t parent = c_.TreeView1->AbsoluteIndex(parentNode);
+    if (parent < 0 || parent >= bank_.SectionCount())
+        return;
+    const std::optional<int32_t> added = AddSection(bank_, parent, ToCp1251(*text));
+    if (!added)
+        return;
+    const QString name = FromCp1251(bank_.Themes[static_cast<std::size_t>(*added)].Name);
+    QTreeWidgetItem* node = c_.TreeView1->AddChild(parentNode, name);
+    if (QComboBox* list = view_.SectionList())
+        list->insertItem(*added, name);
+    c_.ListModel->Clear();
+    parentNode->setExpanded(true);
+    c_.TreeView1->setCurrentItem(node);
+    c_.TreeView1->scrollToItem(node);
+    SaveBank(bank_.Themes, WorkingFilePath());
+}
+
+void SectionCommands::N11Click()
+{
+    LeaveSearchMode();
+    QTreeWidgetItem* node = state_.CurrentSectionNode;
+    const int32_t asked = Current();
+    if (asked <= 0)
+        return;
+    const QString name = FromCp1251(bank_.Themes[static_cast<std::size_t>(asked)].Name);
+    // A cancelled box gives back its default text, as the input box always did.
+    const QString text = Dialogs()
+                             .InputBox(QStringLiteral("Переименование раздела"),
+                                 QStringLiteral("Название раздела"), name)
+                             .value_or(name);
+    if (text.isEmpty())
+        return;
+    const int32_t section = c_.TreeView1->AbsoluteIndex(node);
+    if (!RenameSection(bank_, section, ToCp1251(text)))
+        return;
+    const QString renamed = FromCp1251(bank_.Themes[static_cast<std::size_t>(section)].Name);
+    if (QComboBox* list = view_.SectionList(); list && section < list->count())
+        list->setItemText(section, renamed);
+    node->setText(0, renamed);
+    view_.RefreshQuestionList(section, true);
+}
+
+void SectionCommands::N12Click()
+{
+    LeaveSearchMode();
+    QTreeWidgetItem* node = state_.CurrentSectionNode;
+    int32_t section = Current();
+    if (section <= 0)
+        return;
+    if (DeleteNeedsConfirmation(bank_, section)) {
+        if (Dialogs().MessageBox(QStringLiteral("Раздел не пуст, удалить раздел?"), QString(),
+                QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            != QMessageBox::Yes)
+            return;
+        // The section asked about is the one deleted, wherever it stands now.
+        section = c_.TreeView1->AbsoluteIndex(node);
+        if (section <= 0 || section >= bank_.SectionCount())
+            return;
+        LeaveSearchMode();
+    }
+    DeleteSection(bank_, section);
+    RefillSectionList(view_.SectionList(), bank_.Themes);
+    {
+        // Removing the current node would make a neighbour current and list it.
+        const QSignalBlocker hold(c_.TreeView1);
+        delete node;
+        c_.TreeView1->setCurrentItem(nullptr);
+    }
+    state_.CurrentSectionNode = nullptr;
+    view_.RefreshQuestionList(0, true);
+}
+
+void SectionCommands::MoveCurrent(bool up)
+{
+    LeaveSearchMode();
+    QTreeWidgetItem* node = state_.CurrentSectionNode;
+    const int32_t section = Current();
+    if (section < 0)
+        return;
+    // The node to go before, taken while the indices are those of the plan.
+    const std::optional<SectionMove> plan
+        = up ? MoveUpTarget(bank_.Themes, section) : MoveDownTarget(bank_.Themes, section);
+    if (!plan)
+        return;
+    QTreeWidgetItem* before = c_.TreeView1->Node(plan->To);
+    if (!before)
+        return;
+    MoveSections(bank_.Themes, plan->From, plan->To, plan->NewParent, plan->Count);
+    RefillSectionList(view_.SectionList(), bank_.Themes);
+    c_.TreeView1->MoveNode(node, before);
+    c_.TreeView1->scrollToItem(node);
+}
+
+void SectionCommands::N39Click()
+{
+    MoveCurrent(true);
+}
+
+void SectionCommands::N40Click()
+{
+    MoveCurrent(false);
+}
+
+void SectionCommands::N24Click()
+{
+    LeaveSearchMode();
+    const int32_t section = Current();
+    if (section < 0)
+        return;
+    ResetSectionScores(bank_, section);
+    view_.RefreshQuestionList(section, true);
+}
+
+void SectionCommands::C1Click()
+{
+    LeaveSearchMode();
+    const int32_t section = Current();
+    if (section < 0)
+        return;
+    ToggleSectionChecks(bank_, section);
+    view_.RefreshQuestionList(section, true);
+}
+
+} // namespace memoral

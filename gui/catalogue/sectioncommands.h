@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/bank/questionbank.h"
+#include "gui/catalogue/viewstate.h"
+
+#include <QObject>
+#include <QPoint>
+#include <cstdint>
+
+class QComboBox;
+class QMenu;
+class QTreeWidgetItem;
+
+namespace memoral {
+
+class CatalogueView;
+class QuestionListModel;
+class TMenuItem;
+class TTreeView;
+
+// The editor's section list becomes the sections' names in catalogue order.
+void RefillSectionList(QComboBox* list, const Sections& sections);
+
+// The commands of the tree's pop-up menu: add, rename, delete, move up and down, reset the
+// scores and check all, each keeping the catalogue, the tree and the editor's section list
+// in step.
+class SectionCommands final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SectionCommands)
+
+public:
+    struct Controls
+    {
+        TTreeView* TreeView1 = nullptr;
+        QuestionListModel* ListModel = nullptr;
+        QMenu* PopupMenu2 = nullptr;
+        TMenuItem* N10 = nullptr; // "Добавить"
+        TMenuItem* N11 = nullptr; // "Переименовать"
+        TMenuItem* N12 = nullptr; // "Удалить"
+        TMenuItem* N39 = nullptr; // "Переместить вверх"
+        TMenuItem* N40 = nullptr; // "Переместить вниз"
+        TMenuItem* N24 = nullptr; // "Сбросить счет темы"
+        TMenuItem* C1 = nullptr; // "Отметить все / Cнять все"
+    };
+
+    SectionCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+        CatalogueViewState& state);
+
+    // The last pointer position over the tree, in the viewport's coordinates.
+    void TreeView1MouseMove(int x, int y);
+    QPoint TreeMousePos() const { return treeMousePos_; }
+    // Makes the section under TreeMousePos current (the root when there is none); a menu
+    // opened from the keyboard keeps the current section.
+    void PopupMenu2Popup(bool fromKeyboard = false);
+    // Opens the menu at a point of the tree's viewport as the mouse or the keyboard asks.
+    void OpenMenu(const QPoint& at, bool fromKeyboard);
+
+    void N10Click();
+    void N11Click();
+    void N12Click();
+    void N39Click();
+    void N40Click();
+    void N24Click();
+    void C1Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Connect();
+    // Every command first leaves search mode; the list then shows the current section.
+    void LeaveSearchMode();
+    // The current section's index, -1 when none is chosen or its node is gone.
+    int32_t Current() const;
+    // Moves the current node before the node that stood at the move's target.
+    void MoveCurrent(bool up);
+
+    Controls c_;
+    QuestionBank& bank_;
+    CatalogueView& view_;
+    CatalogueViewState& state_;
+    QPoint treeMousePos_;
+};
+
+} // namespace memoral
