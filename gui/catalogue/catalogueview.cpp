@@ -131,9 +131,13 @@ void CatalogueView::TreeView1Change(QTreeWidgetItem* node)
 void CatalogueView::RefreshQuestionList(int32_t section, bool save)
 {
     const int fillsBefore = listFills_;
-    if (QTreeWidgetItem* node = c_.TreeView1->Node(section);
-        node && c_.TreeView1->currentItem() != node)
-        c_.TreeView1->setCurrentItem(node);
+    if (QTreeWidgetItem* node = c_.TreeView1->Node(section)) {
+        if (c_.TreeView1->currentItem() != node)
+            c_.TreeView1->setCurrentItem(node);
+        // A search took the highlight off the section; a list of the section shows it again.
+        else if (!node->isSelected() && !state_.SearchMode)
+            node->setSelected(true);
+    }
     // When the selection moved, the tree's change handler has just filled the list with
     // this section; filling it a second time would show the same rows.
     if (listFills_ == fillsBefore) {

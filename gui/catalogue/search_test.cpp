@@ -141,6 +141,20 @@ TEST_F(SearchBar, CapitalsFindSmallLettersInSectionThenQuestionOrder)
     EXPECT_FALSE(FileExists(QStringLiteral("questions.qls")));
 }
 
+// A section command ends the search and lists the current section again, with its
+// highlight back, as a section the user chose.
+TEST_F(SearchBar, ASectionCommandAfterASearchShowsTheSectionHighlightedAgain)
+{
+    TForm1& form = Show(Catalogue(), 1);
+    Find(form, QStringLiteral("КОТ"));
+    ASSERT_TRUE(form.TreeView1->selectedItems().isEmpty());
+    form.N24->trigger(); // "Сбросить счет темы"
+    EXPECT_FALSE(form.view.SearchMode);
+    EXPECT_EQ(Rows(form), (QStringList { "Кот", "пёс", "ёж" }));
+    ASSERT_EQ(form.TreeView1->selectedItems().size(), 1);
+    EXPECT_EQ(form.TreeView1->selectedItems().constFirst(), form.TreeView1->Node(1));
+}
+
 TEST_F(SearchBar, YoFoldsAndAQuestionMatchingTwiceIsListedOnce)
 {
     Sections catalogue = Catalogue();
