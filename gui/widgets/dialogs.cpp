@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPointer>
+#include <algorithm>
 
 namespace memoral {
 
@@ -107,12 +108,17 @@ public:
     std::optional<QString> InputBox(
         const QString& caption, const QString& prompt, const QString& value) override
     {
-        bool ok = false;
-        QString text = QInputDialog::getText(QApplication::activeWindow(), ShownCaption(caption),
-            prompt, QLineEdit::Normal, value, &ok);
-        if (!ok)
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(ShownCaption(caption));
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(value);
+        // Wide enough for its caption, which the window manager would cut otherwise.
+        const int captionWidth = dialog.fontMetrics().horizontalAdvance(caption) + 160;
+        dialog.resize(
+            std::max({ dialog.sizeHint().width(), captionWidth, 360 }), dialog.sizeHint().height());
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return text;
+        return dialog.textValue();
     }
 };
 
