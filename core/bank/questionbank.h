@@ -57,6 +57,13 @@ public:
     bool IsEmptyCatalogue() const;
 };
 
+// Puts the sections into the depth-first order of the tree their parents describe, the tree
+// the section tree shows: a section's parent is its Root when that names an earlier
+// section, otherwise the root. The program's own files are in that order already and stay
+// as they are; in any other file the sections move with their questions and every Root is
+// renumbered, so that a section's index is again its node's index.
+void ArrangeInTreeOrder(Sections& sections);
+
 // Name of the root section of a new catalogue, in Windows-1251.
 extern const std::string RootSectionName;
 

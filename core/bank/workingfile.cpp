@@ -75,6 +75,9 @@ void AdoptLoaded(QuestionBank& bank)
     bank.AdoptLoadBuffer();
     if (bank.SectionCount() == 0)
         bank.Reset();
+    // A file written elsewhere may name parents out of the tree's order; the tree and the
+    // catalogue must agree on every index, or edits would land on other sections.
+    ArrangeInTreeOrder(bank.Themes);
 }
 
 bool MergeLoaded(QuestionBank& bank)

@@ -21,8 +21,8 @@ QString SpareCopyPath();
 using BankFileReader = std::function<void(const QString& path, Sections& loadBuffer)>;
 bool LoadWorkingFile(QuestionBank& bank, const BankFileReader& read = LoadBankFile);
 
-// The catalogue becomes what was just read into the load buffer; a file without sections
-// gives the root section, so the catalogue never loses it.
+// The catalogue becomes what was just read into the load buffer, in the order of its tree;
+// a file without sections gives the root section, so the catalogue never loses it.
 void AdoptLoaded(QuestionBank& bank);
 
 // "Добавить": every section of the load buffer, the file's root section included, is

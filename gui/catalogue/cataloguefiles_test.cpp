@@ -10,6 +10,7 @@
 #include "gui/widgets/sectiontree.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/programfixture.h"
+#include "tests/support/sectionchecks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -80,6 +81,22 @@ TEST_F(Persistence, StartUpReadsTheWorkingFileBuildsTheTreeAndWritesNothing)
     EXPECT_EQ(form.ListModel->rowCount(), 0);
     EXPECT_EQ(ReadFile(QStringLiteral("questions.qls")), before);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A file written elsewhere names C's parent A after B: the tree shows C under A, and the
+// catalogue takes the tree's order, so a command on the node "C" reaches section C.
+TEST_F(Persistence, AFileWithParentsOutOfOrderIsTakenInTheTreesOrder)
+{
+    Prepare(QStringLiteral("questions.qls"),
+        { Section("Все", 0), Section("A", 0), Section("B", 0, { Question("b", "1") }),
+            Section("C", 1, { Question("c", "2") }) });
+    Start();
+    TForm1& form = *program->Form1;
+    EXPECT_TRUE(InStep(*form.TreeView1, form.Bank.Themes, *program->Form2->ComboBox1));
+    EXPECT_EQ(Names(form.Bank.Themes), (QStringList { "Все", "A", "C", "B" }));
+    form.TreeView1->setCurrentItem(form.TreeView1->Node(2));
+    ASSERT_EQ(form.ListModel->rowCount(), 1);
+    EXPECT_EQ(form.ListModel->Row(0).Que, "c");
 }
 
 TEST_F(Persistence, UnreadableWorkingFileIsKeptAsideAndTheProgramStartsEmpty)

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTreeView>
 
 namespace memoral {
@@ -58,10 +59,6 @@ void CatalogueView::RebuildSectionTree()
     c_.TreeView1->setUpdatesEnabled(false);
     c_.TreeView1->Clear();
     state_.CurrentSectionNode = nullptr;
-    if (sectionList_)
-        sectionList_->clear();
-    QStringList names;
-    names.reserve(bank_.SectionCount());
     for (int32_t i = 0; i < bank_.SectionCount(); ++i) {
         const TTheme& section = bank_.Themes[static_cast<std::size_t>(i)];
         QTreeWidgetItem* parent = nullptr;
@@ -72,13 +69,23 @@ void CatalogueView::RebuildSectionTree()
                 p = 0;
             parent = c_.TreeView1->Node(p);
         }
-        const QString name = FromCp1251(section.Name);
-        c_.TreeView1->AddChild(parent, name);
-        names.push_back(name);
+        c_.TreeView1->AddChild(parent, FromCp1251(section.Name));
     }
-    if (sectionList_)
-        sectionList_->addItems(names);
+    RefillSectionList();
     c_.TreeView1->setUpdatesEnabled(true);
+}
+
+void CatalogueView::RefillSectionList()
+{
+    if (!sectionList_)
+        return;
+    QStringList names;
+    names.reserve(bank_.SectionCount());
+    for (const TTheme& section : bank_.Themes)
+        names.push_back(FromCp1251(section.Name));
+    const QSignalBlocker hold(sectionList_);
+    sectionList_->clear();
+    sectionList_->addItems(names);
 }
 
 void CatalogueView::RebuildExpanded()
@@ -86,6 +93,17 @@ void CatalogueView::RebuildExpanded()
     RebuildSectionTree();
     if (QTreeWidgetItem* root = c_.TreeView1->Node(0))
         root->setExpanded(true);
+}
+
+void CatalogueView::LeaveSearchMode()
+{
+    if (!state_.SearchMode)
+        return;
+    EndSearchMode();
+    if (const int32_t section = CurrentSection(); section >= 0 && section < bank_.SectionCount())
+        RefreshQuestionList(section, false);
+    else
+        c_.ListModel->Clear();
 }
 
 void CatalogueView::TreeView1Addition()

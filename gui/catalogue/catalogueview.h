@@ -63,6 +63,8 @@ public:
     QComboBox* SectionList() const { return sectionList_; }
 
     void RebuildSectionTree();
+    // The editor's section list again from the catalogue, without its change signals.
+    void RefillSectionList();
     // The rebuild of a load: the tree with its root node expanded.
     void RebuildExpanded();
     void RefreshQuestionList(int32_t section, bool save);
@@ -74,6 +76,9 @@ public:
     // Leaves search mode as a change of section does: N18 back on, the search box in its
     // normal colour, the hit marker cleared. The list is left as it is.
     void EndSearchMode();
+    // The same, and the list shows the current section again (empty with none chosen), so
+    // the hits' rows never stay under a section's row mapping.
+    void LeaveSearchMode();
     // row is -1 for a change that names no row.
     void ListView1Change(int row);
     void ListView1Click();

@@ -22,6 +22,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -428,6 +430,21 @@ TEST_F(TrayStates, ExitFromTheTrayMenuRemovesTheIconAndSavesBothFiles)
     EXPECT_FALSE(form->tray->IconShown());
     EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
     EXPECT_TRUE(FileExists(QStringLiteral("questions.qls")));
+}
+
+// The catalogue cannot be written (a folder stands in its place): the program keeps
+// running, and the window comes back from the tray so the user can act on the message.
+TEST_F(TrayStates, ExitFromTheTrayWithAFailedSaveBringsTheWindowBack)
+{
+    form->N26->trigger();
+    ASSERT_FALSE(form->isVisible());
+    QFile::remove(FilePath(QStringLiteral("questions.qls")));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("questions.qls")));
+    form->N31->trigger();
+    EXPECT_FALSE(program->Ended());
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().icon, QMessageBox::Critical);
 }
 
 TEST_F(TrayStates, WithoutANotificationAreaTheWindowGoesToTheTaskbar)

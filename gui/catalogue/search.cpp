@@ -65,10 +65,18 @@ void Search::BitBtn1Click()
 
 bool Search::Run()
 {
-    std::optional<std::vector<Position>> hits = SearchQuestions(bank_.Themes,
-        ToCp1251(c_.SearchEd->text()), view_.CurrentSection(), c_.CheckBox1->isChecked());
+    return Run(ToCp1251(c_.SearchEd->text()), view_.CurrentSection(), c_.CheckBox1->isChecked());
+}
+
+bool Search::Run(const std::string& text, int32_t section, bool inSection)
+{
+    std::optional<std::vector<Position>> hits
+        = SearchQuestions(bank_.Themes, text, section, inSection);
     if (!hits)
         return false;
+    searched_ = text;
+    searchedSection_ = section;
+    searchedInSection_ = inSection;
     // The section stays current; only its highlight goes.
     c_.TreeView1->clearSelection();
     ShowHits(std::move(*hits));
@@ -107,7 +115,7 @@ void Search::RefreshHits()
 {
     if (!state_.SearchMode)
         return;
-    if (!Run()) {
+    if (!Run(searched_, searchedSection_, searchedInSection_)) {
         // The hits still name the questions they show; only their values changed.
         std::vector<Position> hits;
         for (const Position& hit : state_.SearchHits) {

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -57,8 +58,8 @@ public:
     // "Поиск": shows or hides the bar; hiding it brings back the current section.
     void N42Click();
     void Panel1Click();
-    // The catalogue changed under the hits (a question was answered): the search runs
-    // again; when the field holds nothing to search for, the same hits are shown afresh.
+    // The catalogue changed under the hits (a question was answered): the search that made
+    // them runs again, with its own text and range, whatever the field holds by now.
     void RefreshHits();
 
     // The field shows a colour other than the window's.
@@ -70,6 +71,7 @@ protected:
 private:
     // Whether the search ran (false for a text of blanks).
     bool Run();
+    bool Run(const std::string& text, int32_t section, bool inSection);
     void ShowHits(std::vector<Position> hits);
     void SetFieldColour(const QColor& colour);
     void ResetFieldColour();
@@ -78,6 +80,10 @@ private:
 
     Controls c_;
     QuestionBank& bank_;
+    // What the hits on show were searched with.
+    std::string searched_;
+    int32_t searchedSection_ = -1;
+    bool searchedInSection_ = false;
     CatalogueView& view_;
     CatalogueViewState& state_;
 };

@@ -7,6 +7,7 @@
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/quizcontrol.h"
+#include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/menuitem.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
@@ -153,6 +155,33 @@ TEST_F(SearchBar, ASectionCommandAfterASearchShowsTheSectionHighlightedAgain)
     EXPECT_EQ(Rows(form), (QStringList { "Кот", "пёс", "ёж" }));
     ASSERT_EQ(form.TreeView1->selectedItems().size(), 1);
     EXPECT_EQ(form.TreeView1->selectedItems().constFirst(), form.TreeView1->Node(1));
+}
+
+// The tree's menu opened from the keyboard chooses the current section again, which ends
+// the search and brings the section's highlight back.
+TEST_F(SearchBar, TheTreesMenuFromTheKeyboardEndsTheSearch)
+{
+    TForm1& form = Show(Catalogue(), 1);
+    Find(form, QStringLiteral("КОТ"));
+    ASSERT_TRUE(form.view.SearchMode);
+    form.sectionCommands->PopupMenu2Popup(true);
+    form.PopupMenu2->hide();
+    EXPECT_FALSE(form.view.SearchMode);
+    EXPECT_TRUE(form.TreeView1->Node(1)->isSelected());
+    EXPECT_EQ(Rows(form), (QStringList { "Кот", "пёс", "ёж" }));
+}
+
+// After an answer the hits are refreshed by the search that made them, not by what the
+// field holds now.
+TEST_F(SearchBar, TheRefreshAfterAQuizRepeatsTheSearchThatWasRun)
+{
+    TForm1& form = Show(Catalogue(), 1);
+    Find(form, QStringLiteral("ЁЖ"));
+    ASSERT_EQ(Rows(form), (QStringList { "ёж", "ЁЖИК" }));
+    TypeText(form.SearchEd, QStringLiteral("zzz")); // typed, never searched
+    form.catalogueView->RefreshAfterQuiz();
+    EXPECT_TRUE(form.view.SearchMode);
+    EXPECT_EQ(Rows(form), (QStringList { "ёж", "ЁЖИК" }));
 }
 
 TEST_F(SearchBar, YoFoldsAndAQuestionMatchingTwiceIsListedOnce)

@@ -20,19 +20,6 @@
 
 namespace memoral {
 
-void RefillSectionList(QComboBox* list, const Sections& sections)
-{
-    if (!list)
-        return;
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(sections.size()));
-    for (const TTheme& section : sections)
-        names.push_back(FromCp1251(section.Name));
-    const QSignalBlocker hold(list);
-    list->clear();
-    list->addItems(names);
-}
-
 SectionCommands::SectionCommands(
     const Controls& controls, QuestionBank& bank, CatalogueView& view, CatalogueViewState& state)
     : c_(controls)
@@ -115,8 +102,14 @@ void SectionCommands::PopupMenu2Popup(bool fromKeyboard)
         node = fromKeyboard ? nullptr : c_.TreeView1->itemAt(treeMousePos_);
     if (!node)
         node = c_.TreeView1->Node(0);
-    if (node && c_.TreeView1->currentItem() != node)
+    if (!node)
+        return;
+    if (c_.TreeView1->currentItem() != node)
         c_.TreeView1->setCurrentItem(node);
+    // The search took the highlight off the current section; choosing it again is the
+    // change that ends the search.
+    else if (!node->isSelected())
+        node->setSelected(true);
 }
 
 void SectionCommands::OpenMenu(const QPoint& at, bool fromKeyboard)
@@ -142,21 +135,9 @@ int32_t SectionCommands::Current() const
     return section < bank_.SectionCount() ? section : -1;
 }
 
-void SectionCommands::LeaveSearchMode()
-{
-    if (!state_.SearchMode)
-        return;
-    view_.EndSearchMode();
-    // The rows of the hits must not stay under the section's row mapping.
-    if (const int32_t section = Current(); section >= 0)
-        view_.RefreshQuestionList(section, false);
-    else
-        c_.ListModel->Clear();
-}
-
 void SectionCommands::N10Click()
 {
-    LeaveSearchMode();
+    view_.LeaveSearchMode();
     QTreeWidgetItem* parentNode = state_.CurrentSectionNode;
     if (Current() < 0)
         return;
@@ -184,7 +165,7 @@ void SectionCommands::N10Click()
 
 void SectionCommands::N11Click()
 {
-    LeaveSearchMode();
+    view_.LeaveSearchMode();
     QTreeWidgetItem* node = state_.CurrentSectionNode;
     const int32_t asked = Current();
     if (asked <= 0)
@@ -209,7 +190,7 @@ void SectionCommands::N11Click()
 
 void SectionCommands::N12Click()
 {
-    LeaveSearchMode();
+    view_.LeaveSearchMode();
     QTreeWidgetItem* node = state_.CurrentSectionNode;
     int32_t section = Current();
     if (section <= 0)
@@ -223,10 +204,10 @@ void SectionCommands::N12Click()
         section = c_.TreeView1->AbsoluteIndex(node);
         if (section <= 0 || section >= bank_.SectionCount())
             return;
-        LeaveSearchMode();
+        view_.LeaveSearchMode();
     }
     DeleteSection(bank_, section);
-    RefillSectionList(view_.SectionList(), bank_.Themes);
+    view_.RefillSectionList();
     {
         // Removing the current node would make a neighbour current and list it.
         const QSignalBlocker hold(c_.TreeView1);
@@ -239,7 +220,7 @@ void SectionCommands::N12Click()
 
 void SectionCommands::MoveCurrent(bool up)
 {
-    LeaveSearchMode();
+    view_.LeaveSearchMode();
     QTreeWidgetItem* node = state_.CurrentSectionNode;
     const int32_t section = Current();
     if (section < 0)
@@ -253,7 +234,7 @@ void SectionCommands::MoveCurrent(bool up)
     if (!before)
         return;
     MoveSections(bank_.Themes, plan->From, plan->To, plan->NewParent, plan->Count);
-    RefillSectionList(view_.SectionList(), bank_.Themes);
+    view_.RefillSectionList();
     c_.TreeView1->MoveNode(node, before);
     c_.TreeView1->scrollToItem(node);
 }
@@ -270,7 +251,7 @@ void SectionCommands::N40Click()
 
 void SectionCommands::N24Click()
 {
-    LeaveSearchMode();
+    view_.LeaveSearchMode();
     const int32_t section = Current();
     if (section < 0)
         return;
@@ -280,7 +261,7 @@ void SectionCommands::N24Click()
 
 void SectionCommands::C1Click()
 {
-    LeaveSearchMode();
+    view_.LeaveSearchMode();
     const int32_t section = Current();
     if (section < 0)
         return;

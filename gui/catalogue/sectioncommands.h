@@ -18,9 +18,6 @@ class QuestionListModel;
 class TMenuItem;
 class TTreeView;
 
-// The editor's section list becomes the sections' names in catalogue order.
-void RefillSectionList(QComboBox* list, const Sections& sections);
-
 // The commands of the tree's pop-up menu: add, rename, delete, move up and down, reset the
 // scores and check all, each keeping the catalogue, the tree and the editor's section list
 // in step.
@@ -69,8 +66,6 @@ protected:
 
 private:
     void Connect();
-    // Every command first leaves search mode; the list then shows the current section.
-    void LeaveSearchMode();
     // The current section's index, -1 when none is chosen or its node is gone.
     int32_t Current() const;
     // Moves the current node before the node that stood at the move's target.

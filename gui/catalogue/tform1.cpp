@@ -602,8 +602,7 @@ void TForm1::N25Click()
 
 void TForm1::N27Click()
 {
-    tray->RemoveTrayIcon();
-    close();
+    tray->Exit();
 }
 
 void TForm1::N48Click()

@@ -158,8 +158,16 @@ void Tray::N31Click()
         CenterQuizWindow();
         return;
     }
+    Exit();
+}
+
+void Tray::Exit()
+{
     RemoveTrayIcon();
-    c_.Form1->close();
+    // A close that failed to save keeps the program running: a window left in the tray
+    // without its icon could never be reached again, so it comes back with the message.
+    if (!c_.Form1->close() && (!c_.Form1->isVisible() || c_.Form1->isMinimized()))
+        RestoreFromTray();
 }
 
 } // namespace memoral

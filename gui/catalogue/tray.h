@@ -58,6 +58,8 @@ public:
     // "Восстановить", "Выход" of the tray menu and "Выход" of the main menu.
     void N28Click();
     void N31Click();
+    // "Выход": the icon goes, then the catalogue window closes, which ends the program.
+    void Exit();
 
     // The tip: the application's title, cut to 63 characters.
     static QString Tip(const QString& title);

@@ -173,15 +173,10 @@ void TreeDragDrop::TreeView1DragDrop()
     const int32_t to = c_.TreeView1->AbsoluteIndex(dropTarget_);
     if (from < 0 || to < 0 || from >= bank_.SectionCount() || to >= bank_.SectionCount())
         return;
-    if (state_.SearchMode) {
-        view_.EndSearchMode();
-        if (const int32_t current = view_.CurrentSection();
-            current >= 0 && current < bank_.SectionCount())
-            view_.RefreshQuestionList(current, false);
-    }
+    view_.LeaveSearchMode();
     if (!DropSection(bank_.Themes, from, to))
         return;
-    RefillSectionList(view_.SectionList(), bank_.Themes);
+    view_.RefillSectionList();
     c_.TreeView1->MoveNode(dragSource_, dropTarget_);
 }
 
