@@ -4,6 +4,7 @@
 
 #include "core/bank/questionfile.h"
 #include "core/bank/workingfile.h"
+#include "core/editing/questioncommands.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/widgets/menuitem.h"
@@ -138,12 +139,7 @@ void CatalogueView::TreeView1Change(QTreeWidgetItem* node)
     const int32_t section = c_.TreeView1->AbsoluteIndex(node);
     if (section >= 0 && section < bank_.SectionCount())
         RefreshQuestionList(section, false);
-    for (auto [item, twin, greyed] :
-        { std::tuple { c_.N8, c_.N6, 25 }, { c_.N9, c_.N7, 26 }, { c_.N16, c_.N17, 27 },
-            { c_.N22, c_.N23, 30 }, { c_.N35, c_.N37, 28 }, { c_.N34, c_.N38, 29 } }) {
-        item->setEnabled(false);
-        twin->SetImageIndex(greyed);
-    }
+    ShowRowCommands(false, false, false);
 }
 
 void CatalogueView::RefreshQuestionList(int32_t section, bool save)
@@ -215,27 +211,22 @@ void CatalogueView::ListView1Change(int row)
                 return;
             at = state_.SearchHits[static_cast<std::size_t>(row)];
         }
-        if (at.Section >= 0 && at.Section < bank_.SectionCount()) {
-            TTheme& theme = bank_.Themes[static_cast<std::size_t>(at.Section)];
-            if (at.Question >= 0 && at.Question < theme.Size()) {
-                TTest& question = theme.Tests[static_cast<std::size_t>(at.Question)];
-                const bool ticked = c_.ListModel->Checked(row);
-                if (ticked && !question.Ena)
-                    ++theme.EnabledCount;
-                else if (!ticked && question.Ena)
-                    --theme.EnabledCount;
-                question.Ena = ticked;
-            }
-        }
+        // A row that names no question any more changes nothing.
+        SetQuestionChecked(bank_, at, c_.ListModel->Checked(row));
     }
     const int s = state_.FillingList ? -1 : SelectedRow();
     const int n = c_.ListModel->rowCount();
-    SetRowCommand(c_.N8, c_.N6, s != -1, 1, 25);
-    SetRowCommand(c_.N9, c_.N7, s != -1, 2, 26);
-    SetRowCommand(c_.N16, c_.N17, s != -1, 3, 27);
-    SetRowCommand(c_.N22, c_.N23, s != -1, 6, 30);
-    SetRowCommand(c_.N35, c_.N37, s > 0, 4, 28);
-    SetRowCommand(c_.N34, c_.N38, s != -1 && s < n - 1, 5, 29);
+    ShowRowCommands(s != -1, s > 0, s != -1 && s < n - 1);
+}
+
+void CatalogueView::ShowRowCommands(bool row, bool up, bool down)
+{
+    SetRowCommand(c_.N8, c_.N6, row, 1, 25);
+    SetRowCommand(c_.N9, c_.N7, row, 2, 26);
+    SetRowCommand(c_.N16, c_.N17, row, 3, 27);
+    SetRowCommand(c_.N22, c_.N23, row, 6, 30);
+    SetRowCommand(c_.N35, c_.N37, up, 4, 28);
+    SetRowCommand(c_.N34, c_.N38, down, 5, 29);
 }
 
 void CatalogueView::ListView1Click()

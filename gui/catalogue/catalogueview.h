@@ -92,6 +92,8 @@ public:
 
 private:
     void Connect();
+    // The six row commands: a row is selected, it can move up, it can move down.
+    void ShowRowCommands(bool row, bool up, bool down);
     void SetRowCommand(
         TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage);
     // Marks the tree node of the search hit in the selected row.
