@@ -4,6 +4,7 @@
 #include "tests/support/programfixture.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -217,6 +218,52 @@ TEST_F(SettingsDialog, UserClicksRunTheSameRules)
     EXPECT_TRUE(form.RadioButton2->isChecked());
     form.hide();
 }
+
+struct ProgramTestCase
+{
+    const char* name;
+    QString field; // what the user typed; "%self" stands for this test program's name
+    QString fieldAfter;
+    QString message; // empty: no message at all
+};
+
+class ProgramTestButton : public SettingsDialog,
+                          public ::testing::WithParamInterface<ProgramTestCase>
+{
+};
+
+// "Тест" as the user clicks it: ".exe" is added when the field has none, the untrimmed
+// text is looked for among the running programs, and the answer comes in a box.
+TEST_P(ProgramTestButton, TellsWhetherTheProgramRuns)
+{
+    const QString self = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
+    const auto expand = [&](QString text) { return text.replace(QStringLiteral("%self"), self); };
+    Start();
+    TForm4& form = *program->Form4;
+    form.Edit1->setText(expand(GetParam().field));
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_EQ(form.Edit1->text(), expand(GetParam().fieldAfter));
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    if (GetParam().message.isEmpty()) {
+        EXPECT_TRUE(dialogs.messages.empty());
+        return;
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, expand(GetParam().message));
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Information"));
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ProgramTestButton,
+    ::testing::Values(
+        ProgramTestCase { "NotRunning", "memoral-no-such-program", "memoral-no-such-program.exe",
+            "Программа memoral-no-such-program.exe - не запущена" },
+        ProgramTestCase { "Running", "%self", "%self.exe", "Программа %self.exe - запущена" },
+        ProgramTestCase { "TrailingBlankCounts", "%self.exe ", "%self.exe ",
+            "Программа %self.exe  - не запущена" },
+        ProgramTestCase { "Blank", "  ", "  ", "" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimePicker, ASetValueIsKeptExactlyAndFiresNoUserChange)
 {
