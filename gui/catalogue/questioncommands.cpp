@@ -127,30 +127,26 @@ void QuestionCommands::N16Click()
 
 void QuestionCommands::N35Click()
 {
-    if (c_.N37->ImageIndex() == 28 || state_.SearchMode)
-        return;
-    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
-    if (!question)
-        return;
-    const std::optional<int32_t> moved
-        = MoveQuestionUp(bank_, question->Section, question->Question);
-    if (!moved)
-        return;
-    state_.FillingList = true;
-    c_.ListModel->SwapRows(question->Question, *moved);
-    state_.FillingList = false;
-    SelectRow(*moved);
+    MoveSelected(true);
 }
 
 void QuestionCommands::N34Click()
 {
-    if (c_.N38->ImageIndex() == 29 || state_.SearchMode)
+    MoveSelected(false);
+}
+
+void QuestionCommands::MoveSelected(bool up)
+{
+    // A twin showing its greyed image does nothing; neither do moves among search hits.
+    const bool greyed = up ? c_.N37->ImageIndex() == 28 : c_.N38->ImageIndex() == 29;
+    if (greyed || state_.SearchMode)
         return;
     const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
-    const std::optional<int32_t> moved
-        = MoveQuestionDown(bank_, question->Section, question->Question);
+    const std::optional<int32_t> moved = up
+        ? MoveQuestionUp(bank_, question->Section, question->Question)
+        : MoveQuestionDown(bank_, question->Section, question->Question);
     if (!moved)
         return;
     state_.FillingList = true;

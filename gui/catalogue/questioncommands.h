@@ -51,6 +51,8 @@ public:
     void ToolButton10Click(); // "Несколько вопросов"
 
 private:
+    // "Переместить вверх" / "Переместить вниз" of the selected row.
+    void MoveSelected(bool up);
     // The question the row shows, through the hits in search mode; nothing for a row that
     // names no question.
     std::optional<Position> QuestionOfRow(int row) const;
