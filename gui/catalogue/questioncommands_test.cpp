@@ -30,8 +30,7 @@ protected:
     // The catalogue as start-up loading leaves it, with section `section` chosen.
     TForm1& Show(Sections sections, int section)
     {
-        SaveBank(sections, FilePath(QStringLiteral("questions.qls")));
-        Start();
+        StartOn(sections);
         QFile::remove(FilePath(QStringLiteral("questions.qls")));
         TForm1& form = *program->Form1;
         form.TreeView1->setCurrentItem(form.TreeView1->Node(section));

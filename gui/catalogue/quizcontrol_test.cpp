@@ -44,9 +44,7 @@ protected:
     // the window is closed by its close button).
     void StartOn(Sections sections, const QStringList& arguments = {})
     {
-        // Written through the program's own writer, then read at start-up.
-        SaveBank(sections, FilePath(QStringLiteral("questions.qls")));
-        Start(arguments);
+        ProgramFixture::StartOn(sections, arguments);
         form = program->Form1;
         quiz = form->quizControl.get();
         dialogs.onModal = [this](QWidget& window) {

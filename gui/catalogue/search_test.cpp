@@ -39,8 +39,7 @@ protected:
     // (-1: none yet).
     TForm1& Show(Sections sections, int section)
     {
-        SaveBank(sections, FilePath(QStringLiteral("questions.qls")));
-        Start();
+        StartOn(sections);
         QFile::remove(FilePath(QStringLiteral("questions.qls")));
         TForm1& form = *program->Form1;
         form.show();

@@ -251,36 +251,15 @@ INSTANTIATE_TEST_SUITE_P(SectionCommandsTest, Delete,
         DeleteCase { "No", 2, true, QMessageBox::No, { "Все", "A", "A1", "A2", "B", "B1" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Answers the delete question after the selection moved meanwhile, as a quiz that pops
-// up over the box and refreshes the list could make it.
-class SelectingDialogs final : public DialogSeam
-{
-public:
-    std::function<void()> whileAsking;
-    QMessageBox::StandardButton MessageBox(const QString&, const QString&, QMessageBox::Icon,
-        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
-    {
-        whileAsking();
-        return QMessageBox::Yes;
-    }
-    int ShowModal(QWidget&) override { return 0; }
-    QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
-    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-};
-
 TEST_F(SectionCommandsTest, DeleteActsOnTheSectionItAskedAbout)
 {
     Show(Tree());
     Select(1);
-    SelectingDialogs asking;
-    asking.whileAsking = [this] { Select(5); };
-    SetDialogs(&asking);
+    // The selection moves while the box is up, as a quiz that pops up over it and refreshes
+    // the list could make it; then the answer is "Да".
+    dialogs.onMessage = [this](const ShownMessage&) { Select(5); };
+    dialogs.answers = { QMessageBox::Yes };
     Commands().N12Click();
-    SetDialogs(&dialogs);
     EXPECT_EQ(Names(form->Bank.Themes), (QStringList { "Все", "B", "B1" }));
     EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
     EXPECT_EQ(Current(), 0);

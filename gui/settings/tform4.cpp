@@ -145,26 +145,14 @@ void TForm4::Button1Click()
 
 SettingsFile TForm4::CaptureSettings()
 {
-    Settings& record = Record; // the reserved bytes stay as they are
-    record.FixedPeriod = RadioButton1->isChecked();
-    record.InOrder = RadioButton3->isChecked();
-    record.NoRepeats = CheckBox2->isChecked();
-    record.TrayOnStart = CheckBox1->isChecked();
-    record.RepeatUntilRight = CheckBox3->isChecked();
-    record.LowScoreFirst = CheckBox4->isChecked();
-    record.Period = DateTimePicker1->DateTime();
-    record.PeriodMin = DateTimePicker2->DateTime();
-    record.PeriodMax = DateTimePicker3->DateTime();
-    record.CheckEvery = DateTimePicker4->DateTime();
-
+    // The reserved bytes of the record stay as they are.
+    Record = LiveSettings();
     SettingsFile file;
-    file.Record = record;
+    file.Record = Record;
+    file.WatchList = WatchList();
     QStringList lines;
-    for (int i = 0; i < ListBox1->count(); ++i) {
-        const QString name = ListBox1->item(i)->text();
-        lines.append(name);
-        file.WatchList.push_back(ToCp1251(name));
-    }
+    for (int i = 0; i < ListBox1->count(); ++i)
+        lines.append(ListBox1->item(i)->text());
     WatchListSnapshot = lines.join(QStringLiteral("\r\n"));
     return file;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/programfixture.h"
 
+#include "core/bank/questionfile.h"
 #include "gui/minor/tf5cs.h"
 
 #include "core/system/programfolder.h"
@@ -32,6 +33,12 @@ void ProgramFixture::Start(const QStringList& arguments)
     program->F5CS->EndRun = nullptr;
     // Tests are repeatable: one fixed seed after the clock's seeding at creation.
     SeedRandom(12345);
+}
+
+void ProgramFixture::StartOn(const Sections& sections, const QStringList& arguments)
+{
+    SaveBank(sections, FilePath(QStringLiteral("questions.qls")));
+    Start(arguments);
 }
 
 QString ProgramFixture::FilePath(const QString& name) const

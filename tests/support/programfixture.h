@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/program.h"
+#include "core/bank/questionbank.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QByteArray>
@@ -20,6 +21,9 @@ protected:
 
     // Creates the program as the process start does (the files prepared so far are read).
     void Start(const QStringList& arguments = {});
+    // The same, with the catalogue written as "questions.qls" by the program's own writer
+    // first, so the start reads it.
+    void StartOn(const Sections& sections, const QStringList& arguments = {});
 
     QString FilePath(const QString& name) const;
     void WriteFile(const QString& name, const QByteArray& bytes) const;
