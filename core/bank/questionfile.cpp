@@ -37,10 +37,9 @@ void SaveBank(const Sections& sections, const QString& path)
     if (sections.empty() || path.isEmpty()) {
         return;
     }
-    const QFileInfo info(path);
-    if (!QFileInfo(info.absolutePath()).isDir()) {
-        return;
-    }
+    // A missing folder is a failed save like any other, so the writer says why: the
+    // program's folder may have been moved or deleted while it runs, and edits must not
+    // be dropped without a word.
     const std::string bytes = questionfile::Serialise(sections);
 
     if (QString error; !WriteFileAtomically(path, bytes, &error)) {

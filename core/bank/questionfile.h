@@ -6,9 +6,9 @@
 
 namespace memoral {
 
-// Writes the sections as a question file (XML, windows-1251). Does nothing when the
-// folder of path does not exist or there is no section. The file is replaced in one
-// committed write; a failure throws Error and leaves the old file whole.
+// Writes the sections as a question file (XML, windows-1251). Does nothing when there is
+// no section. The file is replaced in one committed write; a failure (a folder that does
+// not exist among them) throws Error and leaves the old file whole.
 void SaveBank(const Sections& sections, const QString& path);
 
 // The largest question file read. A catalogue of 100 000 questions takes 15 MiB, so this

@@ -1010,18 +1010,33 @@ TEST_F(QuestionFile, ExternalFilesAreNeverRead)
 
 // ---- Writing -----------------------------------------------------------------------------
 
-TEST_F(QuestionFile, SaveToAMissingFolderWritesNothing)
+// A folder that went away (moved or deleted while the program runs) is a failed save
+// like any other: the writer's message says why, and nothing is written anywhere.
+TEST_F(QuestionFile, SaveToAMissingFolderIsAFailedSave)
 {
     const QString regularFile = Path(QStringLiteral("plain"));
     WriteFile(regularFile, "plain");
-    const QString targets[] = {
-        Path(QStringLiteral("no-such-folder/questions.qls")),
-        regularFile + QStringLiteral("/questions.qls"), // the "folder" is a file
+    struct Case
+    {
+        QString target;
+        const char* reason;
     };
-    for (const QString& target : targets) {
-        SCOPED_TRACE(target.toStdString());
-        EXPECT_NO_THROW(SaveBank({ Section("a", 0) }, target));
-        EXPECT_FALSE(QFileInfo::exists(target));
+    const Case cases[] = {
+        { Path(QStringLiteral("no-such-folder/questions.qls")), "папка файла не существует" },
+        // The "folder" is a file.
+        { regularFile + QStringLiteral("/questions.qls"), "часть пути не является папкой" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        std::string message;
+        try {
+            SaveBank({ Section("a", 0) }, c.target);
+        } catch (const Error& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message,
+            "Не удалось записать файл «" + c.target.toStdString() + "»: " + c.reason + ".");
+        EXPECT_FALSE(QFileInfo::exists(c.target));
     }
     EXPECT_EQ(ReadFile(regularFile), "plain");
     EXPECT_EQ(Entries(), QStringList({ QStringLiteral("plain") }));

@@ -273,6 +273,33 @@ TEST_F(CatalogueWindow, FailedWriteAtCloseShowsTheErrorAndKeepsTheProgramRunning
     EXPECT_TRUE(program->Ended());
 }
 
+// The program's folder moved away while the program runs: the exit save fails as any
+// other, says so, and the window stays with the catalogue.
+TEST_F(CatalogueWindow, AProgramFolderThatIsGoneFailsTheExitSaveAndKeepsTheWindow)
+{
+    Start();
+    const QString moved = folder.path() + QStringLiteral("-moved");
+    ASSERT_TRUE(QDir().rename(folder.path(), moved));
+    TForm1& form = *program->Form1;
+    const bool closed = form.close();
+    const bool ended = program->Ended();
+    ASSERT_TRUE(QDir().rename(moved, folder.path()));
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(FileExists(QStringLiteral("settings.ini")));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        QStringLiteral("Не удалось записать файл «%1»: папка файла не существует.")
+            .arg(FilePath(QStringLiteral("questions.qls")))))
+        << dialogs.messages[0].text.toStdString();
+    // With the folder back the close goes through.
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(program->Ended());
+    EXPECT_TRUE(FileExists(QStringLiteral("questions.qls")));
+}
+
 TEST_F(CatalogueWindow, ShutdownRunsTheCloseStepsOnce)
 {
     Start();
