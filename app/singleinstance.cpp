@@ -1,12 +1,16 @@
 #include "app/singleinstance.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace memoral {
 
@@ -33,6 +37,35 @@ bool PeerIsThisUser(QLocalSocket& socket)
     if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
     return credentials.uid == getuid();
+}
+
+// A lock file younger than this may belong to a copy that is writing it this moment.
+constexpr qint64 LockWriteTimeMs = 5000;
+
+// Removes a lock file that can name no running copy: a link to nothing, or a file without
+// a process in it (empty or garbage, as a crash or a power loss between creating the file
+// and writing it leaves) that is older than a copy takes to write its lock. A lock that
+// names a process is Qt's to judge; a live copy keeps its lock even when the text is lost,
+// since removeStaleLockFile() fails while that copy holds the file locked. True when
+// something was removed.
+bool RemoveDamagedLock(QLockFile& lock)
+{
+    const QString path = lock.fileName();
+    // Two copies starting at once must not both remove: the second would remove the
+    // first one's fresh lock.
+    QLockFile removing(path + QStringLiteral(".rmlock"));
+    if (!removing.tryLock(0))
+        return false;
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return !info.exists() && ::unlink(QFile::encodeName(path).constData()) == 0;
+    qint64 pid = 0;
+    QString host, application;
+    if (!info.isFile() || lock.getLockInfo(&pid, &host, &application))
+        return false;
+    // A time in the future (a clock set back since) is no sign of a copy at work either.
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    return std::llabs(age) > LockWriteTimeMs && lock.removeStaleLockFile();
 }
 
 void AskFirstCopyToComeForward()
@@ -70,9 +103,12 @@ QString SingleInstance::SocketPath()
 bool SingleInstance::Acquire()
 {
     lock_ = std::make_unique<QLockFile>(LockPath());
-    // Only a dead owner makes the lock stale; age alone never does.
+    // Only a dead owner makes a lock stale; age alone never does.
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
+    bool locked = lock_->tryLock(0);
+    if (!locked && lock_->error() == QLockFile::LockFailedError && RemoveDamagedLock(*lock_))
+        locked = lock_->tryLock(0);
+    if (!locked) {
         if (lock_->error() == QLockFile::LockFailedError) {
             lock_.reset();
             AskFirstCopyToComeForward();

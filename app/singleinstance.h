@@ -11,7 +11,8 @@ namespace memoral {
 
 // One running copy per user: a lock named after "MyHSMutex_English" and a local socket
 // named after "UnicForm", both in the user's own runtime folder (mode 0700), so two users
-// on one machine each get their own copy. A lock left by a crashed copy is taken over.
+// on one machine each get their own copy. A lock left by a crashed copy is taken over, and
+// so is a damaged one that names no copy; a live copy's lock never is.
 class SingleInstance final : public QObject
 {
     Q_OBJECT
