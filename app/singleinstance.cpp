@@ -1,5 +1,7 @@
 #include "app/singleinstance.h"
 
+#include "core/system/privatefolder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +23,12 @@ const QByteArray activationMessage = QByteArrayLiteral("raise\n");
 QString RuntimeFolder()
 {
     // XDG_RUNTIME_DIR, or a private folder that Qt creates with mode 0700.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath() + QStringLiteral("/memoral-") + QString::number(getuid());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        // Qt refused both (another user made its folder first, say). The same may be true
+        // of this name, so only a real folder of this user is taken.
+        return PrivateFolder(QDir::tempPath(), QStringLiteral("memoral-%1").arg(getuid()));
+    }
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
@@ -92,17 +97,24 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::LockPath()
 {
-    return QDir(RuntimeFolder()).filePath(QStringLiteral("MyHSMutex_English.lock"));
+    const QString folder = RuntimeFolder();
+    return folder.isEmpty() ? folder
+                            : QDir(folder).filePath(QStringLiteral("MyHSMutex_English.lock"));
 }
 
 QString SingleInstance::SocketPath()
 {
-    return QDir(RuntimeFolder()).filePath(QStringLiteral("UnicForm"));
+    const QString folder = RuntimeFolder();
+    return folder.isEmpty() ? folder : QDir(folder).filePath(QStringLiteral("UnicForm"));
 }
 
 bool SingleInstance::Acquire()
 {
-    lock_ = std::make_unique<QLockFile>(LockPath());
+    const QString path = LockPath();
+    // No private folder can be had at all: run unguarded rather than refuse to start.
+    if (path.isEmpty())
+        return true;
+    lock_ = std::make_unique<QLockFile>(path);
     // Only a dead owner makes a lock stale; age alone never does.
     lock_->setStaleLockTime(0);
     bool locked = lock_->tryLock(0);

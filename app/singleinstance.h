@@ -27,6 +27,7 @@ public:
     // to come forward.
     bool Acquire();
 
+    // Empty when the user has no private folder for them.
     static QString LockPath();
     static QString SocketPath();
 

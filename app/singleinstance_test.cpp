@@ -10,6 +10,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
 namespace memoral {
 namespace {
 
@@ -181,6 +187,81 @@ TEST_F(SingleInstanceGuard, ALockHeldByALiveCopyIsNeverTakenOver)
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(Contents(path), QByteArray());
     EXPECT_TRUE(held.isLocked());
+}
+
+// Qt refuses its runtime folder (here: its name is taken by a file) and another user got
+// to the fallback's name first, with a lock inside that would keep this user's program
+// from ever starting. The guard goes to a private folder of this user instead, where it
+// still keeps out a second copy.
+TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
+{
+    enum class Obstacle
+    {
+        LinkToAnotherFolder, // needs no privileges
+        OtherUsersFolder, // needs root to make
+    };
+    std::vector<Obstacle> obstacles { Obstacle::LinkToAnotherFolder };
+    if (geteuid() == 0)
+        obstacles.push_back(Obstacle::OtherUsersFolder);
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    for (const Obstacle obstacle : obstacles) {
+        SCOPED_TRACE(obstacle == Obstacle::OtherUsersFolder ? "other user's folder" : "link");
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        // Qt tries XDG_RUNTIME_DIR, then $TMPDIR/runtime-<user>: files in both places.
+        const passwd* account = getpwuid(geteuid());
+        const QStringList refused { QStringLiteral("runtime"),
+            QStringLiteral("runtime-%1").arg(geteuid()),
+            QStringLiteral("runtime-%1")
+                .arg(QString::fromLocal8Bit(account ? account->pw_name : "")) };
+        for (const QString& name : refused) {
+            QFile file(temp.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(refused[0])));
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+
+        const QString fallback = temp.filePath(QStringLiteral("memoral-%1").arg(getuid()));
+        QString planted = fallback;
+        if (obstacle == Obstacle::LinkToAnotherFolder) {
+            planted = temp.filePath(QStringLiteral("theirs"));
+            ASSERT_TRUE(QDir().mkdir(planted));
+            ASSERT_TRUE(QFile::link(planted, fallback));
+        } else {
+            ASSERT_TRUE(QDir().mkdir(planted));
+        }
+        QLockFile theirLock(planted + QStringLiteral("/MyHSMutex_English.lock"));
+        theirLock.setStaleLockTime(0);
+        ASSERT_TRUE(theirLock.tryLock(0));
+        ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
+        if (obstacle == Obstacle::OtherUsersFolder)
+            ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+
+        const QString lock = SingleInstance::LockPath();
+        const QString folder = QFileInfo(lock).path();
+        EXPECT_NE(folder.toStdString(), fallback.toStdString());
+        EXPECT_FALSE(lock.startsWith(planted + QLatin1Char('/'))) << lock.toStdString();
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0) << folder.toStdString();
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, geteuid());
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(QFileInfo(SingleInstance::SocketPath()).path(), folder);
+        {
+            SingleInstance first;
+            EXPECT_TRUE(first.Acquire());
+            SingleInstance second;
+            EXPECT_FALSE(second.Acquire());
+        }
+        // Their folder is left as it was.
+        EXPECT_TRUE(theirLock.isLocked());
+        EXPECT_EQ(QFileInfo(planted).permissions() & QFile::WriteOther, QFile::WriteOther);
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        qputenv("TMPDIR", savedTemp);
+    }
 }
 
 } // namespace

@@ -1,0 +1,183 @@
+// Tests of the private folder rule: what another user, a link or a file at the folder's
+// name gets instead.
+
+#include "core/system/privatefolder.h"
+
+#include "tests/support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace memoral {
+namespace {
+
+using test::TempFolder;
+
+// Another user's uid: as root a folder can really be given away; without root the rule
+// is told that its owner is someone else.
+constexpr uid_t OtherUser = 65534;
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+struct stat LinkStat(const QString& path)
+{
+    struct stat st
+    {
+    };
+    EXPECT_EQ(::lstat(Native(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// A real folder of this process's user, with mode 0700.
+void ExpectPrivate(const QString& path)
+{
+    ASSERT_FALSE(path.isEmpty());
+    const struct stat st = LinkStat(path);
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << path.toStdString();
+    EXPECT_EQ(st.st_uid, geteuid()) << path.toStdString();
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << path.toStdString();
+}
+
+enum class Found
+{
+    Nothing,
+    OwnFolderOpenToAll,
+    OtherUsersFolder,
+    LinkToOwnFolder,
+    LinkToNothing,
+    File,
+};
+
+struct Case
+{
+    const char* name;
+    Found found;
+    bool used; // whether base/name itself is the folder
+};
+
+class PrivateFolderRule : public testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(base.IsValid()); }
+
+    // Puts what the case finds at path; the owner to judge it for.
+    uid_t Plant(Found found, const QString& path)
+    {
+        const QByteArray native = Native(path);
+        switch (found) {
+        case Found::Nothing:
+            break;
+        case Found::OwnFolderOpenToAll:
+            EXPECT_EQ(::mkdir(native.constData(), 0700), 0);
+            EXPECT_EQ(::chmod(native.constData(), 0777), 0);
+            break;
+        case Found::OtherUsersFolder:
+            EXPECT_EQ(::mkdir(native.constData(), 0700), 0);
+            EXPECT_EQ(::chmod(native.constData(), 0777), 0);
+            test::WriteBytes(path + QStringLiteral("/planted.lock"), "1\nmemoral\n");
+            if (geteuid() != 0)
+                return geteuid() + 1; // the folder is this user's: the rule is told otherwise
+            EXPECT_EQ(::chown(native.constData(), OtherUser, OtherUser), 0);
+            break;
+        case Found::LinkToOwnFolder:
+            EXPECT_TRUE(QDir(base.Path()).mkdir(QStringLiteral("elsewhere")));
+            EXPECT_TRUE(QFile::link(base.Path(QStringLiteral("elsewhere")), path));
+            break;
+        case Found::LinkToNothing:
+            EXPECT_TRUE(QFile::link(base.Path(QStringLiteral("nowhere")), path));
+            break;
+        case Found::File:
+            test::WriteBytes(path, "file");
+            break;
+        }
+        return geteuid();
+    }
+
+    TempFolder base;
+};
+
+TEST_P(PrivateFolderRule, GivesAFolderOnlyThisUserCanEnter)
+{
+    const Case& c = GetParam();
+    const QString own = base.Path(QStringLiteral("memoral-7"));
+    const uid_t user = Plant(c.found, own);
+    const QString folder = PrivateFolder(base.Path(), QStringLiteral("memoral-7"), user);
+    ExpectPrivate(folder);
+    if (c.used) {
+        EXPECT_EQ(folder, own);
+        return;
+    }
+    EXPECT_EQ(folder, base.Path(QStringLiteral("memoral-7.1")));
+    // What was there is left as it was.
+    const struct stat st = LinkStat(own);
+    EXPECT_EQ(S_ISLNK(st.st_mode), c.found == Found::LinkToOwnFolder || c.found == Found::LinkToNothing);
+    if (c.found == Found::OtherUsersFolder) {
+        EXPECT_EQ(st.st_mode & 07777, 0777u);
+        EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/planted.lock")));
+    }
+    if (c.found == Found::LinkToOwnFolder) {
+        EXPECT_TRUE(QDir(base.Path(QStringLiteral("elsewhere"))).isEmpty());
+    }
+}
+
+const Case Cases[] = {
+    { "Nothing", Found::Nothing, true },
+    { "OwnFolderOpenToAll", Found::OwnFolderOpenToAll, true },
+    { "OtherUsersFolder", Found::OtherUsersFolder, false },
+    { "LinkToOwnFolder", Found::LinkToOwnFolder, false },
+    { "LinkToNothing", Found::LinkToNothing, false },
+    { "File", Found::File, false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Found, PrivateFolderRule, testing::ValuesIn(Cases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every copy of the program must meet in the same folder, also after the obstacle at the
+// first name is gone again.
+TEST(PrivateFolder, EveryCallFindsTheSameFolder)
+{
+    TempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    const QString first = base.Path(QStringLiteral("m"));
+    test::WriteBytes(first, "in the way");
+    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"));
+    ExpectPrivate(folder);
+    EXPECT_NE(folder, first);
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m")), folder);
+    ASSERT_TRUE(QFile::remove(first));
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m")), folder);
+    EXPECT_FALSE(QFileInfo::exists(first));
+}
+
+TEST(PrivateFolder, WithEveryNameTakenAFreshFolderIsMade)
+{
+    TempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    test::WriteBytes(base.Path(QStringLiteral("m")), "taken");
+    for (int i = 1; i <= 9; ++i)
+        test::WriteBytes(base.Path(QStringLiteral("m.%1").arg(i)), "taken");
+    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"));
+    ExpectPrivate(folder);
+    EXPECT_EQ(QFileInfo(folder).dir().path(), base.Path());
+    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(QStringLiteral("m.")));
+    EXPECT_EQ(base.Entries().size(), 11);
+}
+
+TEST(PrivateFolder, NothingUnderAMissingBase)
+{
+    TempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    EXPECT_EQ(PrivateFolder(base.Path(QStringLiteral("absent")), QStringLiteral("m")), QString());
+}
+
+} // namespace
+} // namespace memoral
