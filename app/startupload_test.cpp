@@ -8,6 +8,7 @@
 #include "gui/widgets/statusbar.h"
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/files.h"
 #include "tests/support/programfixture.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QTreeView>
 #include <bit>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace memoral::test {
 namespace {
@@ -365,6 +368,64 @@ TEST_P(DamagedSettingsFile, StartsWithWhatIsThereAndTheDefaultsForTheRest)
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettingsFile, ::testing::ValuesIn(DamagedCases()),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A "settings.ini" that is no regular file is never opened (a named pipe would hold the
+// start for ever): the program starts with the design settings, and the exit leaves the
+// thing as it is, since writes of the settings report nothing.
+enum class NotAFile
+{
+    NamedPipe,
+    Folder,
+    LinkToADevice,
+};
+
+class SettingsThatAreNoFile : public ProgramFixture, public ::testing::WithParamInterface<NotAFile>
+{
+};
+
+TEST_P(SettingsThatAreNoFile, StartWithTheDesignSettings)
+{
+    const QString path = FilePath(SettingsName);
+    switch (GetParam()) {
+    case NotAFile::NamedPipe:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        break;
+    case NotAFile::Folder:
+        ASSERT_TRUE(QDir().mkdir(path));
+        break;
+    case NotAFile::LinkToADevice:
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        break;
+    }
+    const QFileInfo before(path);
+    EXPECT_TRUE(RunsWithoutBlockingOn(path, [this] { Start(); })) << "the start waited on the pipe";
+    ASSERT_TRUE(program);
+    TForm4& form = *program->Form4;
+    ExpectDesignFlags(form);
+    EXPECT_EQ(PickerSeconds(form), DesignTimes);
+    EXPECT_EQ(form.ListBox1->count(), 0);
+    ExpectSizes(*program->Form1, DesignSizes);
+    EXPECT_TRUE(program->Form1->isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    ASSERT_TRUE(program->Form1->close());
+    EXPECT_TRUE(program->Ended());
+    const QFileInfo after(path);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_EQ(after.isFile(), before.isFile());
+    EXPECT_FALSE(after.isFile());
+}
+
+std::string NotAFileName(const ::testing::TestParamInfo<NotAFile>& info)
+{
+    static const char* const names[] = { "NamedPipe", "Folder", "LinkToADevice" };
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SettingsThatAreNoFile,
+    ::testing::Values(NotAFile::NamedPipe, NotAFile::Folder, NotAFile::LinkToADevice),
+    NotAFileName);
 
 // Looks at the catalogue window when it is first shown.
 class ShowWatcher final : public QObject

@@ -1,8 +1,14 @@
 #include "core/settings/settingsfile.h"
 
 #include "core/system/atomicfile.h"
+#include "core/system/fileerror.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -187,9 +193,23 @@ bool WriteSettingsFile(const QString& path, const SettingsFile& file)
 
 std::optional<SettingsFile> ReadSettingsFile(const QString& path)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    // Only a regular file is read. A named pipe would hold the start for ever and a device
+    // is never opened at all, so they are turned down by their kind first; opening without
+    // blocking and looking again at what was opened covers a swap in between.
+    if (!NotAFileReason(path).isEmpty())
         return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st
+    {
+    };
+    QFile in;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     // Read in pieces: asking for the whole limit at once would allocate it up front.
     QByteArray bytes;
     while (bytes.size() < SettingsFileReadLimit) {

@@ -55,7 +55,8 @@ SettingsFile DecodeSettingsFile(const QByteArray& bytes);
 
 // Written in one committed save; false when the file could not be written.
 bool WriteSettingsFile(const QString& path, const SettingsFile& file);
-// nullopt when the file does not exist or cannot be read.
+// nullopt when the file does not exist, cannot be read, or is not a regular file (a
+// folder, a named pipe, a device: none of them is opened).
 std::optional<SettingsFile> ReadSettingsFile(const QString& path);
 
 } // namespace memoral

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <sys/stat.h>
+
 namespace memoral {
 
 // Readable failures instead of raw object bytes.
@@ -340,6 +342,26 @@ TEST_F(SettingsFileOnDisk, MissingOrUnreadableGivesNothing)
     EXPECT_EQ(ReadSettingsFile(Path("settings.ini")), std::nullopt);
     ASSERT_TRUE(QDir(folder.Path()).mkdir("folder.ini"));
     EXPECT_EQ(ReadSettingsFile(Path("folder.ini")), std::nullopt);
+}
+
+// What is not a regular file is never opened: a named pipe would hold the start for ever,
+// a device could hand over anything. The start then has the design settings.
+TEST_F(SettingsFileOnDisk, WhatIsNotAFileGivesNothing)
+{
+    const QString fifo = Path("pipe.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, Path("link-to-pipe.ini")));
+    ASSERT_TRUE(QFile::link("/dev/zero", Path("device.ini")));
+    ASSERT_TRUE(QFile::link(Path("nowhere"), Path("dangling.ini")));
+    for (const char* name : { "pipe.ini", "link-to-pipe.ini", "device.ini", "dangling.ini" }) {
+        SCOPED_TRACE(name);
+        std::optional<SettingsFile> read = SettingsFile {};
+        EXPECT_TRUE(test::RunsWithoutBlockingOn(fifo, [&] { read = ReadSettingsFile(Path(name)); }))
+            << "the read waited on the pipe";
+        EXPECT_EQ(read, std::nullopt);
+    }
+    EXPECT_EQ(
+        Entries(), (QStringList { "dangling.ini", "device.ini", "link-to-pipe.ini", "pipe.ini" }));
 }
 
 TEST_F(SettingsFileOnDisk, EmptyFileReadsAsAllMissing)

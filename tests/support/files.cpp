@@ -5,7 +5,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 
 namespace memoral::test {
 
@@ -41,6 +48,33 @@ FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &saved_);
     std::signal(SIGXFSZ, savedHandler_);
+}
+
+bool RunsWithoutBlockingOn(const QString& fifo, const std::function<void()>& read)
+{
+    std::mutex mutex;
+    std::condition_variable over;
+    bool done = false;
+    bool released = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (over.wait_for(lock, std::chrono::seconds(20), [&] { return done; }))
+            return;
+        released = true;
+        lock.unlock();
+        // Without blocking: fails at once when no one has the pipe open for reading.
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    read();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    over.notify_one();
+    watchdog.join();
+    return !released;
 }
 
 } // namespace memoral::test

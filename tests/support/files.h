@@ -11,6 +11,8 @@
 
 #include <sys/resource.h>
 
+#include <functional>
+
 namespace memoral::test {
 
 // A fresh folder, removed with all it holds when the object goes.
@@ -51,5 +53,11 @@ private:
     void (*savedHandler_)(int) = nullptr;
     bool ok_ = false;
 };
+
+// Runs read, which must not block on the named pipe at fifo. Should it block all the same
+// (opening the pipe waits for a writer, reading it for data), the pipe's other end is
+// opened and closed after a long while, so that the read ends with nothing and the test
+// fails instead of hanging. True when read was over without that.
+bool RunsWithoutBlockingOn(const QString& fifo, const std::function<void()>& read);
 
 } // namespace memoral::test
