@@ -3,9 +3,12 @@
 #include "core/system/fileerror.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +19,7 @@ namespace memoral {
 namespace {
 
 thread_local ScopedDiskRoom* ActiveDiskRoom = nullptr;
+thread_local ScopedFolderSync* ActiveFolderSync = nullptr;
 
 QString Failure(const QString& path, const QString& reason)
 {
@@ -76,6 +80,40 @@ ScopedDiskRoom::~ScopedDiskRoom()
     ActiveDiskRoom = outer_;
 }
 
+ScopedFolderSync::ScopedFolderSync(int error)
+    : error_(error)
+    , outer_(ActiveFolderSync)
+{
+    ActiveFolderSync = this;
+}
+
+ScopedFolderSync::~ScopedFolderSync()
+{
+    ActiveFolderSync = outer_;
+}
+
+// Syncs the folder, so that the rename in it survives a power loss; the error number of a
+// sync that failed, or 0. A folder that cannot be opened for it tells nothing about the
+// write, and neither do EINVAL and EROFS (a folder that cannot be synced at all).
+int SyncFolder(const QString& folder)
+{
+    if (ScopedFolderSync* const seam = ActiveFolderSync) {
+        seam->folders_.append(folder);
+        if (seam->error_ != 0) {
+            return seam->error_;
+        }
+    }
+    const int fd
+        = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return 0;
+    }
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    return result != 0 && error != EINVAL && error != EROFS ? error : 0;
+}
+
 bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
 {
     auto fail = [&](const QString& reason) {
@@ -121,6 +159,18 @@ bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* err
     errno = 0;
     if (!file.commit()) {
         return fail(StepReason(errno, file));
+    }
+    // The folder of the file written, where a link at path leads there.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const int syncError = SyncFolder(QFileInfo(target.isEmpty() ? path : target).absolutePath());
+    if (syncError != 0) {
+        if (error != nullptr) {
+            *error = QStringLiteral("Файл «%1» записан, но изменение папки не удалось сохранить "
+                                    "на диске: %2. После сбоя питания файл может вернуться к "
+                                    "прежнему содержимому или пропасть.")
+                         .arg(QDir::toNativeSeparators(path), FileErrorReason(syncError));
+        }
+        return false;
     }
     return true;
 }

@@ -243,5 +243,50 @@ INSTANTIATE_TEST_SUITE_P(Files, WriteFailure,
         testing::Values(Fault::FileSizeLimit, Fault::FullDisk)),
     CaseName);
 
+// ---- The folder after the rename ---------------------------------------------------------
+
+// The rename is durable only once the folder is synced: the folder of the file itself,
+// where a link at path leads there.
+TEST_F(AtomicFile, SyncsTheFolderAfterTheRename)
+{
+    ASSERT_TRUE(QDir(folder.Path()).mkdir(QStringLiteral("real")));
+    const QString target = folder.Path(QStringLiteral("real/target"));
+    WriteBytes(target, "old");
+    ASSERT_TRUE(QFile::link(target, folder.Path(QStringLiteral("link"))));
+    const ScopedFolderSync sync;
+    ASSERT_TRUE(WriteFileAtomically(folder.Path(QStringLiteral("a.bin")), QByteArrayView("a")));
+    ASSERT_TRUE(WriteFileAtomically(folder.Path(QStringLiteral("link")), QByteArrayView("new")));
+    const QStringList folders = { QFileInfo(folder.Path()).canonicalFilePath(),
+        QFileInfo(folder.Path(QStringLiteral("real"))).canonicalFilePath() };
+    EXPECT_EQ(sync.Folders().join(QLatin1Char('|')).toStdString(),
+        folders.join(QLatin1Char('|')).toStdString());
+}
+
+// A folder that cannot be synced is reported, naming the file: the file is in place, but
+// a power loss may still take the change back.
+TEST_F(AtomicFile, AFolderSyncThatFailsIsReported)
+{
+    const QString path = folder.Path(QStringLiteral("questions.qls"));
+    const std::string expected = "Файл «" + path.toStdString()
+        + "» записан, но изменение папки не удалось сохранить на диске: ошибка ввода-вывода на "
+          "диске. После сбоя питания файл может вернуться к прежнему содержимому или пропасть.";
+    const ScopedFolderSync sync(EIO);
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(path, QByteArrayView("new"), &error));
+    EXPECT_EQ(error.toStdString(), expected);
+    EXPECT_EQ(ReadBytes(path), QByteArray("new"));
+    EXPECT_EQ(folder.Entries(), QStringList { "questions.qls" });
+    // Through the two files written with it.
+    std::string message;
+    try {
+        SaveBank(Catalogue(2, "c"), path);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(message, expected);
+    EXPECT_FALSE(WriteSettingsFile(folder.Path(QStringLiteral("settings.ini")), Settings(1)));
+    EXPECT_EQ(sync.Folders().size(), 3);
+}
+
 } // namespace
 } // namespace memoral
