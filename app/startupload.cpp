@@ -11,6 +11,7 @@
 #include "gui/windows.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 
 namespace memoral {
 
@@ -21,6 +22,11 @@ void StartupLoad(Windows& windows, const QStringList& arguments)
         = ReadSettingsFile(ProgramFile(QStringLiteral("settings.ini")))) {
         windows.Form4->ApplySettingsFile(*file);
         windows.Form1->ApplySizes(*file);
+    }
+    // Once, when the program moved its files to the data folder at this start.
+    if (const QString note = TakeProgramFolderNote(); !note.isEmpty()) {
+        Dialogs().MessageBox(note, QCoreApplication::applicationName(), QMessageBox::Information,
+            QMessageBox::Ok, QMessageBox::Ok);
     }
 
     // 2. The working question file. A file that cannot be read is reported, and the start

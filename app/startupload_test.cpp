@@ -2,6 +2,7 @@
 #include "core/settings/settingsfile.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
+#include "core/system/programfolder.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/sectiontree.h"
@@ -470,6 +471,51 @@ TEST_F(StartupLoader, TheWindowIsShownLastWithTheSizesAndTheTreeInPlace)
     EXPECT_EQ(watcher.treeNodes, 2);
     EXPECT_EQ(program->Form1->Bank.SectionCount(), 2);
     EXPECT_TRUE(program->Form1->isVisible());
+}
+
+// A program whose own folder it may not write in (here: an installed one) keeps its files
+// in the data folder. The user's catalogue beside the executable comes over with it, and
+// the start says once where the files now are.
+TEST_F(StartupLoader, FilesBesideTheProgramComeToTheDataFolderAndTheStartSaysSoOnce)
+{
+    const QString bin = FilePath(QStringLiteral("bin"));
+    const QString data = FilePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(FilePath(QStringLiteral("share/applications"))));
+    WriteFile(QStringLiteral("share/applications/memoral.desktop"), QByteArray());
+    const QString beside = QDir(bin).filePath(QStringLiteral("questions.qls"));
+    SaveBank(TwoSections(), beside);
+    WriteFile(QStringLiteral("bin/settings.ini"), Stored());
+    const QByteArray original = ReadFile(QStringLiteral("bin/questions.qls"));
+
+    ASSERT_EQ(UseProgramFolderFor(bin, data), data);
+    Start();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const ShownMessage& note = dialogs.messages[0];
+    EXPECT_EQ(note.icon, QMessageBox::Information);
+    EXPECT_EQ(note.buttons, QMessageBox::Ok);
+    EXPECT_EQ(note.caption, QCoreApplication::applicationName());
+    EXPECT_EQ(note.text.toStdString(),
+        CarriedFilesMessage(
+            bin, data, { { QStringLiteral("questions.qls"), QStringLiteral("settings.ini") }, {} })
+            .toStdString());
+    EXPECT_EQ(program->Form1->Bank.SectionCount(), 2);
+    ExpectSizes(*program->Form1, StoredSizes);
+    EXPECT_TRUE(program->Form1->isVisible());
+
+    // The exit writes the data folder's files; the ones beside the program stay.
+    ASSERT_TRUE(program->Form1->close());
+    EXPECT_EQ(ReadFile(QStringLiteral("bin/questions.qls")), original);
+    EXPECT_EQ(ReadFile(QStringLiteral("bin/settings.ini")), Stored());
+    EXPECT_TRUE(FileExists(QStringLiteral("data/questions.qls")));
+
+    // The next start has its catalogue in the data folder and nothing to say.
+    program.reset();
+    dialogs.messages.clear();
+    ASSERT_EQ(UseProgramFolderFor(bin, data), data);
+    Start();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(program->Form1->Bank.SectionCount(), 2);
 }
 
 // Records the state of the start at the moment an error box appears.
