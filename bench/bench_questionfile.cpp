@@ -6,9 +6,11 @@
 #include "core/bank/questionfile.h"
 
 #include "core/system/cp1251.h"
+#include "core/system/error.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -55,6 +57,41 @@ void BM_LoadBankFile(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
+// A file of nothing but nested elements (never closed), as large as the argument in MiB:
+// refused once the depth passes the reader's limit, so the time is that of reading the
+// bytes, whatever the size.
+void BM_LoadDeeplyNestedFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nested.xml"));
+    {
+        std::string bytes = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Interrogation>";
+        const size_t size = static_cast<size_t>(state.range(0)) * 1024 * 1024;
+        bytes.reserve(size + 3);
+        while (bytes.size() < size) {
+            bytes += "<a>";
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(bytes.data(), static_cast<qint64>(bytes.size()))
+                != static_cast<qint64>(bytes.size())) {
+            state.SkipWithError("the file could not be written");
+            return;
+        }
+    }
+    const auto bytes = QFileInfo(path).size();
+    Sections loaded;
+    for (auto _ : state) {
+        try {
+            LoadBankFile(path, loaded);
+            state.SkipWithError("a nested file was read as a catalogue");
+            return;
+        } catch (const Error&) {
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
 // Wall time: the save includes writing and syncing the file.
 BENCHMARK(BM_SaveBank)
     ->Arg(1000)
@@ -68,6 +105,7 @@ BENCHMARK(BM_LoadBankFile)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_LoadDeeplyNestedFile)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Whole-process modes, for timing against other tools on the same file; each runs before any
 // benchmark and exits:
@@ -89,7 +127,12 @@ const bool WholeProcessModeRan = [] {
     }
     if (const char* value = std::getenv("MEMORAL_BENCH_LOAD_FILE")) {
         Sections loaded;
-        LoadBankFile(QString::fromLocal8Bit(value), loaded);
+        try {
+            LoadBankFile(QString::fromLocal8Bit(value), loaded);
+        } catch (const Error& e) {
+            std::printf("refused: %s\n", e.what());
+            std::exit(0);
+        }
         size_t questions = 0;
         for (const TTheme& theme : loaded) {
             questions += theme.Tests.size();

@@ -976,6 +976,55 @@ TEST_F(QuestionFile, EntityBombsAreRefused)
     }
 }
 
+// The format needs three levels of elements. A file nested far deeper is no catalogue,
+// and is refused as soon as the depth passes the limit, before it can take up memory
+// for every level (libxml2's own depth limit is off for the long texts).
+TEST_F(QuestionFile, DeepNestingIsRefusedAtOnce)
+{
+    auto nested = [](int levels, bool closed) {
+        std::string body;
+        for (int i = 0; i < levels; ++i) {
+            body += "\n<a>";
+        }
+        if (closed) {
+            for (int i = 0; i < levels; ++i) {
+                body += "</a>";
+            }
+        }
+        return body;
+    };
+    const std::string question = "<q " + GoodQ + ">";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int line; // of the element past the limit
+    };
+    const Case cases[] = {
+        { "in a question, closed",
+            Doc("<t Name=\"a\" Size=\"1\" Root=\"0\">" + question + nested(100000, true)
+                + "</q></t>"),
+            2 + 14 },
+        { "in a question, never closed",
+            Doc("<t Name=\"a\" Size=\"1\" Root=\"0\">" + question + nested(1000000, false)),
+            2 + 14 },
+        { "right under the root", Declaration + nested(500000, false), 3 + 16 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadError(c.bytes),
+            "Файл «" + Path().toStdString() + "» не является файлом опросов (строка "
+                + std::to_string(c.line)
+                + "): элементы вложены глубже 16 уровней, а в файле опросов их только три.");
+    }
+    // Levels below the limit are read as before: what lies inside a question is not
+    // looked at.
+    const Sections loaded = Load(
+        Doc("<t Name=\"a\" Size=\"1\" Root=\"0\">" + question + nested(13, true) + "</q></t>"));
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].Size(), 1);
+}
+
 TEST_F(QuestionFile, ExternalFilesAreNeverRead)
 {
     // A file that must not leak into the catalogue, and a DTD that would break the parse

@@ -297,6 +297,10 @@ QString Shown(std::string_view raw)
     return s;
 }
 
+// The format needs three levels of elements (the root, sections, questions); a little
+// room is left for what a question might hold, which is not read.
+constexpr int MaxElementDepth = 16;
+
 struct ContextDeleter
 {
     void operator()(xmlParserCtxtPtr c) const { xmlFreeParserCtxt(c); }
@@ -354,6 +358,14 @@ public:
     {
         if (exception_) {
             std::rethrow_exception(exception_);
+        }
+        if (tooDeepLine_ > 0) {
+            questionfile::Fail(QStringLiteral("Файл %1 не является файлом опросов (строка %2): "
+                                              "элементы вложены глубже %3 уровней, а в файле "
+                                              "опросов их только три.")
+                                   .arg(Quoted(path_))
+                                   .arg(tooDeepLine_)
+                                   .arg(MaxElementDepth));
         }
         if (declarationRefused_) {
             questionfile::Fail(
@@ -584,6 +596,13 @@ private:
 
     void StartElement(const xmlChar* localname, const xmlChar** attributes, int count)
     {
+        // HUGE lifts libxml2's own depth limit too, and every open level costs memory:
+        // the parse stops here, long before a deeply nested file could fill the memory.
+        if (depth_ >= MaxElementDepth) {
+            tooDeepLine_ = Line();
+            xmlStopParser(ctxt_);
+            return;
+        }
         for (int i = 0; i < count; ++i) {
             const xmlChar** attr = attributes + 5 * i;
             if (attr[1] == ctxt_->str_xml
@@ -938,6 +957,7 @@ private:
     QString xmlError_; // the first error, without warnings
     int xmlErrorLine_ = 0;
     bool declarationRefused_ = false;
+    int tooDeepLine_ = 0; // line of the element past MaxElementDepth
     std::exception_ptr exception_; // out of memory in a handler, say
 
     // Where the document is.
@@ -1002,9 +1022,10 @@ void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
     BankReader::Install(*ctxt->sax);
     ctxt->_private = &reader; // the handlers' ctx is the context: userData stays at it
 
-    // No NOENT, DTDLOAD or XINCLUDE: nothing outside the file is ever read. HUGE lifts only
-    // the size limits on single texts (a long enciphered answer must read back); the
-    // entity limits it relaxes do not matter since entity declarations are refused.
+    // No NOENT, DTDLOAD or XINCLUDE: nothing outside the file is ever read. HUGE is for the
+    // size limits on single texts (a long enciphered answer must read back); the entity
+    // limits it relaxes do not matter since entity declarations are refused, and the depth
+    // limit it lifts is kept by the reader itself (MaxElementDepth).
     // NOBLANKS is left out: these handlers see all whitespace and judge it themselves.
     // A byte-order mark outweighs the declaration: a file an editor saved as Unicode keeps
     // the encoding="windows-1251" it was written with. libxml2 reads the mark by itself and
