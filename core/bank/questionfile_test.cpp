@@ -520,6 +520,34 @@ TEST_F(QuestionFile, XmlErrorsAreWordedInRussian)
             "(строка 2): неверное имя элемента" },
         { "late declaration", "<Interrogation/>\n" + Declaration,
             "(строка 2): объявление XML допустимо только в начале документа" },
+        { "undeclared prefix of an element", Doc("<p:t Name=\"a\" Size=\"0\" Root=\"0\"/>"),
+            "(строка 2): префикс пространства имён «p» у элемента «t» не объявлен" },
+        { "undeclared prefix of an attribute",
+            OneSection("p:Extra=\"x\" Name=\"a\" Size=\"0\" Root=\"0\""),
+            "(строка 2): префикс пространства имён «p» у атрибута «Extra» элемента «t» не "
+            "объявлен" },
+        { "unknown version", "<?xml version=\"2.0\" encoding=\"windows-1251\"?>\n<Interrogation/>",
+            "(строка 1): версия XML «2.0» не поддерживается" },
+        // An editor added the mark of UTF-8 to a windows-1251 file: the mark decides, and
+        // the message says so rather than that no encoding is declared.
+        { "UTF-8 mark over a windows-1251 declaration",
+            "\xEF\xBB\xBF" + Declaration
+                + "<Interrogation><t Name=\"\xC2\xF1\xE5\" Size=\"0\" "
+                  "Root=\"0\"/></Interrogation>",
+            "(строка 2): текст файла не в кодировке UTF-8, которую задаёт метка порядка байтов "
+            "в его начале; объявленная в файле кодировка «windows-1251» при такой метке не "
+            "действует" },
+        { "UTF-8 mark over a declaration in single quotes",
+            "\xEF\xBB\xBF<?xml version='1.0' encoding = 'CP1251'?>\n<Interrogation><t "
+            "Name=\"\xC2\xF1\xE5\" Size=\"0\" Root=\"0\"/></Interrogation>",
+            "(строка 2): текст файла не в кодировке UTF-8, которую задаёт метка порядка байтов "
+            "в его начале; объявленная в файле кодировка «CP1251» при такой метке не действует" },
+        { "UTF-8 mark over a UTF-8 declaration",
+            "\xEF\xBB\xBF" + utf8
+                + "<Interrogation><t Name=\"\xC2\xF1\xE5\" Size=\"0\" "
+                  "Root=\"0\"/></Interrogation>",
+            "(строка 2): текст файла не в кодировке UTF-8, а другой кодировки объявление XML не "
+            "указывает" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

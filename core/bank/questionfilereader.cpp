@@ -149,12 +149,14 @@ enum class NodeKind
 };
 
 // The Russian text of a libxml2 error, by its code; rare errors keep libxml2's own text.
-// One code can stand for several faults, told apart by libxml2's message.
-QString XmlErrorText(const xmlError& e)
+// One code can stand for several faults, told apart by libxml2's message. markedOver: the
+// encoding the declaration names where a UTF-8 byte-order mark overrides it, else empty.
+QString XmlErrorText(const xmlError& e, const QString& markedOver)
 {
     const QString own = QString::fromUtf8(e.message ? e.message : "").trimmed();
     const QString str1 = QString::fromUtf8(e.str1 ? e.str1 : "").trimmed();
     const QString str2 = QString::fromUtf8(e.str2 ? e.str2 : "").trimmed();
+    const QString str3 = QString::fromUtf8(e.str3 ? e.str3 : "").trimmed();
     auto says = [&own](const char* start) { return own.startsWith(QLatin1StringView(start)); };
     switch (e.code) {
     case XML_ERR_NO_MEMORY:
@@ -185,6 +187,12 @@ QString XmlErrorText(const xmlError& e)
         return QStringLiteral("не найден закрывающий тег");
     case XML_ERR_INVALID_CHAR:
         if (says("Input is not proper UTF-8")) {
+            if (!markedOver.isEmpty()) {
+                return QStringLiteral("текст файла не в кодировке UTF-8, которую задаёт метка "
+                                      "порядка байтов в его начале; объявленная в файле "
+                                      "кодировка «%1» при такой метке не действует")
+                    .arg(markedOver);
+            }
             return QStringLiteral("текст файла не в кодировке UTF-8, а другой кодировки "
                                   "объявление XML не указывает");
         }
@@ -241,6 +249,16 @@ QString XmlErrorText(const xmlError& e)
         return QStringLiteral("последовательность «]]>» недопустима в тексте");
     case XML_ERR_RESERVED_XML_NAME:
         return QStringLiteral("объявление XML допустимо только в начале документа");
+    case XML_ERR_UNKNOWN_VERSION:
+        return QStringLiteral("версия XML «%1» не поддерживается").arg(str1);
+    case XML_NS_ERR_UNDEFINED_NAMESPACE:
+        if (!str3.isEmpty()) {
+            return QStringLiteral("префикс пространства имён «%1» у атрибута «%2» элемента «%3» "
+                                  "не объявлен")
+                .arg(str1, str2, str3);
+        }
+        return QStringLiteral("префикс пространства имён «%1» у элемента «%2» не объявлен")
+            .arg(str1, str2);
     case XML_ERR_VERSION_MISSING:
         return QStringLiteral("в объявлении XML не указана версия");
     case XML_ERR_XMLDECL_NOT_FINISHED:
@@ -316,10 +334,12 @@ struct Failure
 class BankReader
 {
 public:
-    BankReader(xmlParserCtxtPtr ctxt, const QString& path, Sections& out)
+    // markedOver: see XmlErrorText.
+    BankReader(xmlParserCtxtPtr ctxt, const QString& path, Sections& out, QString markedOver)
         : ctxt_(ctxt)
         , path_(path)
         , out_(out)
+        , markedOver_(std::move(markedOver))
     {
     }
 
@@ -480,7 +500,7 @@ private:
         }
         Guarded(ctx, [&](BankReader& r) {
             if (r.xmlError_.isEmpty()) {
-                r.xmlError_ = XmlErrorText(*error);
+                r.xmlError_ = XmlErrorText(*error, r.markedOver_);
                 // Errors of the encoder come without a line: the parser's own then.
                 r.xmlErrorLine_ = error->line > 0 ? error->line : r.Line();
             }
@@ -950,6 +970,7 @@ private:
     xmlParserCtxtPtr ctxt_;
     QString path_;
     Sections& out_;
+    QString markedOver_;
     size_t filledSections_ = 0; // of out_, by this read
     size_t filledQuestions_ = 0; // of the open section
 
@@ -989,6 +1010,50 @@ bool HasByteOrderMark(const QByteArray& data)
         || data.startsWith("\xFE\xFF");
 }
 
+// The encoding an XML declaration right after a UTF-8 byte-order mark names, when it is
+// not UTF-8 itself: the one the mark overrides. Empty otherwise.
+QString EncodingUnderUtf8Mark(const QByteArray& data)
+{
+    // "<?xml" and a space: "<?xml-stylesheet" is an instruction, not the declaration.
+    if (!data.startsWith("\xEF\xBB\xBF<?xml") || data.size() < 9
+        || !QByteArrayView(" \t\r\n").contains(data[8])) {
+        return {};
+    }
+    const QByteArray declaration = data.mid(3, 512);
+    const qsizetype end = declaration.indexOf("?>");
+    const qsizetype key = declaration.indexOf("encoding");
+    if (end < 0 || key < 0 || key > end) {
+        return {};
+    }
+    qsizetype at = key + 8;
+    auto skipSpace = [&] {
+        while (at < end
+            && (declaration[at] == ' ' || declaration[at] == '\t' || declaration[at] == '\r'
+                || declaration[at] == '\n')) {
+            ++at;
+        }
+    };
+    skipSpace();
+    if (at >= end || declaration[at] != '=') {
+        return {};
+    }
+    ++at;
+    skipSpace();
+    if (at >= end || (declaration[at] != '"' && declaration[at] != '\'')) {
+        return {};
+    }
+    const qsizetype close = declaration.indexOf(declaration[at], at + 1);
+    if (close < 0 || close > end) {
+        return {};
+    }
+    const QString name = QString::fromLatin1(declaration.mid(at + 1, close - at - 1));
+    if (name.compare(QLatin1StringView("UTF-8"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1StringView("UTF8"), Qt::CaseInsensitive) == 0) {
+        return {};
+    }
+    return name;
+}
+
 } // namespace
 
 void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
@@ -1004,6 +1069,7 @@ void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
         Fail(QStringLiteral("Не удалось прочитать файл %1: нехватка памяти.").arg(Quoted(path)));
     }
     const bool marked = HasByteOrderMark(data);
+    QString markedOver = EncodingUnderUtf8Mark(data);
     xmlParserInputBufferPtr bytes = xmlParserInputBufferCreateMem(
         data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
     data = QByteArray();
@@ -1018,7 +1084,7 @@ void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
     if (inputPush(ctxt.get(), input) < 0) {
         Fail(QStringLiteral("Не удалось прочитать файл %1: нехватка памяти.").arg(Quoted(path)));
     }
-    BankReader reader(ctxt.get(), path, loadBuffer);
+    BankReader reader(ctxt.get(), path, loadBuffer, std::move(markedOver));
     BankReader::Install(*ctxt->sax);
     ctxt->_private = &reader; // the handlers' ctx is the context: userData stays at it
 
