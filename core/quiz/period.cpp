@@ -21,7 +21,10 @@ uint32_t FixedPeriodInterval(double period)
 
 int32_t RandomPeriodSpan(double periodMin, double periodMax)
 {
-    return TimeOfDaySeconds(periodMax - periodMin);
+    // The difference of the two times of day, not the time of day of the difference: the
+    // dates the values carry mean nothing, and a file may hold any.
+    const int32_t span = TimeOfDaySeconds(periodMax) - TimeOfDaySeconds(periodMin);
+    return span < 0 ? -span : span;
 }
 
 uint32_t RandomPeriodInterval(double periodMin, double periodMax, const Chance& random)

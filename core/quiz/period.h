@@ -15,8 +15,9 @@ constexpr uint32_t InitialTimerInterval = 5000;
 
 // "каждые": the time of day of period.
 uint32_t FixedPeriodInterval(double period);
-// D of the random period: the whole seconds of the difference of the two times, by its
-// size, so bounds in the wrong order still give a positive span.
+// D of the random period: the whole seconds between the two times of day, by size, so
+// bounds in the wrong order still give a positive span; the dates of the values do not
+// count.
 int32_t RandomPeriodSpan(double periodMin, double periodMax);
 // The random period: a whole number of seconds from periodMin + 1 s to periodMin + D
 // (periodMin + 1 s when D is 0); periodMin itself is never drawn.

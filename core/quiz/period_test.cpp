@@ -49,6 +49,19 @@ TEST(Period, RandomPeriodsLieAfterTheMinimumUpToTheMaximum)
         { "equal bounds", Picker(0, 1, 0), Picker(0, 1, 0), 0, 61000, 61000 },
         { "minimum later than maximum", Picker(0, 5, 0), Picker(0, 1, 0), 240, 301000, 540000 },
         { "a whole day", Picker(0, 0, 1), Picker(23, 59, 59), 86398, 2000, 86399000 },
+        // The date parts carry no meaning: only the two times of day count.
+        { "minimum on a later date", Picker(0, 0, 3, 45001), Picker(0, 0, 8, 45000), 5, 4000,
+            8000 },
+        { "maximum on a later date", Picker(0, 1, 0, 45000), Picker(0, 5, 0, 45003), 240, 61000,
+            300000 },
+        { "one second apart on other dates", Picker(0, 1, 0, 2), Picker(0, 1, 1, 44000), 1, 61000,
+            61000 },
+        { "minimum later than maximum, other dates", Picker(0, 5, 0, 45002), Picker(0, 1, 0, 45000),
+            240, 301000, 540000 },
+        { "minimum later than maximum, maximum on a later date", Picker(0, 5, 0, 45000),
+            Picker(0, 1, 0, 45001), 240, 301000, 540000 },
+        { "equal times on other dates", Picker(0, 1, 0, 45000), Picker(0, 1, 0, 0), 0, 61000,
+            61000 },
     };
     for (const RandomCase& c : cases) {
         SCOPED_TRACE(c.name);
