@@ -26,6 +26,8 @@ QuizControl::QuizControl(
     , chance_(ChanceFrom(RandomGenerator()))
 {
     c_.Timer1->setSingleShot(false);
+    // A coarse timer fires up to 5 % early or late; still one timer, no polling.
+    c_.Timer1->setTimerType(Qt::PreciseTimer);
     connect(c_.Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(c_.N14, &QAction::triggered, this, [this] { N14Click(); });
     connect(c_.N29, &QAction::triggered, this, [this] { N29Click(); });

@@ -121,6 +121,15 @@ TEST_F(Quiz, StartSetsTheFirstPeriodAndShowsNothingUntilTheFirstTick)
     EXPECT_EQ(form->N29->ImageIndex(), 7);
 }
 
+// A coarse timer may fire 5 % early or late: a five-minute period must not become 4:45.
+TEST_F(Quiz, ThePeriodsAreTimedPrecisely)
+{
+    StartOn(ThreeChecked());
+    form->N14->trigger();
+    ASSERT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->timerType(), Qt::PreciseTimer);
+}
+
 TEST_F(Quiz, ATickAsksInListOrderAndTheAnsweredScoreReachesTheFile)
 {
     StartOn(ThreeChecked());
