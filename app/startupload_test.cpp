@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeView>
 #include <bit>
 #include <limits>
@@ -368,6 +369,64 @@ TEST_P(DamagedSettingsFile, StartsWithWhatIsThereAndTheDefaultsForTheRest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSettingsFile, ::testing::ValuesIn(DamagedCases()),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stored size beyond the screen (9999 × 9999 from a file made elsewhere) would put the
+// title bar and the menu out of reach: the window is fitted into the screen's free area
+// and placed on it, and the exit writes the fitted size.
+struct OversizedCase
+{
+    const char* name;
+    int32_t width;
+    int32_t height;
+};
+
+class OversizedWindow : public ProgramFixture, public ::testing::WithParamInterface<OversizedCase>
+{
+};
+
+TEST_P(OversizedWindow, IsFittedIntoTheScreenAndWrittenBackSo)
+{
+    SettingsFile file = StoredFile();
+    file.Width = GetParam().width;
+    file.Height = GetParam().height;
+    WriteFile(SettingsName, EncodeSettingsFile(file));
+    Start();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(room.width(), 9999);
+    TForm1& form = *program->Form1;
+    ASSERT_TRUE(form.isVisible());
+    // With its frame the window fills the free area where the stored size is too large.
+    const QRect frame = form.frameGeometry();
+    EXPECT_TRUE(room.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    const int width = form.width();
+    const int height = form.height();
+    if (GetParam().width > room.width())
+        EXPECT_EQ(frame.width(), room.width());
+    else
+        EXPECT_EQ(width, GetParam().width);
+    if (GetParam().height > room.height())
+        EXPECT_EQ(frame.height(), room.height());
+    else
+        EXPECT_EQ(height, GetParam().height);
+    EXPECT_EQ(form.TreeWidth(), StoredSizes.tree);
+    EXPECT_EQ(form.ListView1->columnWidth(0), StoredSizes.column0);
+
+    ASSERT_TRUE(form.close());
+    const QByteArray saved = ReadFile(SettingsName);
+    ASSERT_EQ(saved.size(), 580);
+    EXPECT_EQ(Int32At(saved, 44 + 512), width);
+    EXPECT_EQ(Int32At(saved, 48 + 512), height);
+}
+
+const OversizedCase OversizedCases[] = {
+    { "Both", 9999, 9999 },
+    { "Wider", 9999, 450 },
+    { "Taller", 700, 5000 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizedWindow, ::testing::ValuesIn(OversizedCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A "settings.ini" that is no regular file is never opened (a named pipe would hold the

@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace memoral {
 
@@ -522,8 +523,14 @@ void TForm1::ApplySizes(const SettingsFile& file)
         return value && *value > 0 && *value <= MaxSize;
     };
 
-    resize(saneWindow(file.Width) ? *file.Width : width(),
+    // A size larger than the screen (from another machine, say) would put the title bar
+    // and the menu out of reach: it is fitted into the screen's free area, so the exit
+    // writes the fitted size back. The first placement takes off the frame too.
+    QSize size(saneWindow(file.Width) ? *file.Width : width(),
         saneWindow(file.Height) ? *file.Height : height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     if (file.TreeWidth) {
         const int32_t tree = *file.TreeWidth;
         SetTreeWidth(tree); // within the tree's limits
@@ -586,9 +593,14 @@ void TForm1::showEvent(QShowEvent* event)
     if (!placed_) {
         placed_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            // The window with its frame (where the platform knows it by now) fits into the
+            // free area, its title bar inside it.
             const QRect desk = screen->availableGeometry();
-            move(
-                desk.x() + (desk.width() - width()) / 2, desk.y() + (desk.height() - height()) / 2);
+            const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+            const QSize border(frame.left() + frame.right(), frame.top() + frame.bottom());
+            resize(size().boundedTo(desk.size() - border));
+            move(desk.x() + std::max(0, (desk.width() - width() - border.width()) / 2),
+                desk.y() + std::max(0, (desk.height() - height() - border.height()) / 2));
         }
     }
     QMainWindow::showEvent(event);
