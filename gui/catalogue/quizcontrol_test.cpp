@@ -3,6 +3,7 @@
 #include "gui/catalogue/quizcontrol.h"
 
 #include "core/bank/questionfile.h"
+#include "core/settings/designsettings.h"
 #include "core/settings/settingsfile.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
@@ -17,7 +18,6 @@
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/programfixture.h"
-#include "tests/support/settings.h"
 #include "tests/support/typing.h"
 
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 #include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
 #include "core/bank/workingfile.h"
+#include "core/settings/designsettings.h"
 #include "core/system/error.h"
 #include "core/system/random.h"
 #include "gui/catalogue/cataloguefiles.h"
@@ -46,9 +47,6 @@ namespace memoral {
 
 namespace {
 
-constexpr int DesignWidth = 761;
-constexpr int DesignHeight = 497;
-constexpr int DesignTreeWidth = 161;
 constexpr int DesignSearchButtonLeft = 713;
 constexpr int DesignSearchBoxWidth = 671;
 constexpr int DesignPanelWidth = 36;
@@ -94,7 +92,7 @@ TForm1::TForm1(Windows& owner)
     setWindowTitle(QStringLiteral("Memoral v1.0"));
     setWindowIcon(ApplicationIcon());
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
-    resize(DesignWidth, DesignHeight);
+    resize(DesignSizes::Width, DesignSizes::Height);
     BuildControls();
     BuildMenus();
     BuildToolBar();
@@ -184,9 +182,9 @@ void TForm1::BuildControls()
     ListView1->setItemDelegate(new GridLineDelegate(ListView1));
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
-    ListView1->setColumnWidth(0, 245);
-    ListView1->setColumnWidth(1, 230);
-    ListView1->setColumnWidth(2, 45);
+    ListView1->setColumnWidth(0, DesignSizes::Column0);
+    ListView1->setColumnWidth(1, DesignSizes::Column1);
+    ListView1->setColumnWidth(2, DesignSizes::Column2);
 
     Splitter1->addWidget(TreeView1);
     Splitter1->addWidget(ListView1);
@@ -203,7 +201,7 @@ void TForm1::BuildControls()
     Timer2 = Named(new QTimer(this), "Timer2");
     Timer2->setInterval(10000);
 
-    SetTreeWidth(DesignTreeWidth);
+    SetTreeWidth(DesignSizes::TreeWidth);
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
 }
 
@@ -469,8 +467,8 @@ void TForm1::FormCreate()
     TreeView1->Clear();
     TreeView1->AddChild(nullptr, QStringLiteral("Все"));
     TreePenColor = QColor(132, 172, 221);
-    SearchButtonDistance = DesignWidth - DesignSearchButtonLeft;
-    SearchBoxDistance = DesignWidth - DesignSearchBoxWidth;
+    SearchButtonDistance = DesignSizes::Width - DesignSearchButtonLeft;
+    SearchBoxDistance = DesignSizes::Width - DesignSearchBoxWidth;
 }
 
 void TForm1::FormCanResize(int newWidth)
