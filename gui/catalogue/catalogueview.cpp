@@ -156,14 +156,15 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
     // this section; filling it a second time would show the same rows.
     if (listFills_ == fillsBefore) {
         ++listFills_;
-        state_.FillingList = true;
-        const TTheme& theme = bank_.Themes.at(static_cast<std::size_t>(section));
-        c_.ListModel->SetRows(theme.Tests);
-        c_.StatusBar1->SetPanelText(
-            1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
-        // No row is selected after a fill, so the row commands are off.
-        ListView1Change(-1);
-        state_.FillingList = false;
+        {
+            const ListFilling filling(state_);
+            const TTheme& theme = bank_.Themes.at(static_cast<std::size_t>(section));
+            c_.ListModel->SetRows(theme.Tests);
+            c_.StatusBar1->SetPanelText(
+                1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
+            // No row is selected after a fill, so the row commands are off.
+            ListView1Change(-1);
+        }
         c_.N34->setEnabled(false);
         c_.N38->SetImageIndex(29);
     }

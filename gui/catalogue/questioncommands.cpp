@@ -94,15 +94,16 @@ void QuestionCommands::N9Click()
     const int row = RowShowing(*question);
     // The current row goes as well, or Qt would select a neighbour when the row is removed.
     c_.ListView1->selectionModel()->clear();
-    state_.FillingList = true;
-    c_.ListModel->RemoveRow(row);
-    DeleteQuestion(bank_, question->Section, question->Question);
-    if (state_.SearchMode)
-        AlignHitsAfterDelete(state_.SearchHits, row, *question);
-    ShowCount();
-    // No row is selected now, so every row command is off.
-    view_.ListView1Change(-1);
-    state_.FillingList = false;
+    {
+        const ListFilling filling(state_);
+        c_.ListModel->RemoveRow(row);
+        DeleteQuestion(bank_, question->Section, question->Question);
+        if (state_.SearchMode)
+            AlignHitsAfterDelete(state_.SearchHits, row, *question);
+        ShowCount();
+        // No row is selected now, so every row command is off.
+        view_.ListView1Change(-1);
+    }
     SaveBank(bank_.Themes, WorkingFilePath());
 }
 
@@ -116,10 +117,11 @@ void QuestionCommands::N16Click()
     const std::optional<int32_t> copy = CopyQuestion(bank_, question->Section, question->Question);
     if (!copy)
         return;
-    state_.FillingList = true;
-    c_.ListModel->AppendRow(bank_.Themes[static_cast<std::size_t>(question->Section)]
-                                .Tests[static_cast<std::size_t>(*copy)]);
-    state_.FillingList = false;
+    {
+        const ListFilling filling(state_);
+        c_.ListModel->AppendRow(bank_.Themes[static_cast<std::size_t>(question->Section)]
+                                    .Tests[static_cast<std::size_t>(*copy)]);
+    }
     ShowCount();
     SelectRow(*copy);
     SaveBank(bank_.Themes, WorkingFilePath());
@@ -149,9 +151,10 @@ void QuestionCommands::MoveSelected(bool up)
         : MoveQuestionDown(bank_, question->Section, question->Question);
     if (!moved)
         return;
-    state_.FillingList = true;
-    c_.ListModel->SwapRows(question->Question, *moved);
-    state_.FillingList = false;
+    {
+        const ListFilling filling(state_);
+        c_.ListModel->SwapRows(question->Question, *moved);
+    }
     SelectRow(*moved);
 }
 

@@ -88,7 +88,7 @@ bool Search::Run(const std::string& text, int32_t section, bool inSection)
 
 void Search::ShowHits(std::vector<Position> hits)
 {
-    state_.FillingList = true;
+    const ListFilling filling(state_);
     if (state_.HitSection != -1) {
         TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
         state_.HitSection = -1;
@@ -108,7 +108,6 @@ void Search::ShowHits(std::vector<Position> hits)
         1, QStringLiteral("Вопросов: ") + QString::number(c_.ListModel->rowCount()));
     // No row is selected after a fill, so every row command is off.
     view_.ListView1Change(-1);
-    state_.FillingList = false;
 }
 
 void Search::RefreshHits()
@@ -143,12 +142,11 @@ void Search::N42Click()
     }
     // Hits found before any section was chosen: the list goes back to showing none.
     view_.EndSearchMode();
-    state_.FillingList = true;
+    const ListFilling filling(state_);
     state_.SearchHits.clear();
     c_.ListModel->Clear();
     c_.StatusBar1->SetPanelText(1, QStringLiteral("Вопросов: 0"));
     view_.ListView1Change(-1);
-    state_.FillingList = false;
 }
 
 void Search::Panel1Click()
