@@ -50,6 +50,21 @@ int CatalogueView::SelectedRow() const
     return rows.isEmpty() ? -1 : rows.constFirst().row();
 }
 
+std::optional<Position> CatalogueView::QuestionOfRow(int row) const
+{
+    if (row < 0 || row >= c_.ListModel->rowCount())
+        return std::nullopt;
+    Position at { CurrentSection(), row };
+    if (state_.SearchMode) {
+        if (row >= static_cast<int>(state_.SearchHits.size()))
+            return std::nullopt;
+        at = state_.SearchHits[static_cast<std::size_t>(row)];
+    }
+    if (!IsQuestion(bank_, at))
+        return std::nullopt;
+    return at;
+}
+
 int32_t CatalogueView::CurrentSection() const
 {
     return c_.TreeView1->AbsoluteIndex(state_.CurrentSectionNode);
@@ -206,14 +221,11 @@ void CatalogueView::ListView1Change(int row)
         }
         if (row < 0)
             return;
-        Position at { CurrentSection(), row };
-        if (state_.SearchMode) {
-            if (row >= static_cast<int>(state_.SearchHits.size()))
-                return;
-            at = state_.SearchHits[static_cast<std::size_t>(row)];
-        }
         // A row that names no question any more changes nothing.
-        SetQuestionChecked(bank_, at, c_.ListModel->Checked(row));
+        const std::optional<Position> at = QuestionOfRow(row);
+        if (!at)
+            return;
+        SetQuestionChecked(bank_, *at, c_.ListModel->Checked(row));
     }
     const int s = state_.FillingList ? -1 : SelectedRow();
     const int n = c_.ListModel->rowCount();

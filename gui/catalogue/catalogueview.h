@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/bank/position.h"
 #include "core/bank/questionbank.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -87,6 +89,9 @@ public:
     std::function<void()> RefreshSearchHits;
 
     int SelectedRow() const;
+    // The question a row of the list shows, through the hits in search mode; nothing for a
+    // row that names no question.
+    std::optional<Position> QuestionOfRow(int row) const;
     // The section whose questions the list shows in normal mode; -1 when none is chosen.
     int32_t CurrentSection() const;
 

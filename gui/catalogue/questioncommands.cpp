@@ -27,21 +27,6 @@ QuestionCommands::QuestionCommands(const Controls& controls, QuestionBank& bank,
 {
 }
 
-std::optional<Position> QuestionCommands::QuestionOfRow(int row) const
-{
-    if (row < 0 || row >= c_.ListModel->rowCount())
-        return std::nullopt;
-    Position at { view_.CurrentSection(), row };
-    if (state_.SearchMode) {
-        if (row >= static_cast<int>(state_.SearchHits.size()))
-            return std::nullopt;
-        at = state_.SearchHits[static_cast<std::size_t>(row)];
-    }
-    if (!IsQuestion(bank_, at))
-        return std::nullopt;
-    return at;
-}
-
 int QuestionCommands::RowShowing(Position question) const
 {
     if (state_.SearchMode) {
@@ -81,7 +66,7 @@ void QuestionCommands::N9Click()
         return;
     // Taken before asking: a question of the quiz can pop up over the box and refill the
     // list, and the answer still means the question the user saw.
-    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
     if (Dialogs().MessageBox(QStringLiteral("Вы действительно хотите удалить вопрос?"),
@@ -111,7 +96,7 @@ void QuestionCommands::N16Click()
 {
     if (c_.N17->ImageIndex() == 27 || state_.SearchMode)
         return;
-    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
     const std::optional<int32_t> copy = CopyQuestion(bank_, question->Section, question->Question);
@@ -143,7 +128,7 @@ void QuestionCommands::MoveSelected(bool up)
     const bool greyed = up ? c_.N37->ImageIndex() == 28 : c_.N38->ImageIndex() == 29;
     if (greyed || state_.SearchMode)
         return;
-    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
     const std::optional<int32_t> moved = up
@@ -162,7 +147,7 @@ void QuestionCommands::N22Click()
 {
     if (c_.N23->ImageIndex() == 30)
         return;
-    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
     ResetQuestionScore(bank_, *question);

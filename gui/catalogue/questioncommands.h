@@ -5,7 +5,6 @@
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
-#include <optional>
 
 class QTreeView;
 
@@ -53,9 +52,6 @@ public:
 private:
     // "Переместить вверх" / "Переместить вниз" of the selected row.
     void MoveSelected(bool up);
-    // The question the row shows, through the hits in search mode; nothing for a row that
-    // names no question.
-    std::optional<Position> QuestionOfRow(int row) const;
     // The row that shows the question now; -1 when the list does not show it.
     int RowShowing(Position question) const;
     void SelectRow(int row);
