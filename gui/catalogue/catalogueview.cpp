@@ -7,6 +7,8 @@
 #include "core/editing/questioncommands.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/rowcommands.h"
+#include "gui/widgets/imagelists.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -19,11 +21,12 @@
 
 namespace memoral {
 
-CatalogueView::CatalogueView(
-    const Controls& controls, QuestionBank& bank, CatalogueViewState& state)
+CatalogueView::CatalogueView(const Controls& controls, QuestionBank& bank,
+    CatalogueViewState& state, RowCommandAvailability& rowCommands)
     : c_(controls)
     , bank_(bank)
     , state_(state)
+    , rowCommands_(rowCommands)
 {
     Connect();
 }
@@ -136,7 +139,7 @@ void CatalogueView::EndSearchMode()
     c_.N18->setEnabled(true);
     c_.SearchEd->setPalette(QPalette());
     if (state_.HitSection != -1) {
-        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), TreeMark::None);
         state_.HitSection = -1;
     }
 }
@@ -154,7 +157,7 @@ void CatalogueView::TreeView1Change(QTreeWidgetItem* node)
     const int32_t section = c_.TreeView1->AbsoluteIndex(node);
     if (section >= 0 && section < bank_.SectionCount())
         RefreshQuestionList(section, false);
-    ShowRowCommands(false, false, false);
+    rowCommands_.ShowForRow(false, false, false);
 }
 
 void CatalogueView::RefreshQuestionList(int32_t section, bool save)
@@ -180,8 +183,7 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
             // No row is selected after a fill, so the row commands are off.
             ListView1Change(-1);
         }
-        c_.N34->setEnabled(false);
-        c_.N38->SetImageIndex(29);
+        rowCommands_.Set(RowCommand::MoveDown, false);
     }
     if (save)
         SaveBank(bank_.Themes, WorkingFilePath());
@@ -203,18 +205,11 @@ void CatalogueView::RefreshAfterQuiz()
         SaveBank(bank_.Themes, WorkingFilePath());
 }
 
-void CatalogueView::SetRowCommand(
-    TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage)
-{
-    popupItem->setEnabled(active);
-    menuTwin->SetImageIndex(active ? activeImage : greyedImage);
-}
-
 void CatalogueView::ListView1Change(int row)
 {
     if (!state_.FillingList) {
         if (state_.SearchMode && state_.HitSection != -1) {
-            TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+            TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), TreeMark::None);
             if (row < 0)
                 return;
             MarkHitOfSelectedRow();
@@ -229,17 +224,7 @@ void CatalogueView::ListView1Change(int row)
     }
     const int s = state_.FillingList ? -1 : SelectedRow();
     const int n = c_.ListModel->rowCount();
-    ShowRowCommands(s != -1, s > 0, s != -1 && s < n - 1);
-}
-
-void CatalogueView::ShowRowCommands(bool row, bool up, bool down)
-{
-    SetRowCommand(c_.N8, c_.N6, row, 1, 25);
-    SetRowCommand(c_.N9, c_.N7, row, 2, 26);
-    SetRowCommand(c_.N16, c_.N17, row, 3, 27);
-    SetRowCommand(c_.N22, c_.N23, row, 6, 30);
-    SetRowCommand(c_.N35, c_.N37, up, 4, 28);
-    SetRowCommand(c_.N34, c_.N38, down, 5, 29);
+    rowCommands_.ShowForRow(s != -1, s > 0, s != -1 && s < n - 1);
 }
 
 void CatalogueView::ListView1Click()
@@ -247,7 +232,7 @@ void CatalogueView::ListView1Click()
     if (!state_.SearchMode)
         return;
     if (state_.HitSection != -1)
-        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), TreeMark::None);
     MarkHitOfSelectedRow();
 }
 
@@ -259,8 +244,8 @@ void CatalogueView::MarkHitOfSelectedRow()
     state_.HitSection = state_.SearchHits[static_cast<std::size_t>(selected)].Section;
     QTreeWidgetItem* hitNode = c_.TreeView1->Node(state_.HitSection);
     c_.TreeView1->scrollToItem(hitNode);
-    if (TTreeView::StateImage(hitNode) != 1)
-        TTreeView::SetStateImage(hitNode, 1);
+    if (TTreeView::StateImage(hitNode) != TreeMark::SearchHit)
+        TTreeView::SetStateImage(hitNode, TreeMark::SearchHit);
 }
 
 } // namespace memoral

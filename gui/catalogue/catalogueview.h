@@ -17,6 +17,7 @@ class QTreeWidgetItem;
 namespace memoral {
 
 class QuestionListModel;
+class RowCommandAvailability;
 class TMenuItem;
 class TStatusBar;
 class TTreeView;
@@ -37,19 +38,6 @@ public:
         QuestionListModel* ListModel = nullptr;
         TStatusBar* StatusBar1 = nullptr;
         QLineEdit* SearchEd = nullptr;
-        // Row commands: the pop-up items and their main-menu twins.
-        TMenuItem* N8 = nullptr;
-        TMenuItem* N9 = nullptr;
-        TMenuItem* N16 = nullptr;
-        TMenuItem* N22 = nullptr;
-        TMenuItem* N35 = nullptr;
-        TMenuItem* N34 = nullptr;
-        TMenuItem* N6 = nullptr;
-        TMenuItem* N7 = nullptr;
-        TMenuItem* N17 = nullptr;
-        TMenuItem* N23 = nullptr;
-        TMenuItem* N37 = nullptr;
-        TMenuItem* N38 = nullptr;
         // "Переименовать" and "Удалить" of the tree's menu, "Отметить все / Снять все" of
         // the list's menu.
         TMenuItem* N11 = nullptr;
@@ -57,7 +45,9 @@ public:
         TMenuItem* N18 = nullptr;
     };
 
-    CatalogueView(const Controls& controls, QuestionBank& bank, CatalogueViewState& state);
+    // The availability of the row commands follows the list's selection.
+    CatalogueView(const Controls& controls, QuestionBank& bank, CatalogueViewState& state,
+        RowCommandAvailability& rowCommands);
 
     // The editor's section list, kept as the sections' names in catalogue order. The editor
     // is created after the catalogue window, so the program hands it over then.
@@ -97,16 +87,13 @@ public:
 
 private:
     void Connect();
-    // The six row commands: a row is selected, it can move up, it can move down.
-    void ShowRowCommands(bool row, bool up, bool down);
-    void SetRowCommand(
-        TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage);
     // Marks the tree node of the search hit in the selected row.
     void MarkHitOfSelectedRow();
 
     Controls c_;
     QuestionBank& bank_;
     CatalogueViewState& state_;
+    RowCommandAvailability& rowCommands_;
     QComboBox* sectionList_ = nullptr;
     int listFills_ = 0;
 };

@@ -7,9 +7,9 @@
 #include "core/editing/sectioncommands.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/rowcommands.h"
 #include "gui/catalogue/search.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/menuitem.h"
 #include "gui/widgets/statusbar.h"
 
 #include <QItemSelectionModel>
@@ -18,12 +18,14 @@
 namespace memoral {
 
 QuestionCommands::QuestionCommands(const Controls& controls, QuestionBank& bank,
-    CatalogueView& view, CatalogueViewState& state, Search& search)
+    CatalogueView& view, CatalogueViewState& state, Search& search,
+    const RowCommandAvailability& rowCommands)
     : c_(controls)
     , bank_(bank)
     , view_(view)
     , state_(state)
     , search_(search)
+    , rowCommands_(rowCommands)
 {
 }
 
@@ -62,7 +64,7 @@ void QuestionCommands::ShowCount()
 
 void QuestionCommands::N9Click()
 {
-    if (c_.N7->ImageIndex() == 26)
+    if (!rowCommands_.Available(RowCommand::Delete))
         return;
     // Taken before asking: a question of the quiz can pop up over the box and refill the
     // list, and the answer still means the question the user saw.
@@ -94,7 +96,7 @@ void QuestionCommands::N9Click()
 
 void QuestionCommands::N16Click()
 {
-    if (c_.N17->ImageIndex() == 27 || state_.SearchMode)
+    if (!rowCommands_.Available(RowCommand::Copy) || state_.SearchMode)
         return;
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
@@ -125,8 +127,8 @@ void QuestionCommands::N34Click()
 void QuestionCommands::MoveSelected(bool up)
 {
     // A twin showing its greyed image does nothing; neither do moves among search hits.
-    const bool greyed = up ? c_.N37->ImageIndex() == 28 : c_.N38->ImageIndex() == 29;
-    if (greyed || state_.SearchMode)
+    if (!rowCommands_.Available(up ? RowCommand::MoveUp : RowCommand::MoveDown)
+        || state_.SearchMode)
         return;
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
@@ -145,7 +147,7 @@ void QuestionCommands::MoveSelected(bool up)
 
 void QuestionCommands::N22Click()
 {
-    if (c_.N23->ImageIndex() == 30)
+    if (!rowCommands_.Available(RowCommand::ResetScore))
         return;
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)

@@ -12,8 +12,8 @@ namespace memoral {
 
 class CatalogueView;
 class QuestionListModel;
+class RowCommandAvailability;
 class Search;
-class TMenuItem;
 class TStatusBar;
 
 // The commands on the selected row of the question list. Each has one handler behind its
@@ -30,16 +30,10 @@ public:
         QTreeView* ListView1 = nullptr;
         QuestionListModel* ListModel = nullptr;
         TStatusBar* StatusBar1 = nullptr;
-        // The main-menu twins whose images tell whether a command applies.
-        TMenuItem* N7 = nullptr; // "Удалить"
-        TMenuItem* N17 = nullptr; // "Копия"
-        TMenuItem* N37 = nullptr; // "Переместить вверх"
-        TMenuItem* N38 = nullptr; // "Переместить вниз"
-        TMenuItem* N23 = nullptr; // "Сбросить счет вопроса"
     };
 
     QuestionCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
-        CatalogueViewState& state, Search& search);
+        CatalogueViewState& state, Search& search, const RowCommandAvailability& rowCommands);
 
     void N9Click(); // "Удалить"
     void N16Click(); // "Копия"
@@ -62,6 +56,7 @@ private:
     CatalogueView& view_;
     CatalogueViewState& state_;
     Search& search_;
+    const RowCommandAvailability& rowCommands_;
 };
 
 } // namespace memoral

@@ -9,6 +9,7 @@
 #include "gui/catalogue/tray.h"
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/imagelists.h"
 #include "gui/widgets/menuitem.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,7 @@ void QuizControl::SetCaptions(bool running)
 {
     for (TMenuItem* item : { c_.N14, c_.N29 }) {
         item->setText(running ? QStringLiteral("Стоп") : QStringLiteral("Старт"));
-        item->SetImageIndex(running ? 8 : 7);
+        item->SetImageIndex(running ? MenuImage::Stop : MenuImage::Start);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/widgets/imagelists.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -90,7 +91,7 @@ void Search::ShowHits(std::vector<Position> hits)
 {
     const ListFilling filling(state_);
     if (state_.HitSection != -1) {
-        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), TreeMark::None);
         state_.HitSection = -1;
     }
     std::vector<TTest> rows;

@@ -11,6 +11,7 @@
 #include "gui/catalogue/questioncommands.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/quizcontrol.h"
+#include "gui/catalogue/rowcommands.h"
 #include "gui/catalogue/search.h"
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tray.h"
@@ -211,48 +212,52 @@ void TForm1::BuildMenus()
     Named(MainMenu1, "MainMenu1");
 
     N1 = Named(MainMenu1->addMenu(QStringLiteral("Файл")), "N1");
-    N2 = AddItem(N1, "N2", QStringLiteral("Открыть"), 18);
-    N30 = AddItem(N1, "N30", QStringLiteral("Добавить"), 19);
-    N3 = AddItem(N1, "N3", QStringLiteral("Сохранить"), 12);
+    N2 = AddItem(N1, "N2", QStringLiteral("Открыть"), MenuImage::Open);
+    N30 = AddItem(N1, "N30", QStringLiteral("Добавить"), MenuImage::Merge);
+    N3 = AddItem(N1, "N3", QStringLiteral("Сохранить"), MenuImage::Save);
     N47 = AddSeparator(N1, "N47");
     N51 = AddItem(N1, "N51", QStringLiteral("Печать"));
     N52 = AddSeparator(N1, "N52");
-    N26 = AddItem(N1, "N26", QStringLiteral("Свернуть в трей"), 20);
-    N27 = AddItem(N1, "N27", QStringLiteral("Выход"), 21);
+    N26 = AddItem(N1, "N26", QStringLiteral("Свернуть в трей"), MenuImage::ToTray);
+    N27 = AddItem(N1, "N27", QStringLiteral("Выход"), MenuImage::Exit);
 
     // The row commands start with their greyed images.
     N4 = Named(MainMenu1->addMenu(QStringLiteral("Вопрос")), "N4");
-    N5 = AddItem(N4, "N5", QStringLiteral("Новый"), 0);
-    N6 = AddItem(N4, "N6", QStringLiteral("Изменить"), 25);
-    N7 = AddItem(N4, "N7", QStringLiteral("Удалить"), 26);
-    N17 = AddItem(N4, "N17", QStringLiteral("Копия"), 27);
+    N5 = AddItem(N4, "N5", QStringLiteral("Новый"), MenuImage::NewQuestion);
+    N6 = AddItem(N4, "N6", QStringLiteral("Изменить"), MenuImage::Greyed(MenuImage::Edit));
+    N7 = AddItem(N4, "N7", QStringLiteral("Удалить"), MenuImage::Greyed(MenuImage::Delete));
+    N17 = AddItem(N4, "N17", QStringLiteral("Копия"), MenuImage::Greyed(MenuImage::Copy));
     N36 = AddSeparator(N4, "N36");
-    N37 = AddItem(N4, "N37", QStringLiteral("Переместить вверх"), 28);
-    N38 = AddItem(N4, "N38", QStringLiteral("Переместить вниз"), 29);
+    N37 = AddItem(
+        N4, "N37", QStringLiteral("Переместить вверх"), MenuImage::Greyed(MenuImage::MoveUp));
+    N38 = AddItem(
+        N4, "N38", QStringLiteral("Переместить вниз"), MenuImage::Greyed(MenuImage::MoveDown));
     N21 = AddSeparator(N4, "N21");
-    N23 = AddItem(N4, "N23", QStringLiteral("Сбросить счет вопроса"), 30);
+    N23 = AddItem(N4, "N23", QStringLiteral("Сбросить счет вопроса"),
+        MenuImage::Greyed(MenuImage::ResetScore));
 
     N42 = AddItem(MainMenu1, "N42", QStringLiteral("Поиск"));
     N42->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     N13 = Named(MainMenu1->addMenu(QStringLiteral("Опрос")), "N13");
-    N14 = AddItem(N13, "N14", QStringLiteral("Старт"), 7);
-    N15 = AddItem(N13, "N15", QStringLiteral("Настройки"), 11);
+    N14 = AddItem(N13, "N14", QStringLiteral("Старт"), MenuImage::Start);
+    N15 = AddItem(N13, "N15", QStringLiteral("Настройки"), MenuImage::QuizSettings);
 
     N43 = Named(MainMenu1->addMenu(QStringLiteral("Помощь")), "N43");
-    N25 = AddItem(N43, "N25", QStringLiteral("Справка"), 13);
+    N25 = AddItem(N43, "N25", QStringLiteral("Справка"), MenuImage::Help);
     N49 = AddSeparator(N43, "N49");
-    N46 = Named(N43->addMenu(ImageList1().Icon(16), QStringLiteral("Обновление")), "N46");
-    N45 = AddItem(N46, "N45", QStringLiteral("Проверить обновление"), 17);
-    N48 = AddItem(N46, "N48", QStringLiteral("Что нового в этой версии"), 15);
+    N46 = Named(
+        N43->addMenu(ImageList1().Icon(MenuImage::Update), QStringLiteral("Обновление")), "N46");
+    N45 = AddItem(N46, "N45", QStringLiteral("Проверить обновление"), MenuImage::CheckUpdate);
+    N48 = AddItem(N46, "N48", QStringLiteral("Что нового в этой версии"), MenuImage::WhatsNew);
     N50 = AddSeparator(N43, "N50");
-    N44 = AddItem(N43, "N44", QStringLiteral("О программе"), 14);
+    N44 = AddItem(N43, "N44", QStringLiteral("О программе"), MenuImage::CheckAll);
 
     N53 = AddItem(MainMenu1, "N53", QStringLiteral("Разработка"));
     N53->setVisible(false);
 
     PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-    Y1 = AddItem(PopupMenu1, "Y1", QStringLiteral("Новый"), 12);
+    Y1 = AddItem(PopupMenu1, "Y1", QStringLiteral("Новый"), MenuImage::Save);
     N8 = AddItem(PopupMenu1, "N8", QStringLiteral("Изменить"));
     N9 = AddItem(PopupMenu1, "N9", QStringLiteral("Удалить"));
     N16 = AddItem(PopupMenu1, "N16", QStringLiteral("Копия"));
@@ -261,14 +266,15 @@ void TForm1::BuildMenus()
     N34 = AddItem(PopupMenu1, "N34", QStringLiteral("Переместить вниз"));
     N19 = AddSeparator(PopupMenu1, "N19");
     N22 = AddItem(PopupMenu1, "N22", QStringLiteral("Сбросить счет вопроса"));
-    N18 = AddItem(PopupMenu1, "N18", QStringLiteral("Отметить все / Снять все"), 14);
+    N18 = AddItem(
+        PopupMenu1, "N18", QStringLiteral("Отметить все / Снять все"), MenuImage::CheckAll);
     N55 = AddSeparator(PopupMenu1, "N55");
     N54 = AddItem(PopupMenu1, "N54", QStringLiteral("Окно просмотра"));
     for (TMenuItem* item : { N8, N9, N16, N35, N34, N22 })
         item->setEnabled(false);
 
     PopupMenu2 = Named(new QMenu(this), "PopupMenu2");
-    N10 = AddItem(PopupMenu2, "N10", QStringLiteral("Добавить"), 13);
+    N10 = AddItem(PopupMenu2, "N10", QStringLiteral("Добавить"), MenuImage::Help);
     N11 = AddItem(PopupMenu2, "N11", QStringLiteral("Переименовать"));
     N12 = AddItem(PopupMenu2, "N12", QStringLiteral("Удалить"));
     N20 = AddSeparator(PopupMenu2, "N20");
@@ -277,15 +283,15 @@ void TForm1::BuildMenus()
     N41 = AddSeparator(PopupMenu2, "N41");
     N24 = AddItem(PopupMenu2, "N24", QStringLiteral("Сбросить счет темы"));
     // The "C" of "Cнять" is a Latin letter in this caption.
-    C1 = AddItem(PopupMenu2, "C1", QStringLiteral("Отметить все / Cнять все"), 14);
+    C1 = AddItem(PopupMenu2, "C1", QStringLiteral("Отметить все / Cнять все"), MenuImage::CheckAll);
     N11->setEnabled(false);
     N12->setEnabled(false);
 
     PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
-    N29 = AddItem(PopupMenu3, "N29", QStringLiteral("Старт"), 7);
-    N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), 9);
+    N29 = AddItem(PopupMenu3, "N29", QStringLiteral("Старт"), MenuImage::Start);
+    N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), MenuImage::RestoreWindow);
     N32 = AddSeparator(PopupMenu3, "N32");
-    N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), 21);
+    N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), MenuImage::Exit);
 
     connect(ListView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
@@ -314,18 +320,21 @@ void TForm1::BuildToolBar()
             widget->setFixedSize(39, 38);
         return action;
     };
-    ToolButton1 = button("ToolButton1", QStringLiteral("Новый вопрос"), 0);
-    ToolButton2 = button("ToolButton2", QStringLiteral("Изменить вопрос"), 1);
-    ToolButton3 = button("ToolButton3", QStringLiteral("Удалить вопрос"), 2);
-    ToolButton4 = button("ToolButton4", QStringLiteral("Копия вопроса"), 3);
+    ToolButton1 = button("ToolButton1", QStringLiteral("Новый вопрос"), MenuImage::NewQuestion);
+    ToolButton2 = button("ToolButton2", QStringLiteral("Изменить вопрос"), MenuImage::Edit);
+    ToolButton3 = button("ToolButton3", QStringLiteral("Удалить вопрос"), MenuImage::Delete);
+    ToolButton4 = button("ToolButton4", QStringLiteral("Копия вопроса"), MenuImage::Copy);
     ToolButton5 = Named(ToolBar1->addSeparator(), "ToolButton5");
-    ToolButton6 = button("ToolButton6", QStringLiteral("Переместить вопрос вверх"), 4);
-    ToolButton7 = button("ToolButton7", QStringLiteral("Переместить вопрос вниз"), 5);
+    ToolButton6
+        = button("ToolButton6", QStringLiteral("Переместить вопрос вверх"), MenuImage::MoveUp);
+    ToolButton7
+        = button("ToolButton7", QStringLiteral("Переместить вопрос вниз"), MenuImage::MoveDown);
     ToolButton8 = Named(ToolBar1->addSeparator(), "ToolButton8");
-    ToolButton9 = button("ToolButton9", QStringLiteral("Сбросить счет вопроса"), 6);
+    ToolButton9
+        = button("ToolButton9", QStringLiteral("Сбросить счет вопроса"), MenuImage::ResetScore);
     ToolButton11 = Named(ToolBar1->addSeparator(), "ToolButton11");
-    ToolButton10 = button("ToolButton10", QStringLiteral("Несколько вопросов"), 10);
-    ToolButton12 = button("ToolButton12", QStringLiteral("Несколько вопросов"), 10);
+    ToolButton10 = button("ToolButton10", QStringLiteral("Несколько вопросов"), MenuImage::Several);
+    ToolButton12 = button("ToolButton12", QStringLiteral("Несколько вопросов"), MenuImage::Several);
     ToolButton12->setCheckable(true);
     ToolButton12->setChecked(true);
     ToolButton12->setVisible(false);
@@ -339,22 +348,14 @@ void TForm1::BuildControllers()
     view.ListModel = ListModel;
     view.StatusBar1 = StatusBar1;
     view.SearchEd = SearchEd;
-    view.N8 = N8;
-    view.N9 = N9;
-    view.N16 = N16;
-    view.N22 = N22;
-    view.N35 = N35;
-    view.N34 = N34;
-    view.N6 = N6;
-    view.N7 = N7;
-    view.N17 = N17;
-    view.N23 = N23;
-    view.N37 = N37;
-    view.N38 = N38;
     view.N11 = N11;
     view.N12 = N12;
     view.N18 = N18;
-    catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view);
+    rowCommands = std::make_unique<RowCommandAvailability>(RowCommandAvailability::AllFaces {
+        { { N8, N6, MenuImage::Edit }, { N9, N7, MenuImage::Delete }, { N16, N17, MenuImage::Copy },
+            { N22, N23, MenuImage::ResetScore }, { N35, N37, MenuImage::MoveUp },
+            { N34, N38, MenuImage::MoveDown } } });
+    catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view, *rowCommands);
     catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
 
     tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, N28, N31 });
@@ -422,13 +423,8 @@ void TForm1::BuildQuestionControllers()
     rows.ListView1 = ListView1;
     rows.ListModel = ListModel;
     rows.StatusBar1 = StatusBar1;
-    rows.N7 = N7;
-    rows.N17 = N17;
-    rows.N37 = N37;
-    rows.N38 = N38;
-    rows.N23 = N23;
-    questionCommands
-        = std::make_unique<QuestionCommands>(rows, Bank, *catalogueView, view, *search);
+    questionCommands = std::make_unique<QuestionCommands>(
+        rows, Bank, *catalogueView, view, *search, *rowCommands);
     QuestionCommands& commands = *questionCommands;
     const auto handle = [this](TMenuItem* item, void (QuestionCommands::*handler)()) {
         connect(item, &QAction::triggered, this, [this, handler] {

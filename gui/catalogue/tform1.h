@@ -26,6 +26,7 @@ class CatalogueFiles;
 class CatalogueView;
 class QuestionCommands;
 class QuizControl;
+class RowCommandAvailability;
 class Search;
 class SectionCommands;
 class Tray;
@@ -161,6 +162,8 @@ public:
     // A quiz runs.
     bool QuizRunning = false;
 
+    // Whether each row command applies, shown on its menu items.
+    std::unique_ptr<RowCommandAvailability> rowCommands;
     // The controllers, one per concern.
     std::unique_ptr<CatalogueView> catalogueView;
     std::unique_ptr<CatalogueFiles> catalogueFiles;
