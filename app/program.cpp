@@ -42,8 +42,7 @@ Program::Program(QStringList arguments)
     Form2 = Create<TForm2>();
     Form1->catalogueView->SetSectionList(Form2->ComboBox1);
     Form3 = Create<TForm3>();
-    Form1->quizControl->SetQuizWindow(Form3);
-    Form1->tray->SetQuizWindow(Form3);
+    Form1->AttachQuizWindow(Form3);
     Form4 = Create<TForm4>();
     // The quiz reads the settings dialog's controls at the moment of use.
     Form1->quizControl->SetSettings(

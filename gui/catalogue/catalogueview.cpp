@@ -28,23 +28,6 @@ CatalogueView::CatalogueView(const Controls& controls, QuestionBank& bank,
     , state_(state)
     , rowCommands_(rowCommands)
 {
-    Connect();
-}
-
-void CatalogueView::Connect()
-{
-    c_.TreeView1->OnAddition = [this] { TreeView1Addition(); };
-    connect(c_.TreeView1, &QTreeWidget::currentItemChanged, this,
-        [this](QTreeWidgetItem* current) { TreeView1Change(current); });
-    c_.ListModel->OnRowChanged = [this](int row) { ListView1Change(row); };
-    // The availability follows the selection itself: on a mouse press Qt moves the current
-    // row before it selects, and a Ctrl-click that deselects moves no current row at all.
-    connect(c_.ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        [this](const QItemSelection& selected, const QItemSelection& deselected) {
-            const QItemSelection& changed = selected.isEmpty() ? deselected : selected;
-            ListView1Change(changed.isEmpty() ? -1 : changed.indexes().constFirst().row());
-        });
-    connect(c_.ListView1, &QAbstractItemView::clicked, this, [this] { ListView1Click(); });
 }
 
 int CatalogueView::SelectedRow() const
@@ -191,10 +174,8 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
 
 void CatalogueView::RefreshAfterQuiz()
 {
-    // The rows show search hits: a section's rows under the hits' mapping would send ticks
-    // and commands to other questions.
-    if (state_.SearchMode && RefreshSearchHits) {
-        RefreshSearchHits();
+    if (state_.SearchMode) {
+        emit SearchHitsOutdated();
         SaveBank(bank_.Themes, WorkingFilePath());
         return;
     }
@@ -225,6 +206,13 @@ void CatalogueView::ListView1Change(int row)
     const int s = state_.FillingList ? -1 : SelectedRow();
     const int n = c_.ListModel->rowCount();
     rowCommands_.ShowForRow(s != -1, s > 0, s != -1 && s < n - 1);
+}
+
+void CatalogueView::ListView1SelectionChange(
+    const QItemSelection& selected, const QItemSelection& deselected)
+{
+    const QItemSelection& changed = selected.isEmpty() ? deselected : selected;
+    ListView1Change(changed.isEmpty() ? -1 : changed.indexes().constFirst().row());
 }
 
 void CatalogueView::ListView1Click()

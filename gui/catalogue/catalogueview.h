@@ -6,10 +6,10 @@
 
 #include <QObject>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QComboBox;
+class QItemSelection;
 class QLineEdit;
 class QTreeView;
 class QTreeWidgetItem;
@@ -73,10 +73,11 @@ public:
     void LeaveSearchMode();
     // row is -1 for a change that names no row.
     void ListView1Change(int row);
+    // The list's selection changed: the availability follows the selection itself, since
+    // on a mouse press Qt moves the current row before it selects, and a Ctrl-click that
+    // deselects moves no current row at all.
+    void ListView1SelectionChange(const QItemSelection& selected, const QItemSelection& deselected);
     void ListView1Click();
-
-    // The refresh after a quiz while hits are shown; the hits are refreshed, not a section.
-    std::function<void()> RefreshSearchHits;
 
     int SelectedRow() const;
     // The question a row of the list shows, through the hits in search mode; nothing for a
@@ -85,8 +86,13 @@ public:
     // The section whose questions the list shows in normal mode; -1 when none is chosen.
     int32_t CurrentSection() const;
 
+signals:
+    // A question was answered while the list shows search hits: the search that made them
+    // runs again, since a section's rows under the hits' mapping would send ticks and
+    // commands to other questions.
+    void SearchHitsOutdated();
+
 private:
-    void Connect();
     // Marks the tree node of the search hit in the selected row.
     void MarkHitOfSelectedRow();
 

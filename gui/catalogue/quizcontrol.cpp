@@ -27,17 +27,6 @@ QuizControl::QuizControl(
     , chance_(ChanceFrom(RandomGenerator()))
 {
     c_.Timer1->setSingleShot(false);
-    connect(c_.Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(c_.N14, &QAction::triggered, this, [this] { N14Click(); });
-    connect(c_.N29, &QAction::triggered, this, [this] { N29Click(); });
-}
-
-void QuizControl::SetQuizWindow(TForm3* window)
-{
-    quizWindow_ = window;
-    // A showing that ends by the close timer or by "выход" refreshes the list and saves.
-    quizWindow_->RefreshAfterShowing = [this] { Guarded([this] { view_.RefreshAfterQuiz(); }); };
-    quizWindow_->QuizTimerActive = [this] { return c_.Timer1->isActive(); };
 }
 
 SelectionMode QuizControl::Mode(const Settings& values) const
@@ -128,8 +117,10 @@ void QuizControl::Timer1Timer()
         if (shown && quizWindow_) {
             quizWindow_->Fill(bank_, *shown);
             showing_ = true;
+            emit ShowingStarted();
             quizWindow_->ShowQuestion();
             showing_ = false;
+            emit ShowingEnded();
             // The dialog may have been changed while the question was up.
             values = settings_.Values ? settings_.Values() : values;
             // 5. The same question comes again until it is answered right, when asked to.

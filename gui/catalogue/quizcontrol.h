@@ -46,7 +46,7 @@ public:
 
     // The quiz window and the settings dialog are created after the catalogue window; the
     // program hands them over then.
-    void SetQuizWindow(TForm3* window);
+    void SetQuizWindow(TForm3* window) { quizWindow_ = window; }
     void SetSettings(SettingsSource settings) { settings_ = std::move(settings); }
     // Draws come from the program's one generator unless a test gives its own.
     void SetChance(Chance chance) { chance_ = std::move(chance); }
@@ -86,6 +86,11 @@ public:
     bool Held() const { return holds_ > 0; }
 
     QuizSelection selection;
+
+signals:
+    // The quiz window asks a question from now until ShowingEnded.
+    void ShowingStarted();
+    void ShowingEnded();
 
 private:
     SelectionMode Mode(const Settings& values) const;

@@ -30,16 +30,15 @@ Search::Search(
 {
     c_.SearchEd->installEventFilter(this);
     c_.Panel1->installEventFilter(this);
-    // The hits take the highlight off the current section without making another section
-    // current, so Qt reports no change when the user picks that section again; its
-    // selection coming back is that change.
-    connect(c_.TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!state_.SearchMode || state_.TreeDragging || !state_.CurrentSectionNode)
-            return;
-        const QList<QTreeWidgetItem*> selected = c_.TreeView1->selectedItems();
-        if (selected.size() == 1 && selected.constFirst() == state_.CurrentSectionNode)
-            CurrentSectionReselected();
-    });
+}
+
+void Search::TreeView1SelectionChange()
+{
+    if (!state_.SearchMode || state_.TreeDragging || !state_.CurrentSectionNode)
+        return;
+    const QList<QTreeWidgetItem*> selected = c_.TreeView1->selectedItems();
+    if (selected.size() == 1 && selected.constFirst() == state_.CurrentSectionNode)
+        CurrentSectionReselected();
 }
 
 bool Search::FieldColoured() const

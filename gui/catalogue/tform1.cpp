@@ -19,6 +19,7 @@
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
+#include "gui/quiz/tform3.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
@@ -32,6 +33,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
@@ -98,6 +100,7 @@ TForm1::TForm1(Windows& owner)
     BuildMenus();
     BuildToolBar();
     BuildControllers();
+    Wire();
     FormCreate();
 }
 
@@ -203,7 +206,6 @@ void TForm1::BuildControls()
     Timer2->setInterval(10000);
 
     SetTreeWidth(DesignSizes::TreeWidth);
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
 }
 
 void TForm1::BuildMenus()
@@ -292,14 +294,6 @@ void TForm1::BuildMenus()
     N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), MenuImage::RestoreWindow);
     N32 = AddSeparator(PopupMenu3, "N32");
     N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), MenuImage::Exit);
-
-    connect(ListView1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
-
-    connect(N25, &QAction::triggered, this, [this] { N25Click(); });
-    connect(N48, &QAction::triggered, this, [this] { N48Click(); });
-    connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });
-    connect(N53, &QAction::triggered, this, [this] { windows.F5->show(); });
 }
 
 void TForm1::BuildToolBar()
@@ -358,22 +352,11 @@ void TForm1::BuildControllers()
     catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view, *rowCommands);
     catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
 
-    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, N28, N31 });
+    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3 });
     quizControl = std::make_unique<QuizControl>(QuizControl::Controls { Timer1, Timer2, N14, N29 },
         Bank, *catalogueView, *tray, QuizRunning);
-    tray->QuizShowing = [quiz = quizControl.get()] { return quiz->Showing(); };
-    catalogueFiles->OnCatalogueReplaced = [quiz = quizControl.get()] { quiz->CatalogueReplaced(); };
-    connect(N26, &QAction::triggered, this, [this] { tray->MinimiseToTray(); });
-    connect(N27, &QAction::triggered, this, [this] { N27Click(); });
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
-        [this](int column) { quizControl->ListView1ColumnClick(column); });
 
     BuildQuestionControllers();
-
-    CatalogueFiles& files = *catalogueFiles;
-    connect(N2, &QAction::triggered, this, [&files] { Guarded([&files] { files.N2Click(); }); });
-    connect(N30, &QAction::triggered, this, [&files] { Guarded([&files] { files.N30Click(); }); });
-    connect(N3, &QAction::triggered, this, [&files] { Guarded([&files] { files.N3Click(); }); });
     BuildSectionControllers();
 }
 
@@ -384,13 +367,6 @@ void TForm1::BuildSectionControllers()
     commands.TreeView1 = TreeView1;
     commands.ListModel = ListModel;
     commands.PopupMenu2 = PopupMenu2;
-    commands.N10 = N10;
-    commands.N11 = N11;
-    commands.N12 = N12;
-    commands.N39 = N39;
-    commands.N40 = N40;
-    commands.N24 = N24;
-    commands.C1 = C1;
     sectionCommands = std::make_unique<SectionCommands>(commands, Bank, *catalogueView, view);
     treeDragDrop
         = std::make_unique<TreeDragDrop>(TreeDragDrop::Controls { TreeView1, &TreePenColor }, Bank,
@@ -414,10 +390,6 @@ void TForm1::BuildQuestionControllers()
     bar.StatusBar1 = StatusBar1;
     bar.N18 = N18;
     search = std::make_unique<Search>(bar, Bank, *catalogueView, view);
-    catalogueView->RefreshSearchHits = [found = search.get()] { found->RefreshHits(); };
-    connect(
-        BitBtn1, &QToolButton::clicked, this, [found = search.get()] { found->BitBtn1Click(); });
-    connect(N42, &QAction::triggered, this, [found = search.get()] { found->N42Click(); });
 
     QuestionCommands::Controls rows;
     rows.ListView1 = ListView1;
@@ -425,19 +397,72 @@ void TForm1::BuildQuestionControllers()
     rows.StatusBar1 = StatusBar1;
     questionCommands = std::make_unique<QuestionCommands>(
         rows, Bank, *catalogueView, view, *search, *rowCommands);
-    QuestionCommands& commands = *questionCommands;
-    const auto handle = [this](TMenuItem* item, void (QuestionCommands::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, handler] {
-            Guarded([this, handler] { (questionCommands.get()->*handler)(); });
-        });
+}
+
+void TForm1::Wire()
+{
+    // The frame's own controls and commands.
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
+    connect(N25, &QAction::triggered, this, [this] { N25Click(); });
+    connect(N48, &QAction::triggered, this, [this] { N48Click(); });
+    connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });
+    connect(N53, &QAction::triggered, this, [this] { windows.F5->show(); });
+    connect(N27, &QAction::triggered, this, [this] { N27Click(); });
+
+    // The tree and the list.
+    CatalogueView* shown = catalogueView.get();
+    connect(TreeView1, &TTreeView::NodeAdded, shown, &CatalogueView::TreeView1Addition);
+    connect(TreeView1, &QTreeWidget::currentItemChanged, shown,
+        [shown](QTreeWidgetItem* current) { shown->TreeView1Change(current); });
+    connect(ListModel, &QuestionListModel::RowChanged, shown, &CatalogueView::ListView1Change);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, shown,
+        &CatalogueView::ListView1SelectionChange);
+    connect(ListView1, &QAbstractItemView::clicked, shown, [shown] { shown->ListView1Click(); });
+
+    // The file commands.
+    CatalogueFiles* files = catalogueFiles.get();
+    const auto file = [files](TMenuItem* item, void (CatalogueFiles::*handler)()) {
+        connect(item, &QAction::triggered, files,
+            [files, handler] { Guarded([files, handler] { (files->*handler)(); }); });
     };
-    handle(N9, &QuestionCommands::N9Click);
-    handle(N16, &QuestionCommands::N16Click);
-    handle(N35, &QuestionCommands::N35Click);
-    handle(N34, &QuestionCommands::N34Click);
-    handle(N22, &QuestionCommands::N22Click);
-    handle(N18, &QuestionCommands::N18Click);
-    // The main-menu twins and the tool buttons only click the pop-up item, which decides.
+    file(N2, &CatalogueFiles::N2Click);
+    file(N30, &CatalogueFiles::N30Click);
+    file(N3, &CatalogueFiles::N3Click);
+
+    // The tray and the quiz.
+    Tray* icon = tray.get();
+    QuizControl* quiz = quizControl.get();
+    connect(N26, &QAction::triggered, icon, [icon] { icon->MinimiseToTray(); });
+    connect(N28, &QAction::triggered, icon, [icon] { icon->N28Click(); });
+    connect(N31, &QAction::triggered, icon, [icon] { icon->N31Click(); });
+    connect(Timer1, &QTimer::timeout, quiz, [quiz] { quiz->Timer1Timer(); });
+    connect(N14, &QAction::triggered, quiz, [quiz] { quiz->N14Click(); });
+    connect(N29, &QAction::triggered, quiz, [quiz] { quiz->N29Click(); });
+    connect(ListView1->header(), &QHeaderView::sectionClicked, quiz,
+        [quiz](int column) { quiz->ListView1ColumnClick(column); });
+
+    // The search bar.
+    Search* found = search.get();
+    connect(BitBtn1, &QToolButton::clicked, found, [found] { found->BitBtn1Click(); });
+    connect(N42, &QAction::triggered, found, [found] { found->N42Click(); });
+    connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, found,
+        [found] { found->TreeView1SelectionChange(); });
+
+    // The row commands. The main-menu twins and the tool buttons only click the pop-up
+    // item, which decides.
+    QuestionCommands* rows = questionCommands.get();
+    const auto row = [rows](TMenuItem* item, void (QuestionCommands::*handler)()) {
+        connect(item, &QAction::triggered, rows,
+            [rows, handler] { Guarded([rows, handler] { (rows->*handler)(); }); });
+    };
+    row(N9, &QuestionCommands::N9Click);
+    row(N16, &QuestionCommands::N16Click);
+    row(N35, &QuestionCommands::N35Click);
+    row(N34, &QuestionCommands::N34Click);
+    row(N22, &QuestionCommands::N22Click);
+    row(N18, &QuestionCommands::N18Click);
     const auto forward = [this](QAction* from, TMenuItem* to) {
         connect(from, &QAction::triggered, to, [to] { to->trigger(); });
     };
@@ -451,7 +476,43 @@ void TForm1::BuildQuestionControllers()
     forward(ToolButton7, N34);
     forward(N23, N22);
     forward(ToolButton9, N22);
-    connect(ToolButton10, &QAction::triggered, this, [&commands] { commands.ToolButton10Click(); });
+    connect(ToolButton10, &QAction::triggered, rows, [rows] { rows->ToolButton10Click(); });
+
+    // The tree's menu.
+    SectionCommands* sections = sectionCommands.get();
+    const auto section = [sections](TMenuItem* item, void (SectionCommands::*handler)()) {
+        connect(item, &QAction::triggered, sections,
+            [sections, handler] { Guarded([sections, handler] { (sections->*handler)(); }); });
+    };
+    section(N10, &SectionCommands::N10Click);
+    section(N11, &SectionCommands::N11Click);
+    section(N12, &SectionCommands::N12Click);
+    section(N39, &SectionCommands::N39Click);
+    section(N40, &SectionCommands::N40Click);
+    section(N24, &SectionCommands::N24Click);
+    section(C1, &SectionCommands::C1Click);
+
+    // What the controllers tell one another.
+    connect(files, &CatalogueFiles::CatalogueReplaced, quiz, [quiz] { quiz->CatalogueReplaced(); });
+    connect(shown, &CatalogueView::SearchHitsOutdated, found, [found] { found->RefreshHits(); });
+    connect(quiz, &QuizControl::ShowingStarted, icon, [icon] { icon->SetQuizShowing(true); });
+    connect(quiz, &QuizControl::ShowingEnded, icon, [icon] { icon->SetQuizShowing(false); });
+}
+
+void TForm1::WireQuizWindow(TForm3& window)
+{
+    // A showing that ends by the close timer or by "выход" refreshes the list and saves.
+    CatalogueView* shown = catalogueView.get();
+    connect(&window, &TForm3::ShowingEnded, shown,
+        [shown] { Guarded([shown] { shown->RefreshAfterQuiz(); }); });
+    window.QuizTimerActive = [timer = Timer1] { return timer->isActive(); };
+}
+
+void TForm1::AttachQuizWindow(TForm3* window)
+{
+    quizControl->SetQuizWindow(window);
+    tray->SetQuizWindow(window);
+    WireQuizWindow(*window);
 }
 
 void TForm1::FormCreate()

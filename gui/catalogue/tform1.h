@@ -33,6 +33,7 @@ class Tray;
 class TreeDragDrop;
 class QuestionListModel;
 class TMenuItem;
+class TForm3;
 class TStatusBar;
 class TTreeView;
 
@@ -185,6 +186,9 @@ public:
     int SearchButtonDistance = 0;
     int SearchBoxDistance = 0;
 
+    // The windows created after this one, handed over by the program as it creates them.
+    void AttachQuizWindow(TForm3* window);
+
     void FormCreate();
     // Keeps the search bar at its distances from the right edge for a new width.
     void FormCanResize(int newWidth);
@@ -217,6 +221,10 @@ private:
     void BuildControllers();
     void BuildQuestionControllers();
     void BuildSectionControllers();
+    // Every command and control event of the window, and what the controllers tell one
+    // another, connected in one place.
+    void Wire();
+    void WireQuizWindow(TForm3& window);
     void N25Click();
     void N27Click();
     void N48Click();
