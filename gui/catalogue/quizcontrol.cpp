@@ -18,12 +18,11 @@
 namespace memoral {
 
 QuizControl::QuizControl(
-    const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray, bool& running)
+    const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray)
     : c_(controls)
     , bank_(bank)
     , view_(view)
     , tray_(tray)
-    , running_(running)
     , chance_(ChanceFrom(RandomGenerator()))
 {
     c_.Timer1->setSingleShot(false);

@@ -41,8 +41,7 @@ public:
         std::function<std::vector<std::string>()> WatchList;
     };
 
-    QuizControl(const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray,
-        bool& running);
+    QuizControl(const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray);
 
     // The quiz window and the settings dialog are created after the catalogue window; the
     // program hands them over then.
@@ -51,6 +50,8 @@ public:
     // Draws come from the program's one generator unless a test gives its own.
     void SetChance(Chance chance) { chance_ = std::move(chance); }
 
+    // A quiz runs: started and not stopped since.
+    bool Running() const { return running_; }
     // Starts a stopped quiz, stops a running one. A start without a checked question shows
     // its message and leaves the quiz stopped.
     void StartStopQuiz();
@@ -102,7 +103,7 @@ private:
     QuestionBank& bank_;
     CatalogueView& view_;
     Tray& tray_;
-    bool& running_;
+    bool running_ = false;
     TForm3* quizWindow_ = nullptr;
     SettingsSource settings_;
     Chance chance_;

@@ -15,6 +15,7 @@
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/sectionchecks.h"
@@ -33,10 +34,10 @@ namespace {
 class SectionCommandsTest : public ProgramFixture
 {
 protected:
-    TForm1& Show(Sections sections)
+    TForm1Parts& Show(Sections sections)
     {
         Start();
-        form = program->Form1;
+        form = &Inside(*program->Form1);
         form->Bank.Themes = std::move(sections);
         form->catalogueView->RebuildExpanded();
         form->TreeView1->expandAll();
@@ -72,7 +73,7 @@ protected:
             Section("B1", 4, { Question("b1", "w", 1) }) };
     }
 
-    TForm1* form = nullptr;
+    TForm1Parts* form = nullptr;
 };
 
 TEST_F(SectionCommandsTest, AddUnderTheRootAppendsATopLevelSectionThatBecomesCurrent)
@@ -430,7 +431,7 @@ TEST_F(SectionCommandsTest, AMenuOpenedFromTheKeyboardKeepsTheCurrentSection)
     // The pointer rests over B.
     PointerMove(viewport, form->TreeView1->visualItemRect(form->TreeView1->Node(4)).center());
     Select(3);
-    QApplication::setActiveWindow(form);
+    QApplication::setActiveWindow(program->Form1);
     form->TreeView1->setFocus();
     // The Menu key reaches the tree as a keyboard context menu event from the window
     // system; Shift+F10 as a key.

@@ -1,8 +1,5 @@
 #include "gui/catalogue/tform1.h"
 
-#include "core/bank/questionfile.h"
-#include "core/bank/snapshotsave.h"
-#include "core/bank/workingfile.h"
 #include "core/settings/designsettings.h"
 #include "core/system/error.h"
 #include "core/system/random.h"
@@ -20,6 +17,7 @@
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
 #include "gui/quiz/tform3.h"
+#include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
@@ -353,8 +351,8 @@ void TForm1::BuildControllers()
     catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
 
     tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3 });
-    quizControl = std::make_unique<QuizControl>(QuizControl::Controls { Timer1, Timer2, N14, N29 },
-        Bank, *catalogueView, *tray, QuizRunning);
+    quizControl = std::make_unique<QuizControl>(
+        QuizControl::Controls { Timer1, Timer2, N14, N29 }, Bank, *catalogueView, *tray);
 
     BuildQuestionControllers();
     BuildSectionControllers();
@@ -515,9 +513,43 @@ void TForm1::AttachQuizWindow(TForm3* window)
     WireQuizWindow(*window);
 }
 
+void TForm1::AttachSectionList(QComboBox* list)
+{
+    catalogueView->SetSectionList(list);
+}
+
+void TForm1::AttachSettings(const TForm4* dialog)
+{
+    // The quiz reads the dialog's controls at the moment of use.
+    quizControl->SetSettings(
+        { [dialog] { return dialog->LiveSettings(); }, [dialog] { return dialog->WatchList(); } });
+}
+
+void TForm1::LoadWorkingFile()
+{
+    catalogueFiles->LoadWorkingFile();
+}
+
+bool TForm1::StartQuiz()
+{
+    if (!quizControl->Running())
+        quizControl->StartStopQuiz();
+    return quizControl->Running();
+}
+
+void TForm1::MinimiseToTray()
+{
+    tray->MinimiseToTray();
+}
+
+void TForm1::StopQuiz()
+{
+    if (quizControl->Running())
+        quizControl->StartStopQuiz();
+}
+
 void TForm1::FormCreate()
 {
-    QuizRunning = false;
     quizControl->selection.DrawnIndices.Clear();
     SeedRandomFromClock();
     Bank.Reset();
@@ -595,36 +627,11 @@ void TForm1::ApplySizes(const SettingsFile& file)
     }
 }
 
-bool TForm1::FormClose()
-{
-    return SaveAtExit() && windows.F5CS->close();
-}
-
-bool TForm1::SaveAtExit()
-{
-    if (QuizRunning)
-        quizControl->StartStopQuiz();
-    try {
-        SaveBank(Bank.Themes, WorkingFilePath());
-    } catch (const std::exception& error) {
-        // The window stays so that the catalogue in memory is not lost with it.
-        ShowError(QString::fromUtf8(error.what())
-            + QStringLiteral("\n\nКаталог не сохранён, поэтому окно не закрыто. Освободите "
-                             "место на диске или исправьте доступ к файлу и закройте окно "
-                             "снова, либо сохраните каталог в другой файл командой "
-                             "«Файл» › «Сохранить»."));
-        return false;
-    }
-    // A save started from the settings dialog may still be writing the settings file.
-    TThrSave::WaitForAll();
-    if (SaveSettings)
-        SaveSettings();
-    return true;
-}
-
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (windows.F5CS->Closed() || FormClose())
+    // The program's exit writes the catalogue first; when that fails, the window stays so
+    // that the catalogue in memory is not lost with it.
+    if (windows.F5CS->Closed() || !exit_ || exit_())
         event->accept();
     else
         event->ignore();
