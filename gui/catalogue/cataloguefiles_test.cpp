@@ -104,6 +104,7 @@ TEST_F(Persistence, UnreadableWorkingFileIsKeptAsideAndTheProgramStartsEmpty)
 {
     const QByteArray broken = "<?xml version=\"1.0\"?><Interrogation><t Name=\"x\"";
     WriteFile(QStringLiteral("questions.qls"), broken);
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     Start();
     TForm1Parts& form = Inside(*program->Form1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -175,7 +176,7 @@ TEST_F(Persistence, FailedOpenLeavesTheCatalogueTreeAndFilesAsTheyWere)
     TForm1Parts& form = Inside(*program->Form1);
     const QByteArray working = ReadFile(QStringLiteral("questions.qls"));
     dialogs.fileNames = { bad };
-    dialogs.answers = { QMessageBox::Yes };
+    dialogs.answers = { QMessageBox::Yes, QMessageBox::Ok };
     form.N2->trigger();
     ASSERT_EQ(dialogs.messages.size(), 2u); // the question, then the error
     EXPECT_EQ(dialogs.messages[1].icon, QMessageBox::Critical);
@@ -234,6 +235,7 @@ TEST_F(Persistence, FailedSaveReportsTheErrorAndKeepsTheCatalogue)
     TForm1Parts& form = Inside(*program->Form1);
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.xml")));
     dialogs.fileNames = { FilePath(QStringLiteral("taken.xml")) };
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     form.N3->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
@@ -279,6 +281,7 @@ TEST_F(Persistence, MergeOfABadOrEmptyFileChangesNothing)
         = { FilePath(QStringLiteral("none.xml")), FilePath(QStringLiteral("bad.xml")) };
     form.N30->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     form.N30->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);

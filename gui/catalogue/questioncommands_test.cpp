@@ -170,6 +170,8 @@ TEST_P(FromEachPlace, RunsTheOneHandlerOfItsCommand)
         }
         return {};
     }();
+    if (c.command == Command::Delete)
+        dialogs.answers = { QMessageBox::Yes };
     switch (c.place) {
     case Place::PopupItem:
         faces.item->trigger();
@@ -230,6 +232,7 @@ TEST_F(QuestionCommandsTest, DeleteAsksAndYesRemovesTheQuestionWithItsCheck)
 {
     TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 0);
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const ShownMessage& asked = dialogs.messages[0];
@@ -273,6 +276,7 @@ TEST_F(QuestionCommandsTest, DeletingTheOnlyUncheckedQuestionLeavesAnEmptySectio
     TForm1Parts& form
         = Show({ Section("Все", 0), Section("Одна", 0, { Question("q", "a", 0, false) }) }, 1);
     ClickRow(form, 0);
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     const TTheme& only = form.Bank.Themes[1];
     EXPECT_EQ(only.Size(), 0);
@@ -400,6 +404,7 @@ TEST_F(QuestionCommandsTest, SeveralQuestionsSaysItIsNotReadyAndChangesNothing)
 {
     TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 2);
+    dialogs.answers = { QMessageBox::Ok };
     ClickToolButton(form, form.ToolButton10);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Функция в разработке.."));
@@ -420,6 +425,7 @@ TEST_F(QuestionCommandsTest, DeletingAHitKeepsEveryOtherRowOnItsQuestion)
     Search(form, QStringLiteral("КОТ"));
     ASSERT_EQ(Rows(form), (QStringList { "кот", "кот один", "кот два", "кот три" }));
     ClickRow(form, 2);
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "кот один", "сова", "кот три" }));
     EXPECT_EQ(Rows(form), (QStringList { "кот", "кот один", "кот три" }));
@@ -497,6 +503,7 @@ TEST_F(QuestionCommandsTest, DeleteActsOnTheQuestionAskedAboutAfterTheListWasRef
     ClickRow(form, 1);
     dialogs.onMessage
         = [&form](const ShownMessage&) { form.catalogueView->RefreshQuestionList(2, false); };
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     EXPECT_EQ(Questions(form.Bank.Themes[1]), (QStringList { "кот", "конь" }));
     EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "сова", "кот-птица" }));
@@ -508,6 +515,7 @@ TEST_F(QuestionCommandsTest, DeleteActsOnTheQuestionAskedAboutAfterTheListWasRef
     // The same section refilled under the box: its row goes, the others stay.
     ClickRow(form, 0);
     dialogs.onMessage = [&form](const ShownMessage&) { form.catalogueView->RefreshAfterQuiz(); };
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "кот-птица" }));
     EXPECT_EQ(Rows(form), (QStringList { "кот-птица" }));
@@ -520,6 +528,7 @@ TEST_F(QuestionCommandsTest, DeleteOfAHitAfterTheHitsWereRefreshedRemovesItsOwnR
     ClickRow(form, 1);
     // A question answered over the box: the hits are refreshed and the file written.
     dialogs.onMessage = [&form](const ShownMessage&) { form.catalogueView->RefreshAfterQuiz(); };
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "сова" }));
     EXPECT_EQ(Rows(form), (QStringList { "кот" }));

@@ -93,6 +93,7 @@ std::string Cp(const char* utf8)
 TEST_F(Quiz, StartWithoutACheckedQuestionShowsTheMessageAndStaysStopped)
 {
     StartOn({ Section("Все", 0, { Question("q", "a", 0, false) }) });
+    dialogs.answers = { QMessageBox::Ok };
     form->N14->trigger();
     EXPECT_FALSE(form->quizControl->Running());
     EXPECT_FALSE(form->Timer1->isActive());
@@ -221,6 +222,7 @@ TEST_F(Quiz, TheDiagnosticMessageTellsTheIntervalTheTimerAndTheWatchedPrograms)
     StartOn(ThreeChecked());
     quiz->ListView1ColumnClick(0);
     EXPECT_TRUE(dialogs.messages.empty());
+    dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok };
     quiz->ListView1ColumnClick(2);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -441,6 +443,7 @@ TEST_F(TrayStates, ExitFromTheTrayWithAFailedSaveBringsTheWindowBack)
     ASSERT_FALSE(window->isVisible());
     QFile::remove(FilePath(QStringLiteral("questions.qls")));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("questions.qls")));
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     form->N31->trigger();
     EXPECT_FALSE(program->Ended());
     EXPECT_TRUE(window->isVisible());
@@ -491,6 +494,7 @@ TEST_F(Quiz, TheWordStartWithTrayOnStartKeepsTheWindowOutOfSight)
 
 TEST_F(Quiz, TheWordStartWithNothingCheckedShowsTheMessageAndTheWindow)
 {
+    dialogs.answers = { QMessageBox::Ok };
     StartOn({ Section("Все", 0, { Question("q", "a", 0, false) }) }, { QStringLiteral("start") });
     EXPECT_FALSE(form->quizControl->Running());
     ASSERT_EQ(dialogs.messages.size(), 1u);

@@ -186,6 +186,7 @@ TEST_F(SectionCommandsTest, TheRootCanBeNeitherRenamedNorDeleted)
     Select(0);
     EXPECT_FALSE(form->N11->isEnabled());
     EXPECT_FALSE(form->N12->isEnabled());
+    // An answer ready for a box that must not come.
     dialogs.inputs = { QStringLiteral("Другое") };
     Commands().N11Click();
     Commands().N12Click();
@@ -193,6 +194,8 @@ TEST_F(SectionCommandsTest, TheRootCanBeNeitherRenamedNorDeleted)
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(form->Bank.Themes, Tree());
     EXPECT_FALSE(Written());
+    EXPECT_EQ(dialogs.inputs.size(), 1u);
+    dialogs.inputs.clear();
 }
 
 struct DeleteCase
@@ -213,7 +216,8 @@ TEST_P(Delete, RemovesTheRunAfterAskingWhenTheSectionIsNotEmpty)
     const DeleteCase& test = GetParam();
     Show(Tree());
     Select(test.section);
-    dialogs.answers = { test.answer };
+    if (test.asks)
+        dialogs.answers = { test.answer };
     Commands().N12Click();
     ASSERT_EQ(dialogs.messages.size(), test.asks ? 1u : 0u);
     if (test.asks) {
@@ -471,15 +475,18 @@ TEST_F(SectionCommandsTest, EveryCommandFirstEndsSearchMode)
         QPalette green;
         green.setColor(QPalette::Base, QColor(215, 255, 215));
         form->SearchEd->setPalette(green);
-        dialogs.inputs = { QStringLiteral("Новое") };
         switch (command) {
         case 0:
+            dialogs.inputs = { QStringLiteral("Новое") };
             Commands().N10Click();
             break;
         case 1:
+            dialogs.inputs = { QStringLiteral("Новое") };
             Commands().N11Click();
             break;
         case 2:
+            // Section 2 has questions: the delete asks first.
+            dialogs.answers = { QMessageBox::Yes };
             Commands().N12Click();
             break;
         case 3:
@@ -555,7 +562,10 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
         }
         case 2:
             what = "delete " + std::to_string(section);
-            dialogs.answers = { QMessageBox::Yes };
+            // A section with questions or subsections is deleted after a "Да"; the root
+            // never is, and nothing is asked for it.
+            if (section > 0 && DeleteNeedsConfirmation(shadow, section))
+                dialogs.answers = { QMessageBox::Yes };
             DeleteSection(shadow, section);
             expected = 0;
             Commands().N12Click();

@@ -269,6 +269,7 @@ TEST_F(CatalogueWindow, FailedWriteAtCloseShowsTheErrorAndKeepsTheProgramRunning
     // A folder where the file should be makes the write fail.
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("questions.qls")));
     TForm1& window = *program->Form1;
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(program->Ended());
@@ -296,6 +297,7 @@ TEST_F(CatalogueWindow, HelpAndNewsShowTheirMessages)
 {
     Start();
     TForm1Parts& form = Inside(*program->Form1);
+    dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok };
     form.N25->trigger();
     form.N48->trigger();
     ASSERT_EQ(dialogs.messages.size(), 2u);
