@@ -83,6 +83,14 @@ TMenuItem* AddSeparator(QWidget* menu, const char* name)
     return AddItem(menu, name, QStringLiteral("-"));
 }
 
+// A menu item to a handler that can fail: the error box says why.
+template<class Controller>
+void Guard(TMenuItem* item, Controller* controller, void (Controller::*handler)())
+{
+    QObject::connect(item, &QAction::triggered, controller,
+        [controller, handler] { Guarded([controller, handler] { (controller->*handler)(); }); });
+}
+
 } // namespace
 
 TForm1::TForm1(Windows& owner)
@@ -421,13 +429,9 @@ void TForm1::Wire()
 
     // The file commands.
     CatalogueFiles* files = catalogueFiles.get();
-    const auto file = [files](TMenuItem* item, void (CatalogueFiles::*handler)()) {
-        connect(item, &QAction::triggered, files,
-            [files, handler] { Guarded([files, handler] { (files->*handler)(); }); });
-    };
-    file(N2, &CatalogueFiles::N2Click);
-    file(N30, &CatalogueFiles::N30Click);
-    file(N3, &CatalogueFiles::N3Click);
+    Guard(N2, files, &CatalogueFiles::N2Click);
+    Guard(N30, files, &CatalogueFiles::N30Click);
+    Guard(N3, files, &CatalogueFiles::N3Click);
 
     // The tray and the quiz.
     Tray* icon = tray.get();
@@ -451,16 +455,12 @@ void TForm1::Wire()
     // The row commands. The main-menu twins and the tool buttons only click the pop-up
     // item, which decides.
     QuestionCommands* rows = questionCommands.get();
-    const auto row = [rows](TMenuItem* item, void (QuestionCommands::*handler)()) {
-        connect(item, &QAction::triggered, rows,
-            [rows, handler] { Guarded([rows, handler] { (rows->*handler)(); }); });
-    };
-    row(N9, &QuestionCommands::N9Click);
-    row(N16, &QuestionCommands::N16Click);
-    row(N35, &QuestionCommands::N35Click);
-    row(N34, &QuestionCommands::N34Click);
-    row(N22, &QuestionCommands::N22Click);
-    row(N18, &QuestionCommands::N18Click);
+    Guard(N9, rows, &QuestionCommands::N9Click);
+    Guard(N16, rows, &QuestionCommands::N16Click);
+    Guard(N35, rows, &QuestionCommands::N35Click);
+    Guard(N34, rows, &QuestionCommands::N34Click);
+    Guard(N22, rows, &QuestionCommands::N22Click);
+    Guard(N18, rows, &QuestionCommands::N18Click);
     const auto forward = [this](QAction* from, TMenuItem* to) {
         connect(from, &QAction::triggered, to, [to] { to->trigger(); });
     };
@@ -478,17 +478,13 @@ void TForm1::Wire()
 
     // The tree's menu.
     SectionCommands* sections = sectionCommands.get();
-    const auto section = [sections](TMenuItem* item, void (SectionCommands::*handler)()) {
-        connect(item, &QAction::triggered, sections,
-            [sections, handler] { Guarded([sections, handler] { (sections->*handler)(); }); });
-    };
-    section(N10, &SectionCommands::N10Click);
-    section(N11, &SectionCommands::N11Click);
-    section(N12, &SectionCommands::N12Click);
-    section(N39, &SectionCommands::N39Click);
-    section(N40, &SectionCommands::N40Click);
-    section(N24, &SectionCommands::N24Click);
-    section(C1, &SectionCommands::C1Click);
+    Guard(N10, sections, &SectionCommands::N10Click);
+    Guard(N11, sections, &SectionCommands::N11Click);
+    Guard(N12, sections, &SectionCommands::N12Click);
+    Guard(N39, sections, &SectionCommands::N39Click);
+    Guard(N40, sections, &SectionCommands::N40Click);
+    Guard(N24, sections, &SectionCommands::N24Click);
+    Guard(C1, sections, &SectionCommands::C1Click);
 
     // What the controllers tell one another.
     connect(files, &CatalogueFiles::CatalogueReplaced, quiz, [quiz] { quiz->CatalogueReplaced(); });
