@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     // manager ends the program itself afterwards (a program must not quit here).
     QObject::connect(
         &application, &QGuiApplication::commitDataRequest, &application,
-        [&](QSessionManager&) { program->Form1->SaveAtExit(); }, Qt::DirectConnection);
+        [&](QSessionManager&) { program->SaveAtExit(); }, Qt::DirectConnection);
 
     return QApplication::exec();
 }

@@ -1,12 +1,11 @@
 #include "app/program.h"
 
 #include "app/startupload.h"
+#include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
+#include "core/bank/workingfile.h"
 #include "core/settings/savesettings.h"
-#include "gui/catalogue/catalogueview.h"
-#include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
-#include "gui/catalogue/tray.h"
 #include "gui/editor/tform2.h"
 #include "gui/editor/tform6.h"
 #include "gui/editor/tform8.h"
@@ -38,16 +37,13 @@ Program::Program(QStringList arguments)
 {
     F5CS = Create<TF5CS>();
     Form1 = Create<TForm1>();
-    Form1->SaveSettings = [this] { SaveSettings(); };
+    Form1->AttachExit([this] { return Exit(); });
     Form2 = Create<TForm2>();
-    Form1->catalogueView->SetSectionList(Form2->ComboBox1);
+    Form1->AttachSectionList(Form2->ComboBox1);
     Form3 = Create<TForm3>();
-    Form1->quizControl->SetQuizWindow(Form3);
-    Form1->tray->SetQuizWindow(Form3);
+    Form1->AttachQuizWindow(Form3);
     Form4 = Create<TForm4>();
-    // The quiz reads the settings dialog's controls at the moment of use.
-    Form1->quizControl->SetSettings(
-        { [this] { return Form4->LiveSettings(); }, [this] { return Form4->WatchList(); } });
+    Form1->AttachSettings(Form4);
     // The loader runs as part of the settings dialog's creation, before the later windows
     // exist; an error while loading is shown and the creation goes on.
     Guarded([this] { StartupLoad(*this, Arguments); });
@@ -84,14 +80,39 @@ void Program::SaveSettings()
 
 void Program::StartSnapshotSave()
 {
-    TThrSave::Start(CaptureSettings(), Form1->Bank);
+    TThrSave::Start(CaptureSettings(), Form1->Catalogue());
+}
+
+bool Program::SaveAtExit()
+{
+    Form1->StopQuiz();
+    try {
+        SaveBank(Form1->Catalogue().Themes, WorkingFilePath());
+    } catch (const std::exception& error) {
+        // The window stays so that the catalogue in memory is not lost with it.
+        ShowError(QString::fromUtf8(error.what())
+            + QStringLiteral("\n\nКаталог не сохранён, поэтому окно не закрыто. Освободите "
+                             "место на диске или исправьте доступ к файлу и закройте окно "
+                             "снова, либо сохраните каталог в другой файл командой "
+                             "«Файл» › «Сохранить»."));
+        return false;
+    }
+    // A save started from the settings dialog may still be writing the settings file.
+    TThrSave::WaitForAll();
+    SaveSettings();
+    return true;
+}
+
+bool Program::Exit()
+{
+    return SaveAtExit() && F5CS->close();
 }
 
 bool Program::Shutdown()
 {
     if (Ended())
         return true;
-    return Form1->FormClose();
+    return Exit();
 }
 
 bool Program::Ended() const

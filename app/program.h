@@ -13,7 +13,8 @@ struct SettingsFile;
 
 // Owns every window of the run. Each window is created once, in the fixed order, and
 // reaches the others through the Windows this program fills. What spans several windows
-// is composed here: the start-up loader, the settings capture and the snapshot save.
+// is composed here: the start-up loader, the settings capture, the snapshot save and the
+// exit.
 class Program final : public Windows
 {
     Q_DISABLE_COPY_MOVE(Program)
@@ -36,8 +37,15 @@ public:
     // this moment.
     void StartSnapshotSave();
 
-    // Ends the run as a close of the catalogue window does (used for the session's end and
-    // for termination signals); false when a failed save kept the program running.
+    // The exit's saves: the quiz stopped, "questions.qls" written (when that fails, the error
+    // box and false), a snapshot save still running waited for, "settings.ini" written.
+    // The desktop session's end runs only these.
+    bool SaveAtExit();
+    // The exit: its saves, then the end of the run; false when a failed save kept the
+    // program running. A close of the catalogue window (its "Выход" and the tray's) runs it.
+    bool Exit();
+    // Ends the run as a close of the catalogue window does, once (used for termination
+    // signals); false when a failed save kept the program running.
     bool Shutdown();
     // The close steps have run and the main window is closed.
     bool Ended() const;

@@ -2,15 +2,11 @@
 
 #include "core/settings/settingsfile.h"
 #include "core/system/programfolder.h"
-#include "gui/catalogue/cataloguefiles.h"
-#include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
-#include "gui/catalogue/tray.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/windows.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 
 namespace memoral {
@@ -31,16 +27,15 @@ void StartupLoad(Windows& windows, const QStringList& arguments)
 
     // 2. The working question file. A file that cannot be read is reported, and the start
     // goes on with the empty catalogue, so the user still gets a window to work in.
-    Guarded([&windows] { windows.Form1->catalogueFiles->LoadWorkingFile(); });
+    Guarded([&windows] { windows.Form1->LoadWorkingFile(); });
 
     // 3-4. The word "start" among the arguments (exactly so spelled; the first is the
     // program's own name) starts a quiz; with a quiz running and tray-on-start checked, the
     // catalogue window stays hidden in the tray.
     TForm1& catalogue = *windows.Form1;
     if (arguments.mid(1).contains(QStringLiteral("start"))) {
-        catalogue.quizControl->StartStopQuiz();
-        if (catalogue.QuizRunning && windows.Form4->CheckBox1->isChecked()) {
-            catalogue.tray->MinimiseToTray();
+        if (catalogue.StartQuiz() && windows.Form4->LiveSettings().TrayOnStart) {
+            catalogue.MinimiseToTray();
             return;
         }
     }

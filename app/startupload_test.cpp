@@ -10,6 +10,7 @@
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/files.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/programfixture.h"
 
 #include <QApplication>
@@ -94,10 +95,11 @@ SettingsFile StoredFile()
     return file;
 }
 
-Sizes SizesOf(const TForm1& form)
+Sizes SizesOf(const TForm1& window)
 {
-    return { form.width(), form.height(), form.TreeWidth(), form.ListView1->columnWidth(0),
-        form.ListView1->columnWidth(1), form.ListView1->columnWidth(2) };
+    const QTreeView& list = *Inside(window).ListView1;
+    return { window.width(), window.height(), Form1Inside::TreeWidth(window), list.columnWidth(0),
+        list.columnWidth(1), list.columnWidth(2) };
 }
 
 void ExpectSizes(const TForm1& form, const Sizes& expected)
@@ -194,7 +196,7 @@ TEST_F(StartupLoader, RestoresEverySettingAndTheExitWritesTheSameFileBack)
     EXPECT_EQ(ListItems(form),
         (QStringList { QStringLiteral("notepad.exe"), QStringLiteral("калькулятор.exe") }));
     ExpectSizes(*program->Form1, StoredSizes);
-    EXPECT_EQ(program->Form1->StatusBar1->PanelWidth(0), StoredSizes.tree + 2);
+    EXPECT_EQ(Inside(*program->Form1).StatusBar1->PanelWidth(0), StoredSizes.tree + 2);
     EXPECT_TRUE(dialogs.messages.empty());
 
     ASSERT_TRUE(program->Form1->close());
@@ -238,8 +240,8 @@ TEST_P(StoredTreeWidth, TheTreeKeepsItsLimitsAndPanelZeroFollowsTheValueRead)
     file.TreeWidth = GetParam().stored;
     WriteFile(SettingsName, EncodeSettingsFile(file));
     Start();
-    EXPECT_EQ(program->Form1->TreeWidth(), GetParam().tree);
-    EXPECT_EQ(program->Form1->StatusBar1->PanelWidth(0), GetParam().panel);
+    EXPECT_EQ(Form1Inside::TreeWidth(*program->Form1), GetParam().tree);
+    EXPECT_EQ(Inside(*program->Form1).StatusBar1->PanelWidth(0), GetParam().panel);
     EXPECT_TRUE(program->Form1->isVisible());
 }
 
@@ -410,8 +412,8 @@ TEST_P(OversizedWindow, IsFittedIntoTheScreenAndWrittenBackSo)
         EXPECT_EQ(frame.height(), room.height());
     else
         EXPECT_EQ(height, GetParam().height);
-    EXPECT_EQ(form.TreeWidth(), StoredSizes.tree);
-    EXPECT_EQ(form.ListView1->columnWidth(0), StoredSizes.column0);
+    EXPECT_EQ(Form1Inside::TreeWidth(form), StoredSizes.tree);
+    EXPECT_EQ(Inside(form).ListView1->columnWidth(0), StoredSizes.column0);
 
     ASSERT_TRUE(form.close());
     const QByteArray saved = ReadFile(SettingsName);
@@ -502,7 +504,7 @@ protected:
             if (auto* form = qobject_cast<TForm1*>(watched)) {
                 ++shows;
                 sizes = SizesOf(*form);
-                treeNodes = form->TreeView1->NodeCount();
+                treeNodes = Inside(*form).TreeView1->NodeCount();
             }
         }
         return false;
@@ -528,7 +530,7 @@ TEST_F(StartupLoader, TheWindowIsShownLastWithTheSizesAndTheTreeInPlace)
     EXPECT_EQ(watcher.sizes.height, StoredSizes.height);
     EXPECT_EQ(watcher.sizes.column0, StoredSizes.column0);
     EXPECT_EQ(watcher.treeNodes, 2);
-    EXPECT_EQ(program->Form1->Bank.SectionCount(), 2);
+    EXPECT_EQ(program->Form1->Catalogue().SectionCount(), 2);
     EXPECT_TRUE(program->Form1->isVisible());
 }
 
@@ -548,6 +550,7 @@ TEST_F(StartupLoader, FilesBesideTheProgramComeToTheDataFolderAndTheStartSaysSoO
     const QByteArray original = ReadFile(QStringLiteral("bin/questions.qls"));
 
     ASSERT_EQ(UseProgramFolderFor(bin, data), data);
+    dialogs.answers = { QMessageBox::Ok }; // the note
     Start();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const ShownMessage& note = dialogs.messages[0];
@@ -558,7 +561,7 @@ TEST_F(StartupLoader, FilesBesideTheProgramComeToTheDataFolderAndTheStartSaysSoO
         CarriedFilesMessage(
             bin, data, { { QStringLiteral("questions.qls"), QStringLiteral("settings.ini") }, {} })
             .toStdString());
-    EXPECT_EQ(program->Form1->Bank.SectionCount(), 2);
+    EXPECT_EQ(Inside(*program->Form1).Bank.SectionCount(), 2);
     ExpectSizes(*program->Form1, StoredSizes);
     EXPECT_TRUE(program->Form1->isVisible());
 
@@ -574,7 +577,7 @@ TEST_F(StartupLoader, FilesBesideTheProgramComeToTheDataFolderAndTheStartSaysSoO
     ASSERT_EQ(UseProgramFolderFor(bin, data), data);
     Start();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(program->Form1->Bank.SectionCount(), 2);
+    EXPECT_EQ(Inside(*program->Form1).Bank.SectionCount(), 2);
 }
 
 // Records the state of the start at the moment an error box appears.
@@ -622,8 +625,8 @@ TEST_F(StartupLoader, AnUnreadableQuestionFileIsReportedAfterTheSettingsAndTheSt
     EXPECT_EQ(moment.windowWidth, StoredSizes.width);
     EXPECT_EQ(moment.watchEntries, 2);
     EXPECT_TRUE(program->Form1->isVisible());
-    EXPECT_EQ(program->Form1->Bank.SectionCount(), 1);
-    EXPECT_EQ(program->Form1->TreeView1->NodeCount(), 1);
+    EXPECT_EQ(program->Form1->Catalogue().SectionCount(), 1);
+    EXPECT_EQ(Inside(*program->Form1).TreeView1->NodeCount(), 1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/look.h"
 #include "gui/widgets/sectiontree.h"
+#include "tests/support/form1inside.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -56,7 +57,7 @@ struct EmptyProgram
 void BM_RefreshQuestionList(benchmark::State& state)
 {
     EmptyProgram run;
-    TForm1& form = *run.program->Form1;
+    TForm1Parts& form = test::Inside(*run.program->Form1);
     form.Bank.Themes = { bench::MakeSection(static_cast<int>(state.range(0))) };
     form.catalogueView->RebuildSectionTree();
     for (auto _ : state) {
@@ -72,7 +73,7 @@ BENCHMARK(BM_RefreshQuestionList)->Arg(50000)->Unit(benchmark::kMillisecond);
 void BM_RebuildSectionTree(benchmark::State& state)
 {
     EmptyProgram run;
-    TForm1& form = *run.program->Form1;
+    TForm1Parts& form = test::Inside(*run.program->Form1);
     form.Bank.Themes = bench::MakeCatalogue(0, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         form.catalogueView->RebuildSectionTree();
@@ -109,7 +110,7 @@ void BM_DeleteSection(benchmark::State& state)
     EmptyProgram run;
     AnswerYes yes;
     SetDialogs(&yes);
-    TForm1& form = *run.program->Form1;
+    TForm1Parts& form = test::Inside(*run.program->Form1);
     Sections catalogue = bench::MakeCatalogue(10000, 100);
     TTheme big = bench::MakeSection(static_cast<int>(state.range(0)));
     big.Root = 0;

@@ -6,6 +6,7 @@
 #include "core/bank/questionbank.h"
 #include "core/bank/questionfile.h"
 #include "core/protect/cipher.h"
+#include "core/settings/designsettings.h"
 #include "core/settings/settingsfile.h"
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
@@ -65,16 +66,7 @@ void WriteSettings(const QString& folder)
         if (!out.open(QIODevice::WriteOnly) || out.write(EncodeSettingsFile(file)) < 0)
             throw Error(std::string("cannot write ") + name);
     };
-    const double minute = 60.0 / 86400.0;
-    SettingsFile defaults;
-    defaults.Record = Settings { true, true, false, true, false, false, { 0, 0 }, 5 * minute,
-        1 * minute, 5 * minute, 3 * minute };
-    defaults.Width = 761;
-    defaults.Height = 497;
-    defaults.TreeWidth = 161;
-    defaults.Column0 = 245;
-    defaults.Column1 = 230;
-    defaults.Column2 = 45;
+    const SettingsFile defaults = DesignSettingsFile();
     write("default.ini", defaults);
 
     SettingsFile watched = defaults;

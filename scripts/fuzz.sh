@@ -2,7 +2,8 @@
 # Builds the fuzzers with clang (libFuzzer + ASan + UBSan) and runs each for a few seconds:
 # the text cipher, the question file reader and the settings file decoder.
 # Usage: scripts/fuzz.sh [build folder, default build-fuzz]
-# Exits non-zero when a fuzzer finds a crash; skips (exit 0) when clang++ is missing.
+# Exits non-zero when a fuzzer finds a crash. Without clang++ it skips (exit 0), except in CI
+# (CI=true), where a missing tool fails the run.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,6 +11,10 @@ build="${1:-build-fuzz}"
 seconds="${FUZZ_SECONDS:-5}"
 
 if ! command -v clang++ >/dev/null 2>&1; then
+    if [ "${CI:-}" = true ]; then
+        echo "fuzz.sh: FAILED: clang++ not found (MEMORAL_WITH_CLANG=1 scripts/setup.sh installs it)"
+        exit 1
+    fi
     echo "fuzz.sh: clang++ not found, fuzzing skipped"
     exit 0
 fi
@@ -21,7 +26,7 @@ fi
 
 cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_CXX_COMPILER=clang++ -DMEMORAL_FUZZ=ON -DMEMORAL_TESTS=OFF -DMEMORAL_BENCH=OFF
-cmake --build "$build" -j 8 --target memoral_cipher_fuzz memoral_reader_fuzz \
+cmake --build "$build" -j "$(nproc)" --target memoral_cipher_fuzz memoral_reader_fuzz \
     memoral_settings_fuzz memoral_fuzz_seeds
 
 # Seeds are written afresh by the program's own writers, so they follow the current format.

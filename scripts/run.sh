@@ -7,4 +7,4 @@ bash "$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DMEMORAL_TESTS=OFF -DMEMORAL_BENCH=OFF >/dev/null
 cmake --build "$top/build/release" --target memoral
-exec "$top/build/release/memoral" "$@"
+exec "$top/build/release/app/memoral" "$@"

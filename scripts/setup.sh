@@ -7,9 +7,13 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool fonts-dejavu-core desktop-file-utils
+  fonts-dejavu-core desktop-file-utils
+  # The tests and the run check that drive the real windows on a private X server.
+  xvfb xauth openbox trayer xdotool x11-utils imagemagick dbus dbus-x11
 )
-if [[ "${MEMORAL_WITH_CLANG:-0}" == 1 ]]; then
+# The fuzzers (scripts/fuzz.sh): clang and the runtime libFuzzer links with. CI always
+# fuzzes, so it always installs them.
+if [[ "${MEMORAL_WITH_CLANG:-0}" == 1 || "${CI:-}" == true ]]; then
   packages+=(clang libclang-rt-dev)
 fi
 

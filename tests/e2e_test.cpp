@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -12,8 +12,15 @@
 #include <bit>
 #include <csignal>
 #include <cstdint>
+#include <memory>
 
 namespace {
+
+// In CI a test that lacks a tool fails; elsewhere it is skipped.
+bool InCi()
+{
+    return qgetenv("CI") == "true";
+}
 
 class RealProgram : public ::testing::Test
 {
@@ -33,11 +40,26 @@ protected:
     QString runtime() const { return home.path() + QStringLiteral("/runtime"); }
     QString socketPath() const { return runtime() + QStringLiteral("/UnicForm"); }
 
-    std::unique_ptr<QProcess> Launch(const QStringList& arguments = {})
+    // Without a display the program runs on the offscreen platform.
+    std::unique_ptr<QProcess> Launch(
+        const QStringList& arguments = {}, const QString& display = QString())
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display.isEmpty()) {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            environment.insert(QStringLiteral("DISPLAY"), display);
+            // libxkbcommon-x11 copies atom names with a bounded strndup, which
+            // AddressSanitizer's strict string checks take for an overrun; the check stays on
+            // for everything else.
+            if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+                environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                    environment.value(QStringLiteral("ASAN_OPTIONS"))
+                        .replace(QStringLiteral("strict_string_checks=1"),
+                            QStringLiteral("strict_string_checks=0")));
+        }
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
         process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -46,14 +68,19 @@ protected:
         return process;
     }
 
-    // The first copy is ready once it listens for later copies.
+    // The first copy is ready once it accepts later copies. The socket file alone tells
+    // nothing: a crashed copy leaves its own behind.
     bool WaitUntilListening(QProcess& process)
     {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 20000) {
-            if (QFileInfo::exists(socketPath()))
+            QLocalSocket probe;
+            probe.connectToServer(socketPath());
+            if (probe.waitForConnected(1000)) {
+                probe.disconnectFromServer();
                 return true;
+            }
             if (process.state() != QProcess::Running)
                 return false;
             QThread::msleep(20);
@@ -118,8 +145,6 @@ TEST_F(RealProgram, GuardOfACrashedCopyDoesNotBlockTheNextStart)
     ASSERT_TRUE(crashed->waitForFinished(10000));
 
     auto next = Launch();
-    // The socket file of the dead copy is still there, so wait for the new one to settle.
-    QThread::msleep(500);
     ASSERT_TRUE(WaitUntilListening(*next));
     EXPECT_EQ(next->state(), QProcess::Running);
     Terminate(*next, SIGTERM);
@@ -127,7 +152,97 @@ TEST_F(RealProgram, GuardOfACrashedCopyDoesNotBlockTheNextStart)
     EXPECT_EQ(next->exitCode(), 0);
 }
 
-class EndingDuringStartUp : public RealProgram, public ::testing::WithParamInterface<bool>
+// A display of its own for the test: Xvfb on a display number it picks itself, so tests
+// that run at the same time never share one.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        xvfb_.setStandardErrorFile(QProcess::nullDevice());
+        xvfb_.start(QStringLiteral("Xvfb"),
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                QStringLiteral("tcp") });
+        if (!xvfb_.waitForStarted(10000))
+            return;
+        // The server writes the number once it accepts clients.
+        QByteArray number;
+        while (!number.contains('\n') && xvfb_.waitForReadyRead(30000))
+            number += xvfb_.readAllStandardOutput();
+        if (number.contains('\n'))
+            name_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    }
+    ~VirtualDisplay()
+    {
+        xvfb_.terminate();
+        if (!xvfb_.waitForFinished(5000))
+            xvfb_.kill();
+        xvfb_.waitForFinished(5000);
+    }
+    QString Name() const { return name_; }
+
+private:
+    QProcess xvfb_;
+    QString name_;
+};
+
+// Runs xdotool on the display; its standard output. A tool still running at the timeout
+// (a --sync search for a window that never comes) is ended, with no output.
+QString XDoTool(const QString& display, const QStringList& arguments, int timeout = 30000)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(timeout)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// The program on a virtual display, for tests that wait for its windows.
+class RealProgramOnDisplay : public RealProgram
+{
+protected:
+    void SetUp() override
+    {
+        RealProgram::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const QString& tool : { QStringLiteral("Xvfb"), QStringLiteral("xdotool") }) {
+            if (!QStandardPaths::findExecutable(tool).isEmpty())
+                continue;
+            if (InCi())
+                GTEST_FAIL() << tool.toStdString()
+                             << " is not installed; in CI (CI=true) that fails the test "
+                                "(scripts/setup.sh installs it)";
+            GTEST_SKIP() << tool.toStdString() << " is not installed";
+        }
+        display_ = std::make_unique<VirtualDisplay>();
+        ASSERT_FALSE(display_->Name().isEmpty()) << "Xvfb did not start";
+    }
+
+    QString Display() const { return display_->Name(); }
+
+    // Waits until a window of the process whose title matches the pattern is mapped; its id.
+    QString WaitForWindow(const QProcess& process, const QString& titlePattern)
+    {
+        const QString found = XDoTool(Display(),
+            { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--all"), QStringLiteral("--pid"),
+                QString::number(process.processId()), QStringLiteral("--name"), titlePattern });
+        return found.section('\n', 0, 0);
+    }
+
+private:
+    std::unique_ptr<VirtualDisplay> display_;
+};
+
+class EndingDuringStartUp : public RealProgramOnDisplay, public ::testing::WithParamInterface<bool>
 {
 };
 
@@ -143,10 +258,13 @@ TEST_P(EndingDuringStartUp, AnEndingSignalDuringAStartUpMessageBoxEndsWithTheUsu
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(damaged);
     }
-    auto program = GetParam() ? Launch({ QStringLiteral("start") }) : Launch();
-    ASSERT_TRUE(WaitUntilListening(*program));
-    // Give the start-up time to reach its message box.
-    QThread::msleep(1000);
+    const QStringList arguments
+        = GetParam() ? QStringList { QStringLiteral("start") } : QStringList {};
+    auto program = Launch(arguments, Display());
+    // The box carries the program's name as its caption; the catalogue window is not shown
+    // before the start-up is complete.
+    ASSERT_FALSE(WaitForWindow(*program, QStringLiteral("^memoral$")).isEmpty())
+        << "the start-up's error box was not shown";
     ASSERT_EQ(program->state(), QProcess::Running);
 
     Terminate(*program, SIGTERM);
@@ -162,60 +280,6 @@ TEST_P(EndingDuringStartUp, AnEndingSignalDuringAStartUpMessageBoxEndsWithTheUsu
 
 INSTANTIATE_TEST_SUITE_P(Boxes, EndingDuringStartUp, ::testing::Values(false, true),
     [](const auto& info) { return std::string(info.param ? "WithStart" : "Plain"); });
-
-// A display of its own for the test: Xvfb on the first free display number.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (server.isEmpty())
-            return;
-        for (int number = 80; number < 200; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            xvfb_.start(server,
-                { QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp") });
-            if (!xvfb_.waitForStarted(5000))
-                return;
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            for (int wait = 0; wait < 100 && xvfb_.state() == QProcess::Running; ++wait) {
-                if (QFileInfo::exists(socket)) {
-                    name_ = QStringLiteral(":%1").arg(number);
-                    return;
-                }
-                QThread::msleep(50);
-            }
-            xvfb_.kill();
-            xvfb_.waitForFinished();
-        }
-    }
-    ~VirtualDisplay()
-    {
-        xvfb_.terminate();
-        xvfb_.waitForFinished(5000);
-    }
-    QString Name() const { return name_; }
-
-private:
-    QProcess xvfb_;
-    QString name_;
-};
-
-// Runs xdotool on the display; its standard output.
-QString XDoTool(const QString& display, const QStringList& arguments, int timeout = 15000)
-{
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    tool.waitForFinished(timeout);
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
 
 QByteArray Int32Bytes(int32_t value)
 {
@@ -248,13 +312,8 @@ QByteArray TwoSecondSettings()
 
 // The user's whole way: the program started with "start" asks the question two seconds
 // later, the answer is typed on the keyboard, and the new score is in "questions.qls".
-TEST_F(RealProgram, StartAsksAfterThePeriodAndTheTypedAnswerReachesTheFile)
+TEST_F(RealProgramOnDisplay, StartAsksAfterThePeriodAndTheTypedAnswerReachesTheFile)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed";
-    VirtualDisplay display;
-    if (display.Name().isEmpty())
-        GTEST_SKIP() << "no virtual display";
     const QString catalogue = binFolder() + QStringLiteral("/questions.qls");
     {
         QFile file(catalogue);
@@ -267,30 +326,12 @@ TEST_F(RealProgram, StartAsksAfterThePeriodAndTheTypedAnswerReachesTheFile)
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
         settings.write(TwoSecondSettings());
     }
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display.Name());
-    // libxkbcommon-x11 copies atom names with a bounded strndup, which AddressSanitizer's
-    // strict string checks take for an overrun; the check stays on for everything else.
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-            environment.value(QStringLiteral("ASAN_OPTIONS"))
-                .replace(QStringLiteral("strict_string_checks=1"),
-                    QStringLiteral("strict_string_checks=0")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
-    process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(executable(), { QStringLiteral("start") });
-    ASSERT_TRUE(process->waitForStarted(10000));
+    auto process = Launch({ QStringLiteral("start") }, Display());
 
-    const QString window = XDoTool(display.Name(),
-        { QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-            QStringLiteral("--name"), QStringLiteral("^Опрос$") });
+    const QString window = WaitForWindow(*process, QStringLiteral("^Опрос$"));
     ASSERT_FALSE(window.isEmpty()) << "the quiz window did not come";
-    XDoTool(display.Name(),
-        { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.section('\n', 0, 0) });
-    XDoTool(display.Name(),
+    XDoTool(Display(), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+    XDoTool(Display(),
         { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"),
             QStringLiteral("Paris") });
 

@@ -1,7 +1,6 @@
 #include "core/settings/settingsfile.h"
 
-#include "tests/support/settings.h"
-
+#include "core/settings/designsettings.h"
 #include "core/settings/timeofday.h"
 #include "tests/support/files.h"
 
@@ -44,9 +43,6 @@ void PrintTo(const SettingsFile& f, std::ostream* os)
 }
 
 namespace {
-
-using test::DesignRecord;
-using test::DesignSettingsFile;
 
 SettingsFile TwoEntryFile()
 {
@@ -383,7 +379,7 @@ TEST_F(SettingsFileOnDisk, JunkBeyondTheReadLimitIsNotRead)
     f.close();
     const std::optional<SettingsFile> got = ReadSettingsFile(f.fileName());
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->Record, DesignRecord());
+    EXPECT_EQ(got->Record, DesignSettings());
     EXPECT_EQ(got->WatchList.size(), size_t((SettingsFileReadLimit - 44) / WatchEntrySize));
     EXPECT_EQ(got->Width, std::nullopt);
 }

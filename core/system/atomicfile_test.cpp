@@ -3,11 +3,11 @@
 #include "core/system/atomicfile.h"
 
 #include "core/bank/questionfile.h"
+#include "core/settings/designsettings.h"
 #include "core/settings/settingsfile.h"
 #include "core/system/error.h"
 #include "core/system/fileerror.h"
 #include "tests/support/files.h"
-#include "tests/support/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@
 namespace memoral {
 namespace {
 
-using test::DesignSettingsFile;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;

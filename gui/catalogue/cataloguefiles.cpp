@@ -54,8 +54,7 @@ void CatalogueFiles::N2Click()
     bank_.LoadBuffer.clear();
     LoadBankFile(path, bank_.LoadBuffer);
     AdoptLoaded(bank_);
-    if (OnCatalogueReplaced)
-        OnCatalogueReplaced();
+    emit CatalogueReplaced();
     view_.RebuildExpanded();
     view_.RefreshQuestionList(0, true);
 }
@@ -77,8 +76,7 @@ void CatalogueFiles::N30Click()
     LoadBankFile(path, bank_.LoadBuffer);
     if (!MergeLoaded(bank_))
         return;
-    if (OnCatalogueReplaced)
-        OnCatalogueReplaced();
+    emit CatalogueReplaced();
     view_.RebuildExpanded();
     view_.RefreshQuestionList(0, true);
 }

@@ -2,8 +2,7 @@
 
 #include "core/bank/questionbank.h"
 
-#include <QtGlobal>
-#include <functional>
+#include <QObject>
 
 class QWidget;
 
@@ -13,8 +12,9 @@ class CatalogueView;
 
 // The file commands of the catalogue window, "Открыть", "Сохранить" and "Добавить", and
 // the working file's read at start-up.
-class CatalogueFiles final
+class CatalogueFiles final : public QObject
 {
+    Q_OBJECT
     Q_DISABLE_COPY_MOVE(CatalogueFiles)
 
 public:
@@ -28,8 +28,9 @@ public:
     void N3Click(); // "Сохранить"
     void N30Click(); // "Добавить"
 
+signals:
     // The catalogue was replaced or merged (a running quiz rebuilds its lists).
-    std::function<void()> OnCatalogueReplaced;
+    void CatalogueReplaced();
 
 private:
     QWidget& window_;

@@ -9,6 +9,7 @@
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/sectionchecks.h"
 
@@ -44,7 +45,7 @@ protected:
         return loaded;
     }
 
-    static QStringList TreeNames(const TForm1& form)
+    static QStringList TreeNames(const TForm1Parts& form)
     {
         QStringList names;
         for (int i = 0; i < form.TreeView1->NodeCount(); ++i)
@@ -73,7 +74,7 @@ TEST_F(Persistence, StartUpReadsTheWorkingFileBuildsTheTreeAndWritesNothing)
     Prepare(QStringLiteral("questions.qls"), TwoSections());
     const QByteArray before = ReadFile(QStringLiteral("questions.qls"));
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     EXPECT_EQ(form.Bank.Themes, TwoSections());
     EXPECT_EQ(TreeNames(form), Names(TwoSections()));
     EXPECT_EQ(SectionListNames(), Names(TwoSections()));
@@ -91,7 +92,7 @@ TEST_F(Persistence, AFileWithParentsOutOfOrderIsTakenInTheTreesOrder)
         { Section("Все", 0), Section("A", 0), Section("B", 0, { Question("b", "1") }),
             Section("C", 1, { Question("c", "2") }) });
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     EXPECT_TRUE(InStep(*form.TreeView1, form.Bank.Themes, *program->Form2->ComboBox1));
     EXPECT_EQ(Names(form.Bank.Themes), (QStringList { "Все", "A", "C", "B" }));
     form.TreeView1->setCurrentItem(form.TreeView1->Node(2));
@@ -103,18 +104,19 @@ TEST_F(Persistence, UnreadableWorkingFileIsKeptAsideAndTheProgramStartsEmpty)
 {
     const QByteArray broken = "<?xml version=\"1.0\"?><Interrogation><t Name=\"x\"";
     WriteFile(QStringLiteral("questions.qls"), broken);
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("questions.qls.bad")));
     EXPECT_EQ(form.Bank.SectionCount(), 1);
     EXPECT_EQ(form.Bank.Themes[0].Name, RootSectionName);
     EXPECT_EQ(form.TreeView1->NodeCount(), 1);
-    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(program->Form1->isVisible());
     EXPECT_EQ(ReadFile(QStringLiteral("questions.qls.bad")), broken);
     // The exit writes a new working file; the kept one stays.
-    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(program->Form1->close());
     EXPECT_TRUE(ReadFile(QStringLiteral("questions.qls")).contains("Interrogation"));
     EXPECT_EQ(ReadFile(QStringLiteral("questions.qls.bad")), broken);
 }
@@ -123,7 +125,7 @@ TEST_F(Persistence, OpenOfAnEmptyCatalogueAsksNothingAndShowsTheFilesRoot)
 {
     const QString path = Prepare(QStringLiteral("mine.xml"), TwoSections());
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     dialogs.fileNames = { path };
     form.N2->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
@@ -143,7 +145,7 @@ TEST_F(Persistence, OpenOverAFilledCatalogueAsksFirst)
     const Sections current { Section("Все", 0, { Question("старый", "old") }) };
     Prepare(QStringLiteral("questions.qls"), current);
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
 
     dialogs.fileNames = { path };
     dialogs.answers = { QMessageBox::No };
@@ -171,10 +173,10 @@ TEST_F(Persistence, FailedOpenLeavesTheCatalogueTreeAndFilesAsTheyWere)
         "Root=\"0\"/></Interrogation>");
     Prepare(QStringLiteral("questions.qls"), TwoSections());
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     const QByteArray working = ReadFile(QStringLiteral("questions.qls"));
     dialogs.fileNames = { bad };
-    dialogs.answers = { QMessageBox::Yes };
+    dialogs.answers = { QMessageBox::Yes, QMessageBox::Ok };
     form.N2->trigger();
     ASSERT_EQ(dialogs.messages.size(), 2u); // the question, then the error
     EXPECT_EQ(dialogs.messages[1].icon, QMessageBox::Critical);
@@ -188,7 +190,7 @@ TEST_F(Persistence, FileWithoutSectionsOpensAsTheRootSection)
 {
     WriteFile(QStringLiteral("none.xml"), "<?xml version=\"1.0\"?><Interrogation/>");
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     dialogs.fileNames = { FilePath(QStringLiteral("none.xml")) };
     form.N2->trigger();
     ASSERT_EQ(form.Bank.SectionCount(), 1);
@@ -199,7 +201,7 @@ TEST_F(Persistence, FileWithoutSectionsOpensAsTheRootSection)
 TEST_F(Persistence, CancelledOrMissingChoiceDoesNothing)
 {
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     for (QAction* command : { static_cast<QAction*>(form.N2), static_cast<QAction*>(form.N30) }) {
         dialogs.fileNames = { QString() };
         command->trigger();
@@ -216,7 +218,7 @@ TEST_F(Persistence, SaveWritesTheChosenFileAndLeavesTheWorkingFileAlone)
 {
     Prepare(QStringLiteral("questions.qls"), TwoSections());
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     const QByteArray working = ReadFile(QStringLiteral("questions.qls"));
     WriteFile(QStringLiteral("copy.xml"), "old contents");
     dialogs.fileNames = { FilePath(QStringLiteral("copy.xml")) };
@@ -230,9 +232,10 @@ TEST_F(Persistence, SaveWritesTheChosenFileAndLeavesTheWorkingFileAlone)
 TEST_F(Persistence, FailedSaveReportsTheErrorAndKeepsTheCatalogue)
 {
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.xml")));
     dialogs.fileNames = { FilePath(QStringLiteral("taken.xml")) };
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     form.N3->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
@@ -247,7 +250,7 @@ TEST_F(Persistence, MergeAddsEverySectionOfTheFileUnderTheRoot)
         Section("Дочерний", 0, { Question("c", "3") }) };
     const QString path = Prepare(QStringLiteral("merge.xml"), file);
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     dialogs.fileNames = { path };
     form.N30->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
@@ -273,11 +276,12 @@ TEST_F(Persistence, MergeOfABadOrEmptyFileChangesNothing)
     WriteFile(QStringLiteral("none.xml"), "<?xml version=\"1.0\"?><Interrogation/>");
     WriteFile(QStringLiteral("bad.xml"), "<Interrogation><t Name=\"x\" Size=\"1\" Root=\"0\">");
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     dialogs.fileNames
         = { FilePath(QStringLiteral("none.xml")), FilePath(QStringLiteral("bad.xml")) };
     form.N30->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     form.N30->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
@@ -292,16 +296,16 @@ TEST_F(Persistence, SnapshotOfAnEmptyCatalogueWritesOnlyTheSettings)
     EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
     EXPECT_FALSE(FileExists(QStringLiteral("questions.saq")));
 
-    program->Form1->Bank.Themes[0] = Section("Все", 0, { Question("q", "a") });
+    Inside(*program->Form1).Bank.Themes[0] = Section("Все", 0, { Question("q", "a") });
     program->StartSnapshotSave();
     TThrSave::WaitForAll();
-    EXPECT_EQ(Load(FilePath(QStringLiteral("questions.saq"))), program->Form1->Bank.Themes);
+    EXPECT_EQ(Load(FilePath(QStringLiteral("questions.saq"))), program->Form1->Catalogue().Themes);
 }
 
 TEST_F(Persistence, SnapshotIsTheCatalogueAtThePress)
 {
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     TTheme& root = form.Bank.Themes[0];
     for (int i = 0; i < 20000; ++i)
         root.Tests.push_back(Question("вопрос", "ответ", i));
@@ -322,11 +326,11 @@ TEST_F(Persistence, TickReachesTheWorkingFileAtExit)
 {
     Prepare(QStringLiteral("questions.qls"), TwoSections());
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
     form.TreeView1->setCurrentItem(form.TreeView1->Node(1));
     form.ListModel->setData(form.ListModel->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     EXPECT_FALSE(Load(FilePath(QStringLiteral("questions.qls")))[1].Tests[0].Ena);
-    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(program->Form1->close());
     const Sections saved = Load(FilePath(QStringLiteral("questions.qls")));
     EXPECT_TRUE(saved[1].Tests[0].Ena);
     EXPECT_EQ(saved[1].EnabledCount, 1);

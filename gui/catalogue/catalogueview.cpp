@@ -7,6 +7,8 @@
 #include "core/editing/questioncommands.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/rowcommands.h"
+#include "gui/widgets/imagelists.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -19,35 +21,34 @@
 
 namespace memoral {
 
-CatalogueView::CatalogueView(
-    const Controls& controls, QuestionBank& bank, CatalogueViewState& state)
+CatalogueView::CatalogueView(const Controls& controls, QuestionBank& bank,
+    CatalogueViewState& state, RowCommandAvailability& rowCommands)
     : c_(controls)
     , bank_(bank)
     , state_(state)
+    , rowCommands_(rowCommands)
 {
-    Connect();
-}
-
-void CatalogueView::Connect()
-{
-    c_.TreeView1->OnAddition = [this] { TreeView1Addition(); };
-    connect(c_.TreeView1, &QTreeWidget::currentItemChanged, this,
-        [this](QTreeWidgetItem* current) { TreeView1Change(current); });
-    c_.ListModel->OnRowChanged = [this](int row) { ListView1Change(row); };
-    // The availability follows the selection itself: on a mouse press Qt moves the current
-    // row before it selects, and a Ctrl-click that deselects moves no current row at all.
-    connect(c_.ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        [this](const QItemSelection& selected, const QItemSelection& deselected) {
-            const QItemSelection& changed = selected.isEmpty() ? deselected : selected;
-            ListView1Change(changed.isEmpty() ? -1 : changed.indexes().constFirst().row());
-        });
-    connect(c_.ListView1, &QAbstractItemView::clicked, this, [this] { ListView1Click(); });
 }
 
 int CatalogueView::SelectedRow() const
 {
     const QModelIndexList rows = c_.ListView1->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+std::optional<Position> CatalogueView::QuestionOfRow(int row) const
+{
+    if (row < 0 || row >= c_.ListModel->rowCount())
+        return std::nullopt;
+    Position at { CurrentSection(), row };
+    if (state_.SearchMode) {
+        if (row >= static_cast<int>(state_.SearchHits.size()))
+            return std::nullopt;
+        at = state_.SearchHits[static_cast<std::size_t>(row)];
+    }
+    if (!IsQuestion(bank_, at))
+        return std::nullopt;
+    return at;
 }
 
 int32_t CatalogueView::CurrentSection() const
@@ -121,7 +122,7 @@ void CatalogueView::EndSearchMode()
     c_.N18->setEnabled(true);
     c_.SearchEd->setPalette(QPalette());
     if (state_.HitSection != -1) {
-        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), TreeMark::None);
         state_.HitSection = -1;
     }
 }
@@ -139,7 +140,7 @@ void CatalogueView::TreeView1Change(QTreeWidgetItem* node)
     const int32_t section = c_.TreeView1->AbsoluteIndex(node);
     if (section >= 0 && section < bank_.SectionCount())
         RefreshQuestionList(section, false);
-    ShowRowCommands(false, false, false);
+    rowCommands_.ShowForRow(false, false, false);
 }
 
 void CatalogueView::RefreshQuestionList(int32_t section, bool save)
@@ -156,16 +157,16 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
     // this section; filling it a second time would show the same rows.
     if (listFills_ == fillsBefore) {
         ++listFills_;
-        state_.FillingList = true;
-        const TTheme& theme = bank_.Themes.at(static_cast<std::size_t>(section));
-        c_.ListModel->SetRows(theme.Tests);
-        c_.StatusBar1->SetPanelText(
-            1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
-        // No row is selected after a fill, so the row commands are off.
-        ListView1Change(-1);
-        state_.FillingList = false;
-        c_.N34->setEnabled(false);
-        c_.N38->SetImageIndex(29);
+        {
+            const ListFilling filling(state_);
+            const TTheme& theme = bank_.Themes.at(static_cast<std::size_t>(section));
+            c_.ListModel->SetRows(theme.Tests);
+            c_.StatusBar1->SetPanelText(
+                1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
+            // No row is selected after a fill, so the row commands are off.
+            ListView1Change(-1);
+        }
+        rowCommands_.Set(RowCommand::MoveDown, false);
     }
     if (save)
         SaveBank(bank_.Themes, WorkingFilePath());
@@ -173,10 +174,8 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
 
 void CatalogueView::RefreshAfterQuiz()
 {
-    // The rows show search hits: a section's rows under the hits' mapping would send ticks
-    // and commands to other questions.
-    if (state_.SearchMode && RefreshSearchHits) {
-        RefreshSearchHits();
+    if (state_.SearchMode) {
+        emit SearchHitsOutdated();
         SaveBank(bank_.Themes, WorkingFilePath());
         return;
     }
@@ -187,46 +186,33 @@ void CatalogueView::RefreshAfterQuiz()
         SaveBank(bank_.Themes, WorkingFilePath());
 }
 
-void CatalogueView::SetRowCommand(
-    TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage)
-{
-    popupItem->setEnabled(active);
-    menuTwin->SetImageIndex(active ? activeImage : greyedImage);
-}
-
 void CatalogueView::ListView1Change(int row)
 {
     if (!state_.FillingList) {
         if (state_.SearchMode && state_.HitSection != -1) {
-            TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+            TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), TreeMark::None);
             if (row < 0)
                 return;
             MarkHitOfSelectedRow();
         }
         if (row < 0)
             return;
-        Position at { CurrentSection(), row };
-        if (state_.SearchMode) {
-            if (row >= static_cast<int>(state_.SearchHits.size()))
-                return;
-            at = state_.SearchHits[static_cast<std::size_t>(row)];
-        }
         // A row that names no question any more changes nothing.
-        SetQuestionChecked(bank_, at, c_.ListModel->Checked(row));
+        const std::optional<Position> at = QuestionOfRow(row);
+        if (!at)
+            return;
+        SetQuestionChecked(bank_, *at, c_.ListModel->Checked(row));
     }
     const int s = state_.FillingList ? -1 : SelectedRow();
     const int n = c_.ListModel->rowCount();
-    ShowRowCommands(s != -1, s > 0, s != -1 && s < n - 1);
+    rowCommands_.ShowForRow(s != -1, s > 0, s != -1 && s < n - 1);
 }
 
-void CatalogueView::ShowRowCommands(bool row, bool up, bool down)
+void CatalogueView::ListView1SelectionChange(
+    const QItemSelection& selected, const QItemSelection& deselected)
 {
-    SetRowCommand(c_.N8, c_.N6, row, 1, 25);
-    SetRowCommand(c_.N9, c_.N7, row, 2, 26);
-    SetRowCommand(c_.N16, c_.N17, row, 3, 27);
-    SetRowCommand(c_.N22, c_.N23, row, 6, 30);
-    SetRowCommand(c_.N35, c_.N37, up, 4, 28);
-    SetRowCommand(c_.N34, c_.N38, down, 5, 29);
+    const QItemSelection& changed = selected.isEmpty() ? deselected : selected;
+    ListView1Change(changed.isEmpty() ? -1 : changed.indexes().constFirst().row());
 }
 
 void CatalogueView::ListView1Click()
@@ -234,7 +220,7 @@ void CatalogueView::ListView1Click()
     if (!state_.SearchMode)
         return;
     if (state_.HitSection != -1)
-        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), TreeMark::None);
     MarkHitOfSelectedRow();
 }
 
@@ -246,8 +232,8 @@ void CatalogueView::MarkHitOfSelectedRow()
     state_.HitSection = state_.SearchHits[static_cast<std::size_t>(selected)].Section;
     QTreeWidgetItem* hitNode = c_.TreeView1->Node(state_.HitSection);
     c_.TreeView1->scrollToItem(hitNode);
-    if (TTreeView::StateImage(hitNode) != 1)
-        TTreeView::SetStateImage(hitNode, 1);
+    if (TTreeView::StateImage(hitNode) != TreeMark::SearchHit)
+        TTreeView::SetStateImage(hitNode, TreeMark::SearchHit);
 }
 
 } // namespace memoral

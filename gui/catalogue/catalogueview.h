@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/bank/position.h"
 #include "core/bank/questionbank.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
 #include <cstdint>
-#include <functional>
+#include <optional>
 
 class QComboBox;
+class QItemSelection;
 class QLineEdit;
 class QTreeView;
 class QTreeWidgetItem;
@@ -15,6 +17,7 @@ class QTreeWidgetItem;
 namespace memoral {
 
 class QuestionListModel;
+class RowCommandAvailability;
 class TMenuItem;
 class TStatusBar;
 class TTreeView;
@@ -35,19 +38,6 @@ public:
         QuestionListModel* ListModel = nullptr;
         TStatusBar* StatusBar1 = nullptr;
         QLineEdit* SearchEd = nullptr;
-        // Row commands: the pop-up items and their main-menu twins.
-        TMenuItem* N8 = nullptr;
-        TMenuItem* N9 = nullptr;
-        TMenuItem* N16 = nullptr;
-        TMenuItem* N22 = nullptr;
-        TMenuItem* N35 = nullptr;
-        TMenuItem* N34 = nullptr;
-        TMenuItem* N6 = nullptr;
-        TMenuItem* N7 = nullptr;
-        TMenuItem* N17 = nullptr;
-        TMenuItem* N23 = nullptr;
-        TMenuItem* N37 = nullptr;
-        TMenuItem* N38 = nullptr;
         // "Переименовать" and "Удалить" of the tree's menu, "Отметить все / Снять все" of
         // the list's menu.
         TMenuItem* N11 = nullptr;
@@ -55,7 +45,9 @@ public:
         TMenuItem* N18 = nullptr;
     };
 
-    CatalogueView(const Controls& controls, QuestionBank& bank, CatalogueViewState& state);
+    // The availability of the row commands follows the list's selection.
+    CatalogueView(const Controls& controls, QuestionBank& bank, CatalogueViewState& state,
+        RowCommandAvailability& rowCommands);
 
     // The editor's section list, kept as the sections' names in catalogue order. The editor
     // is created after the catalogue window, so the program hands it over then.
@@ -81,27 +73,33 @@ public:
     void LeaveSearchMode();
     // row is -1 for a change that names no row.
     void ListView1Change(int row);
+    // The list's selection changed: the availability follows the selection itself, since
+    // on a mouse press Qt moves the current row before it selects, and a Ctrl-click that
+    // deselects moves no current row at all.
+    void ListView1SelectionChange(const QItemSelection& selected, const QItemSelection& deselected);
     void ListView1Click();
 
-    // The refresh after a quiz while hits are shown; the hits are refreshed, not a section.
-    std::function<void()> RefreshSearchHits;
-
     int SelectedRow() const;
+    // The question a row of the list shows, through the hits in search mode; nothing for a
+    // row that names no question.
+    std::optional<Position> QuestionOfRow(int row) const;
     // The section whose questions the list shows in normal mode; -1 when none is chosen.
     int32_t CurrentSection() const;
 
+signals:
+    // A question was answered while the list shows search hits: the search that made them
+    // runs again, since a section's rows under the hits' mapping would send ticks and
+    // commands to other questions.
+    void SearchHitsOutdated();
+
 private:
-    void Connect();
-    // The six row commands: a row is selected, it can move up, it can move down.
-    void ShowRowCommands(bool row, bool up, bool down);
-    void SetRowCommand(
-        TMenuItem* popupItem, TMenuItem* menuTwin, bool active, int activeImage, int greyedImage);
     // Marks the tree node of the search hit in the selected row.
     void MarkHitOfSelectedRow();
 
     Controls c_;
     QuestionBank& bank_;
     CatalogueViewState& state_;
+    RowCommandAvailability& rowCommands_;
     QComboBox* sectionList_ = nullptr;
     int listFills_ = 0;
 };

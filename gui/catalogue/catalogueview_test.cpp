@@ -6,6 +6,7 @@
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/programfixture.h"
 
 #include <QApplication>
@@ -22,27 +23,27 @@ class CatalogueView : public ProgramFixture
 {
 protected:
     // A catalogue shown in the window as start-up loading would leave it.
-    TForm1& Show(Sections sections)
+    TForm1Parts& Show(Sections sections)
     {
         Start();
-        TForm1& form = *program->Form1;
+        TForm1Parts& form = Inside(*program->Form1);
         form.Bank.Themes = std::move(sections);
         form.catalogueView->RebuildSectionTree();
         return form;
     }
 
-    static void SelectSection(TForm1& form, int section)
+    static void SelectSection(TForm1Parts& form, int section)
     {
         form.TreeView1->setCurrentItem(form.TreeView1->Node(section));
     }
 
-    static void SelectRow(TForm1& form, int row)
+    static void SelectRow(TForm1Parts& form, int row)
     {
         form.ListView1->selectionModel()->setCurrentIndex(form.ListModel->index(row, 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
-    static void Tick(TForm1& form, int row, bool ticked)
+    static void Tick(TForm1Parts& form, int row, bool ticked)
     {
         form.ListModel->setData(form.ListModel->index(row, 0), ticked ? Qt::Checked : Qt::Unchecked,
             Qt::CheckStateRole);
@@ -60,7 +61,7 @@ protected:
 
 TEST_F(CatalogueView, SelectingASectionListsItsQuestionsWithTheirBoxesAndCount)
 {
-    TForm1& form = Show(ThreeSections());
+    TForm1Parts& form = Show(ThreeSections());
     SelectSection(form, 1);
     ASSERT_EQ(form.ListModel->rowCount(), 3);
     EXPECT_EQ(form.ListModel->data(form.ListModel->index(0, 0), Qt::DisplayRole).toString(),
@@ -86,8 +87,8 @@ TEST_F(CatalogueView, ListStaysEmptyUntilASectionIsChosen)
 {
     Sections sections = ThreeSections();
     sections[0].Tests.push_back(Question("корень", "root"));
-    TForm1& form = Show(sections);
-    QApplication::setActiveWindow(&form);
+    TForm1Parts& form = Show(sections);
+    QApplication::setActiveWindow(program->Form1);
     form.TreeView1->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     ASSERT_TRUE(form.TreeView1->hasFocus());
@@ -97,7 +98,7 @@ TEST_F(CatalogueView, ListStaysEmptyUntilASectionIsChosen)
 
 TEST_F(CatalogueView, TickingABoxCountsTheQuestionAndWritesNothing)
 {
-    TForm1& form = Show(ThreeSections());
+    TForm1Parts& form = Show(ThreeSections());
     SelectSection(form, 1);
     const TTheme& verbs = form.Bank.Themes[1];
     ASSERT_EQ(verbs.EnabledCount, 2);
@@ -129,7 +130,7 @@ TEST_P(RowCommands, FollowTheSelectedRow)
     TTheme section = Section("Все", 0);
     for (int i = 0; i < c.rows; ++i)
         section.Tests.push_back(Question("q", "a"));
-    TForm1& form = Show({ section });
+    TForm1Parts& form = Show({ section });
     SelectSection(form, 0);
     if (c.selected >= 0)
         SelectRow(form, c.selected);
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RowCommands,
 // selected row clears the selection.
 TEST_F(CatalogueView, MouseClicksOnRowsDriveTheRowCommands)
 {
-    TForm1& form = Show(ThreeSections());
+    TForm1Parts& form = Show(ThreeSections());
     SelectSection(form, 1);
     QWidget* rows = form.ListView1->viewport();
     const auto click = [&](int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -193,7 +194,7 @@ TEST_F(CatalogueView, MouseClicksOnRowsDriveTheRowCommands)
 
 TEST_F(CatalogueView, RefreshLeavesNoRowSelectedAndEveryRowCommandOff)
 {
-    TForm1& form = Show(ThreeSections());
+    TForm1Parts& form = Show(ThreeSections());
     SelectSection(form, 1);
     SelectRow(form, 1);
     ASSERT_TRUE(form.N35->isEnabled());
@@ -206,7 +207,7 @@ TEST_F(CatalogueView, RefreshLeavesNoRowSelectedAndEveryRowCommandOff)
 
 TEST_F(CatalogueView, RootNodeCannotBeRenamedOrDeleted)
 {
-    TForm1& form = Show(ThreeSections());
+    TForm1Parts& form = Show(ThreeSections());
     SelectSection(form, 2);
     EXPECT_TRUE(form.N11->isEnabled());
     EXPECT_TRUE(form.N12->isEnabled());
@@ -219,7 +220,7 @@ TEST_F(CatalogueView, RebuildFollowsTheParentsAndFillsTheEditorsSectionList)
 {
     Sections sections { Section("Все", 0), Section("A", 1), Section("B", 5), Section("C", 0),
         Section("D", 3), Section("E", 4) };
-    TForm1& form = Show(sections);
+    TForm1Parts& form = Show(sections);
     TTreeView& tree = *form.TreeView1;
     ASSERT_EQ(tree.NodeCount(), 6);
     EXPECT_EQ(tree.topLevelItemCount(), 1);
@@ -242,7 +243,7 @@ TEST_F(CatalogueView, RebuildFollowsTheParentsAndFillsTheEditorsSectionList)
 
 TEST_F(CatalogueView, RefreshWithSavingWritesTheWorkingFileEvenWithoutAChange)
 {
-    TForm1& form = Show(ThreeSections());
+    TForm1Parts& form = Show(ThreeSections());
     form.catalogueView->RefreshQuestionList(2, true);
     EXPECT_EQ(form.catalogueView->CurrentSection(), 2);
     EXPECT_EQ(form.ListModel->rowCount(), 1);
@@ -251,7 +252,7 @@ TEST_F(CatalogueView, RefreshWithSavingWritesTheWorkingFileEvenWithoutAChange)
 
 TEST_F(CatalogueView, SelectingANodeLeavesTheSearchMode)
 {
-    TForm1& form = Show(ThreeSections());
+    TForm1Parts& form = Show(ThreeSections());
     form.view.SearchMode = true;
     form.N18->setEnabled(false);
     form.view.SearchHits = { { 1, 0 }, { 2, 0 } };
@@ -267,7 +268,7 @@ TEST_F(CatalogueView, SelectingANodeLeavesTheSearchMode)
 
 TEST_F(CatalogueView, InSearchModeTheSelectedHitMarksItsSectionAndTicksReachItsQuestion)
 {
-    TForm1& form = Show(ThreeSections());
+    TForm1Parts& form = Show(ThreeSections());
     SelectSection(form, 0);
     // The list as a search leaves it: hits from two sections.
     form.view.SearchMode = true;

@@ -7,9 +7,9 @@
 #include "core/editing/sectioncommands.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/rowcommands.h"
 #include "gui/catalogue/search.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/menuitem.h"
 #include "gui/widgets/statusbar.h"
 
 #include <QItemSelectionModel>
@@ -18,28 +18,15 @@
 namespace memoral {
 
 QuestionCommands::QuestionCommands(const Controls& controls, QuestionBank& bank,
-    CatalogueView& view, CatalogueViewState& state, Search& search)
+    CatalogueView& view, CatalogueViewState& state, Search& search,
+    const RowCommandAvailability& rowCommands)
     : c_(controls)
     , bank_(bank)
     , view_(view)
     , state_(state)
     , search_(search)
+    , rowCommands_(rowCommands)
 {
-}
-
-std::optional<Position> QuestionCommands::QuestionOfRow(int row) const
-{
-    if (row < 0 || row >= c_.ListModel->rowCount())
-        return std::nullopt;
-    Position at { view_.CurrentSection(), row };
-    if (state_.SearchMode) {
-        if (row >= static_cast<int>(state_.SearchHits.size()))
-            return std::nullopt;
-        at = state_.SearchHits[static_cast<std::size_t>(row)];
-    }
-    if (!IsQuestion(bank_, at))
-        return std::nullopt;
-    return at;
 }
 
 int QuestionCommands::RowShowing(Position question) const
@@ -77,11 +64,11 @@ void QuestionCommands::ShowCount()
 
 void QuestionCommands::N9Click()
 {
-    if (c_.N7->ImageIndex() == 26)
+    if (!rowCommands_.Available(RowCommand::Delete))
         return;
     // Taken before asking: a question of the quiz can pop up over the box and refill the
     // list, and the answer still means the question the user saw.
-    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
     if (Dialogs().MessageBox(QStringLiteral("Вы действительно хотите удалить вопрос?"),
@@ -94,32 +81,34 @@ void QuestionCommands::N9Click()
     const int row = RowShowing(*question);
     // The current row goes as well, or Qt would select a neighbour when the row is removed.
     c_.ListView1->selectionModel()->clear();
-    state_.FillingList = true;
-    c_.ListModel->RemoveRow(row);
-    DeleteQuestion(bank_, question->Section, question->Question);
-    if (state_.SearchMode)
-        AlignHitsAfterDelete(state_.SearchHits, row, *question);
-    ShowCount();
-    // No row is selected now, so every row command is off.
-    view_.ListView1Change(-1);
-    state_.FillingList = false;
+    {
+        const ListFilling filling(state_);
+        c_.ListModel->RemoveRow(row);
+        DeleteQuestion(bank_, question->Section, question->Question);
+        if (state_.SearchMode)
+            AlignHitsAfterDelete(state_.SearchHits, row, *question);
+        ShowCount();
+        // No row is selected now, so every row command is off.
+        view_.ListView1Change(-1);
+    }
     SaveBank(bank_.Themes, WorkingFilePath());
 }
 
 void QuestionCommands::N16Click()
 {
-    if (c_.N17->ImageIndex() == 27 || state_.SearchMode)
+    if (!rowCommands_.Available(RowCommand::Copy) || state_.SearchMode)
         return;
-    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
     const std::optional<int32_t> copy = CopyQuestion(bank_, question->Section, question->Question);
     if (!copy)
         return;
-    state_.FillingList = true;
-    c_.ListModel->AppendRow(bank_.Themes[static_cast<std::size_t>(question->Section)]
-                                .Tests[static_cast<std::size_t>(*copy)]);
-    state_.FillingList = false;
+    {
+        const ListFilling filling(state_);
+        c_.ListModel->AppendRow(bank_.Themes[static_cast<std::size_t>(question->Section)]
+                                    .Tests[static_cast<std::size_t>(*copy)]);
+    }
     ShowCount();
     SelectRow(*copy);
     SaveBank(bank_.Themes, WorkingFilePath());
@@ -138,10 +127,10 @@ void QuestionCommands::N34Click()
 void QuestionCommands::MoveSelected(bool up)
 {
     // A twin showing its greyed image does nothing; neither do moves among search hits.
-    const bool greyed = up ? c_.N37->ImageIndex() == 28 : c_.N38->ImageIndex() == 29;
-    if (greyed || state_.SearchMode)
+    if (!rowCommands_.Available(up ? RowCommand::MoveUp : RowCommand::MoveDown)
+        || state_.SearchMode)
         return;
-    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
     const std::optional<int32_t> moved = up
@@ -149,17 +138,18 @@ void QuestionCommands::MoveSelected(bool up)
         : MoveQuestionDown(bank_, question->Section, question->Question);
     if (!moved)
         return;
-    state_.FillingList = true;
-    c_.ListModel->SwapRows(question->Question, *moved);
-    state_.FillingList = false;
+    {
+        const ListFilling filling(state_);
+        c_.ListModel->SwapRows(question->Question, *moved);
+    }
     SelectRow(*moved);
 }
 
 void QuestionCommands::N22Click()
 {
-    if (c_.N23->ImageIndex() == 30)
+    if (!rowCommands_.Available(RowCommand::ResetScore))
         return;
-    const std::optional<Position> question = QuestionOfRow(view_.SelectedRow());
+    const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
     ResetQuestionScore(bank_, *question);

@@ -5,7 +5,6 @@
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
-#include <optional>
 
 class QTreeView;
 
@@ -13,8 +12,8 @@ namespace memoral {
 
 class CatalogueView;
 class QuestionListModel;
+class RowCommandAvailability;
 class Search;
-class TMenuItem;
 class TStatusBar;
 
 // The commands on the selected row of the question list. Each has one handler behind its
@@ -31,16 +30,10 @@ public:
         QTreeView* ListView1 = nullptr;
         QuestionListModel* ListModel = nullptr;
         TStatusBar* StatusBar1 = nullptr;
-        // The main-menu twins whose images tell whether a command applies.
-        TMenuItem* N7 = nullptr; // "Удалить"
-        TMenuItem* N17 = nullptr; // "Копия"
-        TMenuItem* N37 = nullptr; // "Переместить вверх"
-        TMenuItem* N38 = nullptr; // "Переместить вниз"
-        TMenuItem* N23 = nullptr; // "Сбросить счет вопроса"
     };
 
     QuestionCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
-        CatalogueViewState& state, Search& search);
+        CatalogueViewState& state, Search& search, const RowCommandAvailability& rowCommands);
 
     void N9Click(); // "Удалить"
     void N16Click(); // "Копия"
@@ -53,9 +46,6 @@ public:
 private:
     // "Переместить вверх" / "Переместить вниз" of the selected row.
     void MoveSelected(bool up);
-    // The question the row shows, through the hits in search mode; nothing for a row that
-    // names no question.
-    std::optional<Position> QuestionOfRow(int row) const;
     // The row that shows the question now; -1 when the list does not show it.
     int RowShowing(Position question) const;
     void SelectRow(int row);
@@ -66,6 +56,7 @@ private:
     CatalogueView& view_;
     CatalogueViewState& state_;
     Search& search_;
+    const RowCommandAvailability& rowCommands_;
 };
 
 } // namespace memoral

@@ -12,6 +12,7 @@
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/typing.h"
 
@@ -28,17 +29,17 @@ class QuestionCommandsTest : public ProgramFixture
 {
 protected:
     // The catalogue as start-up loading leaves it, with section `section` chosen.
-    TForm1& Show(Sections sections, int section)
+    TForm1Parts& Show(Sections sections, int section)
     {
         StartOn(sections);
         QFile::remove(FilePath(QStringLiteral("questions.qls")));
-        TForm1& form = *program->Form1;
+        TForm1Parts& form = Inside(*program->Form1);
         form.TreeView1->setCurrentItem(form.TreeView1->Node(section));
         return form;
     }
 
     // A user's click on the row's text.
-    static void ClickRow(TForm1& form, int row)
+    static void ClickRow(TForm1Parts& form, int row)
     {
         const QRect rect = form.ListView1->visualRect(form.ListModel->index(row, 1));
         ASSERT_FALSE(rect.isEmpty());
@@ -46,14 +47,14 @@ protected:
         ASSERT_EQ(form.catalogueView->SelectedRow(), row);
     }
 
-    static void ClickToolButton(TForm1& form, QAction* button)
+    static void ClickToolButton(TForm1Parts& form, QAction* button)
     {
         QWidget* widget = form.ToolBar1->widgetForAction(button);
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton);
     }
 
-    static void Search(TForm1& form, const QString& text)
+    static void Search(TForm1Parts& form, const QString& text)
     {
         if (form.CoolBar1->isHidden())
             form.N42->trigger();
@@ -62,7 +63,7 @@ protected:
     }
 
     // What the list shows, row by row: the question texts.
-    static QStringList Rows(const TForm1& form)
+    static QStringList Rows(const TForm1Parts& form)
     {
         QStringList rows;
         for (int row = 0; row < form.ListModel->rowCount(); ++row)
@@ -146,7 +147,7 @@ class FromEachPlace : public QuestionCommandsTest, public ::testing::WithParamIn
 TEST_P(FromEachPlace, RunsTheOneHandlerOfItsCommand)
 {
     const PlaceCase& c = GetParam();
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 1);
     struct Faces
     {
@@ -169,6 +170,8 @@ TEST_P(FromEachPlace, RunsTheOneHandlerOfItsCommand)
         }
         return {};
     }();
+    if (c.command == Command::Delete)
+        dialogs.answers = { QMessageBox::Yes };
     switch (c.place) {
     case Place::PopupItem:
         faces.item->trigger();
@@ -227,8 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, FromEachPlace,
 
 TEST_F(QuestionCommandsTest, DeleteAsksAndYesRemovesTheQuestionWithItsCheck)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 0);
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     const ShownMessage& asked = dialogs.messages[0];
@@ -256,7 +260,7 @@ TEST_F(QuestionCommandsTest, DeleteAsksAndYesRemovesTheQuestionWithItsCheck)
 
 TEST_F(QuestionCommandsTest, DeleteAnsweredNoChangesNothing)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 1);
     dialogs.answers = { QMessageBox::No };
     form.N7->trigger();
@@ -269,9 +273,10 @@ TEST_F(QuestionCommandsTest, DeleteAnsweredNoChangesNothing)
 
 TEST_F(QuestionCommandsTest, DeletingTheOnlyUncheckedQuestionLeavesAnEmptySection)
 {
-    TForm1& form
+    TForm1Parts& form
         = Show({ Section("Все", 0), Section("Одна", 0, { Question("q", "a", 0, false) }) }, 1);
     ClickRow(form, 0);
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     const TTheme& only = form.Bank.Themes[1];
     EXPECT_EQ(only.Size(), 0);
@@ -285,7 +290,7 @@ TEST_F(QuestionCommandsTest, DeletingTheOnlyUncheckedQuestionLeavesAnEmptySectio
 // the command is on.
 TEST_F(QuestionCommandsTest, ACommandWhoseTwinShowsItsGreyedImageDoesNothing)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     // No row chosen: every twin greyed, the pop-up items off.
     for (QAction* face : { static_cast<QAction*>(form.N7), static_cast<QAction*>(form.N17),
              static_cast<QAction*>(form.N37), static_cast<QAction*>(form.N38),
@@ -320,7 +325,7 @@ TEST_F(QuestionCommandsTest, ACommandWhoseTwinShowsItsGreyedImageDoesNothing)
 
 TEST_F(QuestionCommandsTest, ACopyOfACheckedQuestionIsCheckedAndStandsLast)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 0);
     form.N16->trigger();
     const TTheme& animals = form.Bank.Themes[1];
@@ -341,7 +346,7 @@ TEST_F(QuestionCommandsTest, ACopyOfACheckedQuestionIsCheckedAndStandsLast)
 
 TEST_F(QuestionCommandsTest, MovesFollowTheQuestionAndStopAtTheEnds)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 1);
     form.N37->trigger();
     EXPECT_EQ(form.catalogueView->SelectedRow(), 0);
@@ -376,7 +381,7 @@ TEST_F(QuestionCommandsTest, MovesFollowTheQuestionAndStopAtTheEnds)
 
 TEST_F(QuestionCommandsTest, CheckAllTogglesTheSectionAndWritesIt)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     const TTheme& animals = form.Bank.Themes[1];
     // Two of three checked: all become checked.
     form.N18->trigger();
@@ -397,8 +402,9 @@ TEST_F(QuestionCommandsTest, CheckAllTogglesTheSectionAndWritesIt)
 
 TEST_F(QuestionCommandsTest, SeveralQuestionsSaysItIsNotReadyAndChangesNothing)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 2);
+    dialogs.answers = { QMessageBox::Ok };
     ClickToolButton(form, form.ToolButton10);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Функция в разработке.."));
@@ -415,10 +421,11 @@ TEST_F(QuestionCommandsTest, DeletingAHitKeepsEveryOtherRowOnItsQuestion)
     Sections catalogue = Catalogue();
     catalogue[2].Tests = { Question("кот один", "a"), Question("сова", "owl"),
         Question("кот два", "b"), Question("кот три", "c") };
-    TForm1& form = Show(catalogue, 0);
+    TForm1Parts& form = Show(catalogue, 0);
     Search(form, QStringLiteral("КОТ"));
     ASSERT_EQ(Rows(form), (QStringList { "кот", "кот один", "кот два", "кот три" }));
     ClickRow(form, 2);
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "кот один", "сова", "кот три" }));
     EXPECT_EQ(Rows(form), (QStringList { "кот", "кот один", "кот три" }));
@@ -434,7 +441,7 @@ TEST_F(QuestionCommandsTest, DeletingAHitKeepsEveryOtherRowOnItsQuestion)
 
 TEST_F(QuestionCommandsTest, AmongHitsCopyAndMovesDoNothing)
 {
-    TForm1& form = Show(Catalogue(), 0);
+    TForm1Parts& form = Show(Catalogue(), 0);
     Search(form, QStringLiteral("О"));
     ASSERT_GE(form.ListModel->rowCount(), 3);
     const QStringList hits = Rows(form);
@@ -453,7 +460,7 @@ TEST_F(QuestionCommandsTest, AmongHitsCopyAndMovesDoNothing)
 
 TEST_F(QuestionCommandsTest, ResettingAHitRunsTheSearchAgainAndWritesNothing)
 {
-    TForm1& form = Show(Catalogue(), 3);
+    TForm1Parts& form = Show(Catalogue(), 3);
     Search(form, QStringLiteral("кот"));
     ASSERT_EQ(Rows(form), (QStringList { "кот", "кот-птица" }));
     ClickRow(form, 1);
@@ -478,7 +485,7 @@ TEST_F(QuestionCommandsTest, ResettingAHitRunsTheSearchAgainAndWritesNothing)
 
 TEST_F(QuestionCommandsTest, CheckAllIsOffAmongHitsAndBackWhenTheyEnd)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     Search(form, QStringLiteral("кот"));
     EXPECT_FALSE(form.N18->isEnabled());
     form.questionCommands->N18Click();
@@ -492,10 +499,11 @@ TEST_F(QuestionCommandsTest, CheckAllIsOffAmongHitsAndBackWhenTheyEnd)
 // the user saw, and the list stays in step with the catalogue.
 TEST_F(QuestionCommandsTest, DeleteActsOnTheQuestionAskedAboutAfterTheListWasRefilled)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 1);
     dialogs.onMessage
         = [&form](const ShownMessage&) { form.catalogueView->RefreshQuestionList(2, false); };
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     EXPECT_EQ(Questions(form.Bank.Themes[1]), (QStringList { "кот", "конь" }));
     EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "сова", "кот-птица" }));
@@ -507,6 +515,7 @@ TEST_F(QuestionCommandsTest, DeleteActsOnTheQuestionAskedAboutAfterTheListWasRef
     // The same section refilled under the box: its row goes, the others stay.
     ClickRow(form, 0);
     dialogs.onMessage = [&form](const ShownMessage&) { form.catalogueView->RefreshAfterQuiz(); };
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "кот-птица" }));
     EXPECT_EQ(Rows(form), (QStringList { "кот-птица" }));
@@ -514,11 +523,12 @@ TEST_F(QuestionCommandsTest, DeleteActsOnTheQuestionAskedAboutAfterTheListWasRef
 
 TEST_F(QuestionCommandsTest, DeleteOfAHitAfterTheHitsWereRefreshedRemovesItsOwnRow)
 {
-    TForm1& form = Show(Catalogue(), 0);
+    TForm1Parts& form = Show(Catalogue(), 0);
     Search(form, QStringLiteral("кот"));
     ClickRow(form, 1);
     // A question answered over the box: the hits are refreshed and the file written.
     dialogs.onMessage = [&form](const ShownMessage&) { form.catalogueView->RefreshAfterQuiz(); };
+    dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "сова" }));
     EXPECT_EQ(Rows(form), (QStringList { "кот" }));

@@ -67,8 +67,7 @@ void QuestionListModel::SetChecked(int row, bool checked)
     rows_.at(static_cast<std::size_t>(row)).Ena = checked;
     const QModelIndex cell = index(row, 0);
     emit dataChanged(cell, cell, { Qt::CheckStateRole });
-    if (OnRowChanged)
-        OnRowChanged(row);
+    emit RowChanged(row);
 }
 
 int QuestionListModel::rowCount(const QModelIndex& parent) const

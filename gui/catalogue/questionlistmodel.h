@@ -3,7 +3,6 @@
 #include "core/bank/questionbank.h"
 
 #include <QAbstractTableModel>
-#include <functional>
 #include <vector>
 
 namespace memoral {
@@ -36,8 +35,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // A row changed in any way (its check box by the user or by the program).
-    std::function<void(int row)> OnRowChanged;
+signals:
+    // A row's check box changed, by the user or by the program.
+    void RowChanged(int row);
 
 private:
     std::vector<TTest> rows_;

@@ -9,6 +9,7 @@
 #include "gui/catalogue/tray.h"
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/imagelists.h"
 #include "gui/widgets/menuitem.h"
 
 #include <QCoreApplication>
@@ -17,28 +18,16 @@
 namespace memoral {
 
 QuizControl::QuizControl(
-    const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray, bool& running)
+    const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray)
     : c_(controls)
     , bank_(bank)
     , view_(view)
     , tray_(tray)
-    , running_(running)
     , chance_(ChanceFrom(RandomGenerator()))
 {
     c_.Timer1->setSingleShot(false);
     // A coarse timer fires up to 5 % early or late; still one timer, no polling.
     c_.Timer1->setTimerType(Qt::PreciseTimer);
-    connect(c_.Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(c_.N14, &QAction::triggered, this, [this] { N14Click(); });
-    connect(c_.N29, &QAction::triggered, this, [this] { N29Click(); });
-}
-
-void QuizControl::SetQuizWindow(TForm3* window)
-{
-    quizWindow_ = window;
-    // A showing that ends by the close timer or by "выход" refreshes the list and saves.
-    quizWindow_->RefreshAfterShowing = [this] { Guarded([this] { view_.RefreshAfterQuiz(); }); };
-    quizWindow_->QuizTimerActive = [this] { return c_.Timer1->isActive(); };
 }
 
 SelectionMode QuizControl::Mode(const Settings& values) const
@@ -55,7 +44,7 @@ void QuizControl::SetCaptions(bool running)
 {
     for (TMenuItem* item : { c_.N14, c_.N29 }) {
         item->setText(running ? QStringLiteral("Стоп") : QStringLiteral("Старт"));
-        item->SetImageIndex(running ? 8 : 7);
+        item->SetImageIndex(running ? MenuImage::Stop : MenuImage::Start);
     }
 }
 
@@ -129,8 +118,10 @@ void QuizControl::Timer1Timer()
         if (shown && quizWindow_) {
             quizWindow_->Fill(bank_, *shown);
             showing_ = true;
+            emit ShowingStarted();
             quizWindow_->ShowQuestion();
             showing_ = false;
+            emit ShowingEnded();
             // The dialog may have been changed while the question was up.
             values = settings_.Values ? settings_.Values() : values;
             // 5. The same question comes again until it is answered right, when asked to.

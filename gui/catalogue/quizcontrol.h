@@ -41,16 +41,17 @@ public:
         std::function<std::vector<std::string>()> WatchList;
     };
 
-    QuizControl(const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray,
-        bool& running);
+    QuizControl(const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray);
 
     // The quiz window and the settings dialog are created after the catalogue window; the
     // program hands them over then.
-    void SetQuizWindow(TForm3* window);
+    void SetQuizWindow(TForm3* window) { quizWindow_ = window; }
     void SetSettings(SettingsSource settings) { settings_ = std::move(settings); }
     // Draws come from the program's one generator unless a test gives its own.
     void SetChance(Chance chance) { chance_ = std::move(chance); }
 
+    // A quiz runs: started and not stopped since.
+    bool Running() const { return running_; }
     // Starts a stopped quiz, stops a running one. A start without a checked question shows
     // its message and leaves the quiz stopped.
     void StartStopQuiz();
@@ -87,6 +88,11 @@ public:
 
     QuizSelection selection;
 
+signals:
+    // The quiz window asks a question from now until ShowingEnded.
+    void ShowingStarted();
+    void ShowingEnded();
+
 private:
     SelectionMode Mode(const Settings& values) const;
     bool WatchedProgramRunning() const;
@@ -97,7 +103,7 @@ private:
     QuestionBank& bank_;
     CatalogueView& view_;
     Tray& tray_;
-    bool& running_;
+    bool running_ = false;
     TForm3* quizWindow_ = nullptr;
     SettingsSource settings_;
     Chance chance_;

@@ -3,6 +3,7 @@
 #include "gui/catalogue/quizcontrol.h"
 
 #include "core/bank/questionfile.h"
+#include "core/settings/designsettings.h"
 #include "core/settings/settingsfile.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
@@ -16,8 +17,8 @@
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/programfixture.h"
-#include "tests/support/settings.h"
 #include "tests/support/typing.h"
 
 #include <QCheckBox>
@@ -45,7 +46,8 @@ protected:
     void StartOn(Sections sections, const QStringList& arguments = {})
     {
         ProgramFixture::StartOn(sections, arguments);
-        form = program->Form1;
+        window = program->Form1;
+        form = &Inside(*window);
         quiz = form->quizControl.get();
         dialogs.onModal = [this](QWidget& window) {
             ++showings;
@@ -75,7 +77,8 @@ protected:
                     Question("Испания", "Мадрид") }) };
     }
 
-    TForm1* form = nullptr;
+    TForm1* window = nullptr;
+    TForm1Parts* form = nullptr;
     QuizControl* quiz = nullptr;
     int showings = 0;
     std::vector<std::string> shownQuestions;
@@ -90,8 +93,9 @@ std::string Cp(const char* utf8)
 TEST_F(Quiz, StartWithoutACheckedQuestionShowsTheMessageAndStaysStopped)
 {
     StartOn({ Section("Все", 0, { Question("q", "a", 0, false) }) });
+    dialogs.answers = { QMessageBox::Ok };
     form->N14->trigger();
-    EXPECT_FALSE(form->QuizRunning);
+    EXPECT_FALSE(form->quizControl->Running());
     EXPECT_FALSE(form->Timer1->isActive());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -105,7 +109,7 @@ TEST_F(Quiz, StartSetsTheFirstPeriodAndShowsNothingUntilTheFirstTick)
 {
     StartOn(ThreeChecked());
     form->N14->trigger();
-    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_TRUE(form->quizControl->Running());
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 300000); // the design's 0:05:00
     EXPECT_EQ(form->N14->text(), QStringLiteral("Стоп"));
@@ -115,7 +119,7 @@ TEST_F(Quiz, StartSetsTheFirstPeriodAndShowsNothingUntilTheFirstTick)
     EXPECT_EQ(showings, 0);
 
     form->N14->trigger();
-    EXPECT_FALSE(form->QuizRunning);
+    EXPECT_FALSE(form->quizControl->Running());
     EXPECT_FALSE(form->Timer1->isActive());
     EXPECT_EQ(form->N14->text(), QStringLiteral("Старт"));
     EXPECT_EQ(form->N29->ImageIndex(), 7);
@@ -227,6 +231,7 @@ TEST_F(Quiz, TheDiagnosticMessageTellsTheIntervalTheTimerAndTheWatchedPrograms)
     StartOn(ThreeChecked());
     quiz->ListView1ColumnClick(0);
     EXPECT_TRUE(dialogs.messages.empty());
+    dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok };
     quiz->ListView1ColumnClick(2);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -346,7 +351,7 @@ TEST_F(Quiz, DuringAShowingTheQuizCanBeNeitherStartedNorStopped)
     };
     form->Timer1->stop();
     quiz->Timer1Timer();
-    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_TRUE(form->quizControl->Running());
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_FALSE(program->Ended());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -398,15 +403,15 @@ protected:
 
 TEST_F(TrayStates, ToTheTrayAndBackKeepsTheWindowsPlaceAndRemovesTheIcon)
 {
-    form->resize(800, 520);
-    form->move(40, 30);
-    const QRect before = form->geometry();
+    window->resize(800, 520);
+    window->move(40, 30);
+    const QRect before = window->geometry();
     form->N26->trigger();
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(form->tray->IconShown());
     form->tray->DoubleClick();
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->geometry(), before);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry(), before);
     EXPECT_FALSE(form->tray->IconShown());
 }
 
@@ -414,18 +419,18 @@ TEST_F(TrayStates, StartFromTheMenuWithTrayOnStartGoesToTheTray)
 {
     program->Form4->CheckBox1->setChecked(true);
     form->N14->trigger();
-    EXPECT_TRUE(form->QuizRunning);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->quizControl->Running());
+    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(form->tray->IconShown());
     // Stopping and starting from the tray hides the window again, with the one icon.
     form->N29->trigger();
     form->N28->trigger();
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(form->tray->IconShown());
     form->tray->AddTrayIcon();
     form->N29->trigger();
-    EXPECT_TRUE(form->QuizRunning);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->quizControl->Running());
+    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(form->tray->IconShown());
 }
 
@@ -444,12 +449,13 @@ TEST_F(TrayStates, ExitFromTheTrayMenuRemovesTheIconAndSavesBothFiles)
 TEST_F(TrayStates, ExitFromTheTrayWithAFailedSaveBringsTheWindowBack)
 {
     form->N26->trigger();
-    ASSERT_FALSE(form->isVisible());
+    ASSERT_FALSE(window->isVisible());
     QFile::remove(FilePath(QStringLiteral("questions.qls")));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("questions.qls")));
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     form->N31->trigger();
     EXPECT_FALSE(program->Ended());
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(window->isVisible());
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages.back().icon, QMessageBox::Critical);
 }
@@ -458,11 +464,11 @@ TEST_F(TrayStates, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
 {
     form->tray->TrayAvailable = [] { return false; };
     form->N26->trigger();
-    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(window->isMinimized());
     EXPECT_FALSE(form->tray->IconShown());
     form->N28->trigger();
-    EXPECT_FALSE(form->isMinimized());
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST(TrayTip, IsTheTitleCutTo63Characters)
@@ -474,8 +480,8 @@ TEST(TrayTip, IsTheTitleCutTo63Characters)
 TEST_F(Quiz, TheWordStartStartsTheQuizAtLaunch)
 {
     StartOn(ThreeChecked(), { QStringLiteral("start") });
-    EXPECT_TRUE(form->QuizRunning);
-    EXPECT_TRUE(form->isVisible()); // tray on start is off by design
+    EXPECT_TRUE(form->quizControl->Running());
+    EXPECT_TRUE(window->isVisible()); // tray on start is off by design
 }
 
 TEST_F(Quiz, TheWordStartWithTrayOnStartKeepsTheWindowOutOfSight)
@@ -484,32 +490,33 @@ TEST_F(Quiz, TheWordStartWithTrayOnStartKeepsTheWindowOutOfSight)
     settings.Record->Period = TimeValue(0, 0, 2);
     WriteFile(QStringLiteral("settings.ini"), EncodeSettingsFile(settings));
     StartOn(ThreeChecked(), { QStringLiteral("start") });
-    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_TRUE(form->quizControl->Running());
     EXPECT_EQ(form->Timer1->interval(), 2000);
     // The offscreen platform has no notification area: the window waits in the taskbar.
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(form->tray->IconShown());
     } else {
-        EXPECT_TRUE(form->isMinimized());
+        EXPECT_TRUE(window->isMinimized());
     }
 }
 
 TEST_F(Quiz, TheWordStartWithNothingCheckedShowsTheMessageAndTheWindow)
 {
+    dialogs.answers = { QMessageBox::Ok };
     StartOn({ Section("Все", 0, { Question("q", "a", 0, false) }) }, { QStringLiteral("start") });
-    EXPECT_FALSE(form->QuizRunning);
+    EXPECT_FALSE(form->quizControl->Running());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
         QStringLiteral("Список вопросов пуст, либо не отмечен ни один вопрос"));
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(Quiz, TheWordStartSpelledOtherwiseStartsNothing)
 {
     StartOn(ThreeChecked(), { QStringLiteral("Start") });
-    EXPECT_FALSE(form->QuizRunning);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->quizControl->Running());
+    EXPECT_TRUE(window->isVisible());
 }
 
 } // namespace

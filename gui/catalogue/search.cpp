@@ -7,6 +7,7 @@
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/widgets/imagelists.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -29,16 +30,15 @@ Search::Search(
 {
     c_.SearchEd->installEventFilter(this);
     c_.Panel1->installEventFilter(this);
-    // The hits take the highlight off the current section without making another section
-    // current, so Qt reports no change when the user picks that section again; its
-    // selection coming back is that change.
-    connect(c_.TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!state_.SearchMode || state_.TreeDragging || !state_.CurrentSectionNode)
-            return;
-        const QList<QTreeWidgetItem*> selected = c_.TreeView1->selectedItems();
-        if (selected.size() == 1 && selected.constFirst() == state_.CurrentSectionNode)
-            CurrentSectionReselected();
-    });
+}
+
+void Search::TreeView1SelectionChange()
+{
+    if (!state_.SearchMode || state_.TreeDragging || !state_.CurrentSectionNode)
+        return;
+    const QList<QTreeWidgetItem*> selected = c_.TreeView1->selectedItems();
+    if (selected.size() == 1 && selected.constFirst() == state_.CurrentSectionNode)
+        CurrentSectionReselected();
 }
 
 bool Search::FieldColoured() const
@@ -88,9 +88,9 @@ bool Search::Run(const std::string& text, int32_t section, bool inSection)
 
 void Search::ShowHits(std::vector<Position> hits)
 {
-    state_.FillingList = true;
+    const ListFilling filling(state_);
     if (state_.HitSection != -1) {
-        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), 0);
+        TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), TreeMark::None);
         state_.HitSection = -1;
     }
     std::vector<TTest> rows;
@@ -108,7 +108,6 @@ void Search::ShowHits(std::vector<Position> hits)
         1, QStringLiteral("Вопросов: ") + QString::number(c_.ListModel->rowCount()));
     // No row is selected after a fill, so every row command is off.
     view_.ListView1Change(-1);
-    state_.FillingList = false;
 }
 
 void Search::RefreshHits()
@@ -143,12 +142,11 @@ void Search::N42Click()
     }
     // Hits found before any section was chosen: the list goes back to showing none.
     view_.EndSearchMode();
-    state_.FillingList = true;
+    const ListFilling filling(state_);
     state_.SearchHits.clear();
     c_.ListModel->Clear();
     c_.StatusBar1->SetPanelText(1, QStringLiteral("Вопросов: 0"));
     view_.ListView1Change(-1);
-    state_.FillingList = false;
 }
 
 void Search::Panel1Click()

@@ -58,6 +58,10 @@ public:
     // "Поиск": shows or hides the bar; hiding it brings back the current section.
     void N42Click();
     void Panel1Click();
+    // The hits take the highlight off the current section without making another section
+    // current, so Qt reports no change when the user picks that section again; its
+    // selection coming back is that change.
+    void TreeView1SelectionChange();
     // The catalogue changed under the hits (a question was answered): the search that made
     // them runs again, with its own text and range, whatever the field holds by now.
     void RefreshHits();

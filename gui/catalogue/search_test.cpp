@@ -14,6 +14,7 @@
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/typing.h"
 
@@ -37,26 +38,27 @@ class SearchBar : public ProgramFixture
 protected:
     // The catalogue as start-up loading leaves it, shown and active, with a section chosen
     // (-1: none yet).
-    TForm1& Show(Sections sections, int section)
+    TForm1Parts& Show(Sections sections, int section)
     {
         StartOn(sections);
         QFile::remove(FilePath(QStringLiteral("questions.qls")));
-        TForm1& form = *program->Form1;
-        form.show();
-        QApplication::setActiveWindow(&form);
+        program->Form1->show();
+        QApplication::setActiveWindow(program->Form1);
+        TForm1Parts& form = Inside(*program->Form1);
         if (section >= 0)
             form.TreeView1->setCurrentItem(form.TreeView1->Node(section));
         return form;
     }
 
-    static void CtrlF(TForm1& form)
+    static void CtrlF(TForm1Parts& form)
     {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+        QWidget* target
+            = QApplication::focusWidget() ? QApplication::focusWidget() : form.ListView1->window();
         QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier);
     }
 
     // Opens the bar if needed, types the text and presses Enter.
-    static void Find(TForm1& form, const QString& text)
+    static void Find(TForm1Parts& form, const QString& text)
     {
         if (form.CoolBar1->isHidden())
             CtrlF(form);
@@ -64,14 +66,14 @@ protected:
         TypeText(form.SearchEd, text + QStringLiteral("\n"));
     }
 
-    static QColor FieldColour(const TForm1& form)
+    static QColor FieldColour(const TForm1Parts& form)
     {
         return form.SearchEd->palette().color(QPalette::Base);
     }
 
     static QColor WindowColour() { return QPalette().color(QPalette::Base); }
 
-    static QStringList Rows(const TForm1& form, int column = 0)
+    static QStringList Rows(const TForm1Parts& form, int column = 0)
     {
         QStringList rows;
         for (int row = 0; row < form.ListModel->rowCount(); ++row)
@@ -80,14 +82,14 @@ protected:
         return rows;
     }
 
-    static void ClickRow(TForm1& form, int row)
+    static void ClickRow(TForm1Parts& form, int row)
     {
         const QRect rect = form.ListView1->visualRect(form.ListModel->index(row, 1));
         ASSERT_FALSE(rect.isEmpty());
         QTest::mouseClick(form.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
-    static void ClickNode(TForm1& form, int section)
+    static void ClickNode(TForm1Parts& form, int section)
     {
         QTreeWidgetItem* node = form.TreeView1->Node(section);
         form.TreeView1->scrollToItem(node);
@@ -110,7 +112,7 @@ protected:
 
 TEST_F(SearchBar, CapitalsFindSmallLettersInSectionThenQuestionOrder)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     CtrlF(form);
     ASSERT_FALSE(form.CoolBar1->isHidden());
     EXPECT_TRUE(form.SearchEd->hasFocus());
@@ -146,7 +148,7 @@ TEST_F(SearchBar, CapitalsFindSmallLettersInSectionThenQuestionOrder)
 // highlight back, as a section the user chose.
 TEST_F(SearchBar, ASectionCommandAfterASearchShowsTheSectionHighlightedAgain)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("КОТ"));
     ASSERT_TRUE(form.TreeView1->selectedItems().isEmpty());
     form.N24->trigger(); // "Сбросить счет темы"
@@ -160,7 +162,7 @@ TEST_F(SearchBar, ASectionCommandAfterASearchShowsTheSectionHighlightedAgain)
 // the search and brings the section's highlight back.
 TEST_F(SearchBar, TheTreesMenuFromTheKeyboardEndsTheSearch)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("КОТ"));
     ASSERT_TRUE(form.view.SearchMode);
     form.sectionCommands->PopupMenu2Popup(true);
@@ -174,7 +176,7 @@ TEST_F(SearchBar, TheTreesMenuFromTheKeyboardEndsTheSearch)
 // field holds now.
 TEST_F(SearchBar, TheRefreshAfterAQuizRepeatsTheSearchThatWasRun)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("ЁЖ"));
     ASSERT_EQ(Rows(form), (QStringList { "ёж", "ЁЖИК" }));
     TypeText(form.SearchEd, QStringLiteral("zzz")); // typed, never searched
@@ -187,14 +189,14 @@ TEST_F(SearchBar, YoFoldsAndAQuestionMatchingTwiceIsListedOnce)
 {
     Sections catalogue = Catalogue();
     catalogue[1].Tests.push_back(Question("ёлка", "ёлка зелёная"));
-    TForm1& form = Show(catalogue, 0);
+    TForm1Parts& form = Show(catalogue, 0);
     Find(form, QStringLiteral("Ё"));
     EXPECT_EQ(Rows(form), (QStringList { "пёс", "ёж", "ёлка", "котёнок совы", "ЁЖИК" }));
 }
 
 TEST_F(SearchBar, WithoutHitsTheFieldTurnsRedAndAnyKeyButEnterTurnsItBack)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("жираф"));
     EXPECT_TRUE(form.view.SearchMode);
     EXPECT_EQ(form.ListModel->rowCount(), 0);
@@ -209,7 +211,7 @@ TEST_F(SearchBar, WithoutHitsTheFieldTurnsRedAndAnyKeyButEnterTurnsItBack)
 
 TEST_F(SearchBar, ATextOfBlanksChangesNothing)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("ёж"));
     const QStringList hits = Rows(form);
     ASSERT_EQ(hits.size(), 2);
@@ -243,7 +245,7 @@ class SearchRangeOfTheBox : public SearchBar, public ::testing::WithParamInterfa
 
 TEST_P(SearchRangeOfTheBox, SearchesTheSectionsItSays)
 {
-    TForm1& form = Show(Catalogue(), GetParam().current);
+    TForm1Parts& form = Show(Catalogue(), GetParam().current);
     CtrlF(form);
     if (GetParam().inSelected)
         QTest::mouseClick(
@@ -269,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, SearchRangeOfTheBox,
 
 TEST_F(SearchBar, TheSelectedHitMarksItsSectionAndANewSearchTakesTheMarkAway)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("кот"));
     ClickRow(form, 3);
     EXPECT_EQ(form.view.HitSection, 2);
@@ -288,7 +290,7 @@ TEST_F(SearchBar, TheSelectedHitMarksItsSectionAndANewSearchTakesTheMarkAway)
 
 TEST_F(SearchBar, HidingTheBarBringsBackTheSectionAndShowingItStartsClean)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("кот"));
     ClickRow(form, 3);
     ASSERT_EQ(form.view.HitSection, 2);
@@ -309,7 +311,7 @@ TEST_F(SearchBar, HidingTheBarBringsBackTheSectionAndShowingItStartsClean)
 
 TEST_F(SearchBar, HidingTheBarAfterASearchWithNoSectionChosenEmptiesTheList)
 {
-    TForm1& form = Show(Catalogue(), -1);
+    TForm1Parts& form = Show(Catalogue(), -1);
     Find(form, QStringLiteral("кот"));
     ASSERT_EQ(form.ListModel->rowCount(), 5);
     CtrlF(form);
@@ -321,7 +323,7 @@ TEST_F(SearchBar, HidingTheBarAfterASearchWithNoSectionChosenEmptiesTheList)
 
 TEST_F(SearchBar, ClickingASectionEndsTheSearchEvenTheOneThatWasCurrent)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("кот"));
     ClickNode(form, 3);
     EXPECT_FALSE(form.view.SearchMode);
@@ -338,7 +340,7 @@ TEST_F(SearchBar, ClickingASectionEndsTheSearchEvenTheOneThatWasCurrent)
 
 TEST_F(SearchBar, ClicksOnThePanelNarrowThenWidenIt)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     CtrlF(form);
     EXPECT_EQ(form.Panel1->width(), 36);
     // Above the check box, on the panel itself.
@@ -358,13 +360,13 @@ TEST_F(SearchBar, ClicksOnThePanelNarrowThenWidenIt)
 
 TEST_F(SearchBar, HasTheDesignLook)
 {
-    TForm1& form = Show(Catalogue(), 1);
+    TForm1Parts& form = Show(Catalogue(), 1);
     EXPECT_TRUE(form.CoolBar1->isHidden());
     form.N42->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(form.CoolBar1->height(), 43);
     // Across the whole window, above the vertical tool bar.
-    EXPECT_EQ(form.CoolBar1->width(), form.width());
+    EXPECT_EQ(form.CoolBar1->width(), program->Form1->width());
     EXPECT_GE(form.ToolBar1->y(), form.CoolBar1->geometry().bottom());
     EXPECT_EQ(form.BitBtn1->toolTip(), QStringLiteral("Найти"));
     EXPECT_EQ(form.BitBtn1->size(), QSize(32, 32));
@@ -380,11 +382,12 @@ TEST_F(SearchBar, HasTheDesignLook)
 // keep naming the questions they show.
 TEST_F(SearchBar, AQuestionAnsweredWhileHitsAreShownRefreshesTheHits)
 {
-    TForm1& form = Show({ Section("Все", 0),
-                            Section("Слова", 0,
-                                { Question("дом", "house", 0, false), Question("кот", "cat", 1),
-                                    Question("котик", "kitty", 0, false) }) },
-        1);
+    TForm1Parts& form
+        = Show({ Section("Все", 0),
+                   Section("Слова", 0,
+                       { Question("дом", "house", 0, false), Question("кот", "cat", 1),
+                           Question("котик", "kitty", 0, false) }) },
+            1);
     Find(form, QStringLiteral("кот"));
     ASSERT_EQ(Rows(form), (QStringList { "кот", "котик" }));
     dialogs.onModal = [](QWidget& window) {

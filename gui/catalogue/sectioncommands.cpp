@@ -9,7 +9,6 @@
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 
 #include <QComboBox>
@@ -27,26 +26,10 @@ SectionCommands::SectionCommands(
     , view_(view)
     , state_(state)
 {
-    Connect();
-}
-
-void SectionCommands::Connect()
-{
     // The pointer is followed without a button held, so that the menu finds its node.
     c_.TreeView1->viewport()->setMouseTracking(true);
     c_.TreeView1->viewport()->installEventFilter(this);
     c_.TreeView1->installEventFilter(this);
-    const auto wire = [this](TMenuItem* item, void (SectionCommands::*handler)()) {
-        connect(item, &QAction::triggered, this,
-            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-    };
-    wire(c_.N10, &SectionCommands::N10Click);
-    wire(c_.N11, &SectionCommands::N11Click);
-    wire(c_.N12, &SectionCommands::N12Click);
-    wire(c_.N39, &SectionCommands::N39Click);
-    wire(c_.N40, &SectionCommands::N40Click);
-    wire(c_.N24, &SectionCommands::N24Click);
-    wire(c_.C1, &SectionCommands::C1Click);
 }
 
 bool SectionCommands::eventFilter(QObject* watched, QEvent* event)

@@ -15,7 +15,6 @@ namespace memoral {
 
 class CatalogueView;
 class QuestionListModel;
-class TMenuItem;
 class TTreeView;
 
 // The commands of the tree's pop-up menu: add, rename, delete, move up and down, reset the
@@ -32,13 +31,6 @@ public:
         TTreeView* TreeView1 = nullptr;
         QuestionListModel* ListModel = nullptr;
         QMenu* PopupMenu2 = nullptr;
-        TMenuItem* N10 = nullptr; // "Добавить"
-        TMenuItem* N11 = nullptr; // "Переименовать"
-        TMenuItem* N12 = nullptr; // "Удалить"
-        TMenuItem* N39 = nullptr; // "Переместить вверх"
-        TMenuItem* N40 = nullptr; // "Переместить вниз"
-        TMenuItem* N24 = nullptr; // "Сбросить счет темы"
-        TMenuItem* C1 = nullptr; // "Отметить все / Cнять все"
     };
 
     SectionCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
@@ -53,19 +45,18 @@ public:
     // Opens the menu at a point of the tree's viewport as the mouse or the keyboard asks.
     void OpenMenu(const QPoint& at, bool fromKeyboard);
 
-    void N10Click();
-    void N11Click();
-    void N12Click();
-    void N39Click();
-    void N40Click();
-    void N24Click();
-    void C1Click();
+    void N10Click(); // "Добавить"
+    void N11Click(); // "Переименовать"
+    void N12Click(); // "Удалить"
+    void N39Click(); // "Переместить вверх"
+    void N40Click(); // "Переместить вниз"
+    void N24Click(); // "Сбросить счет темы"
+    void C1Click(); // "Отметить все / Cнять все"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Connect();
     // The current section's index, -1 when none is chosen or its node is gone.
     int32_t Current() const;
     // Moves the current node before the node that stood at the move's target.

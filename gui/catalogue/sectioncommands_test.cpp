@@ -15,6 +15,7 @@
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/sectionchecks.h"
@@ -33,10 +34,10 @@ namespace {
 class SectionCommandsTest : public ProgramFixture
 {
 protected:
-    TForm1& Show(Sections sections)
+    TForm1Parts& Show(Sections sections)
     {
         Start();
-        form = program->Form1;
+        form = &Inside(*program->Form1);
         form->Bank.Themes = std::move(sections);
         form->catalogueView->RebuildExpanded();
         form->TreeView1->expandAll();
@@ -72,7 +73,7 @@ protected:
             Section("B1", 4, { Question("b1", "w", 1) }) };
     }
 
-    TForm1* form = nullptr;
+    TForm1Parts* form = nullptr;
 };
 
 TEST_F(SectionCommandsTest, AddUnderTheRootAppendsATopLevelSectionThatBecomesCurrent)
@@ -185,6 +186,7 @@ TEST_F(SectionCommandsTest, TheRootCanBeNeitherRenamedNorDeleted)
     Select(0);
     EXPECT_FALSE(form->N11->isEnabled());
     EXPECT_FALSE(form->N12->isEnabled());
+    // An answer ready for a box that must not come.
     dialogs.inputs = { QStringLiteral("Другое") };
     Commands().N11Click();
     Commands().N12Click();
@@ -192,6 +194,8 @@ TEST_F(SectionCommandsTest, TheRootCanBeNeitherRenamedNorDeleted)
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(form->Bank.Themes, Tree());
     EXPECT_FALSE(Written());
+    EXPECT_EQ(dialogs.inputs.size(), 1u);
+    dialogs.inputs.clear();
 }
 
 struct DeleteCase
@@ -212,7 +216,8 @@ TEST_P(Delete, RemovesTheRunAfterAskingWhenTheSectionIsNotEmpty)
     const DeleteCase& test = GetParam();
     Show(Tree());
     Select(test.section);
-    dialogs.answers = { test.answer };
+    if (test.asks)
+        dialogs.answers = { test.answer };
     Commands().N12Click();
     ASSERT_EQ(dialogs.messages.size(), test.asks ? 1u : 0u);
     if (test.asks) {
@@ -430,7 +435,7 @@ TEST_F(SectionCommandsTest, AMenuOpenedFromTheKeyboardKeepsTheCurrentSection)
     // The pointer rests over B.
     PointerMove(viewport, form->TreeView1->visualItemRect(form->TreeView1->Node(4)).center());
     Select(3);
-    QApplication::setActiveWindow(form);
+    QApplication::setActiveWindow(program->Form1);
     form->TreeView1->setFocus();
     // The Menu key reaches the tree as a keyboard context menu event from the window
     // system; Shift+F10 as a key.
@@ -470,15 +475,18 @@ TEST_F(SectionCommandsTest, EveryCommandFirstEndsSearchMode)
         QPalette green;
         green.setColor(QPalette::Base, QColor(215, 255, 215));
         form->SearchEd->setPalette(green);
-        dialogs.inputs = { QStringLiteral("Новое") };
         switch (command) {
         case 0:
+            dialogs.inputs = { QStringLiteral("Новое") };
             Commands().N10Click();
             break;
         case 1:
+            dialogs.inputs = { QStringLiteral("Новое") };
             Commands().N11Click();
             break;
         case 2:
+            // Section 2 has questions: the delete asks first.
+            dialogs.answers = { QMessageBox::Yes };
             Commands().N12Click();
             break;
         case 3:
@@ -554,7 +562,10 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
         }
         case 2:
             what = "delete " + std::to_string(section);
-            dialogs.answers = { QMessageBox::Yes };
+            // A section with questions or subsections is deleted after a "Да"; the root
+            // never is, and nothing is asked for it.
+            if (section > 0 && DeleteNeedsConfirmation(shadow, section))
+                dialogs.answers = { QMessageBox::Yes };
             DeleteSection(shadow, section);
             expected = 0;
             Commands().N12Click();

@@ -1,8 +1,6 @@
 #include "gui/catalogue/tform1.h"
 
-#include "core/bank/questionfile.h"
-#include "core/bank/snapshotsave.h"
-#include "core/bank/workingfile.h"
+#include "core/settings/designsettings.h"
 #include "core/system/error.h"
 #include "core/system/random.h"
 #include "gui/catalogue/cataloguefiles.h"
@@ -10,6 +8,7 @@
 #include "gui/catalogue/questioncommands.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/quizcontrol.h"
+#include "gui/catalogue/rowcommands.h"
 #include "gui/catalogue/search.h"
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tray.h"
@@ -17,6 +16,8 @@
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
+#include "gui/quiz/tform3.h"
+#include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
@@ -30,6 +31,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
@@ -47,9 +49,6 @@ namespace memoral {
 
 namespace {
 
-constexpr int DesignWidth = 761;
-constexpr int DesignHeight = 497;
-constexpr int DesignTreeWidth = 161;
 constexpr int DesignSearchButtonLeft = 713;
 constexpr int DesignSearchBoxWidth = 671;
 constexpr int DesignPanelWidth = 36;
@@ -85,6 +84,14 @@ TMenuItem* AddSeparator(QWidget* menu, const char* name)
     return AddItem(menu, name, QStringLiteral("-"));
 }
 
+// A menu item to a handler that can fail: the error box says why.
+template<class Controller>
+void Guard(TMenuItem* item, Controller* controller, void (Controller::*handler)())
+{
+    QObject::connect(item, &QAction::triggered, controller,
+        [controller, handler] { Guarded([controller, handler] { (controller->*handler)(); }); });
+}
+
 } // namespace
 
 TForm1::TForm1(Windows& owner)
@@ -95,11 +102,12 @@ TForm1::TForm1(Windows& owner)
     setWindowTitle(QStringLiteral("Memoral v1.0"));
     setWindowIcon(ApplicationIcon());
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 11));
-    resize(DesignWidth, DesignHeight);
+    resize(DesignSizes::Width, DesignSizes::Height);
     BuildControls();
     BuildMenus();
     BuildToolBar();
     BuildControllers();
+    Wire();
     FormCreate();
 }
 
@@ -185,9 +193,9 @@ void TForm1::BuildControls()
     ListView1->setItemDelegate(new GridLineDelegate(ListView1));
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
-    ListView1->setColumnWidth(0, 245);
-    ListView1->setColumnWidth(1, 230);
-    ListView1->setColumnWidth(2, 45);
+    ListView1->setColumnWidth(0, DesignSizes::Column0);
+    ListView1->setColumnWidth(1, DesignSizes::Column1);
+    ListView1->setColumnWidth(2, DesignSizes::Column2);
 
     Splitter1->addWidget(TreeView1);
     Splitter1->addWidget(ListView1);
@@ -204,8 +212,7 @@ void TForm1::BuildControls()
     Timer2 = Named(new QTimer(this), "Timer2");
     Timer2->setInterval(10000);
 
-    SetTreeWidth(DesignTreeWidth);
-    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
+    SetTreeWidth(DesignSizes::TreeWidth);
 }
 
 void TForm1::BuildMenus()
@@ -214,48 +221,52 @@ void TForm1::BuildMenus()
     Named(MainMenu1, "MainMenu1");
 
     N1 = Named(MainMenu1->addMenu(QStringLiteral("Файл")), "N1");
-    N2 = AddItem(N1, "N2", QStringLiteral("Открыть"), 18);
-    N30 = AddItem(N1, "N30", QStringLiteral("Добавить"), 19);
-    N3 = AddItem(N1, "N3", QStringLiteral("Сохранить"), 12);
+    N2 = AddItem(N1, "N2", QStringLiteral("Открыть"), MenuImage::Open);
+    N30 = AddItem(N1, "N30", QStringLiteral("Добавить"), MenuImage::Merge);
+    N3 = AddItem(N1, "N3", QStringLiteral("Сохранить"), MenuImage::Save);
     N47 = AddSeparator(N1, "N47");
     N51 = AddItem(N1, "N51", QStringLiteral("Печать"));
     N52 = AddSeparator(N1, "N52");
-    N26 = AddItem(N1, "N26", QStringLiteral("Свернуть в трей"), 20);
-    N27 = AddItem(N1, "N27", QStringLiteral("Выход"), 21);
+    N26 = AddItem(N1, "N26", QStringLiteral("Свернуть в трей"), MenuImage::ToTray);
+    N27 = AddItem(N1, "N27", QStringLiteral("Выход"), MenuImage::Exit);
 
     // The row commands start with their greyed images.
     N4 = Named(MainMenu1->addMenu(QStringLiteral("Вопрос")), "N4");
-    N5 = AddItem(N4, "N5", QStringLiteral("Новый"), 0);
-    N6 = AddItem(N4, "N6", QStringLiteral("Изменить"), 25);
-    N7 = AddItem(N4, "N7", QStringLiteral("Удалить"), 26);
-    N17 = AddItem(N4, "N17", QStringLiteral("Копия"), 27);
+    N5 = AddItem(N4, "N5", QStringLiteral("Новый"), MenuImage::NewQuestion);
+    N6 = AddItem(N4, "N6", QStringLiteral("Изменить"), MenuImage::Greyed(MenuImage::Edit));
+    N7 = AddItem(N4, "N7", QStringLiteral("Удалить"), MenuImage::Greyed(MenuImage::Delete));
+    N17 = AddItem(N4, "N17", QStringLiteral("Копия"), MenuImage::Greyed(MenuImage::Copy));
     N36 = AddSeparator(N4, "N36");
-    N37 = AddItem(N4, "N37", QStringLiteral("Переместить вверх"), 28);
-    N38 = AddItem(N4, "N38", QStringLiteral("Переместить вниз"), 29);
+    N37 = AddItem(
+        N4, "N37", QStringLiteral("Переместить вверх"), MenuImage::Greyed(MenuImage::MoveUp));
+    N38 = AddItem(
+        N4, "N38", QStringLiteral("Переместить вниз"), MenuImage::Greyed(MenuImage::MoveDown));
     N21 = AddSeparator(N4, "N21");
-    N23 = AddItem(N4, "N23", QStringLiteral("Сбросить счет вопроса"), 30);
+    N23 = AddItem(N4, "N23", QStringLiteral("Сбросить счет вопроса"),
+        MenuImage::Greyed(MenuImage::ResetScore));
 
     N42 = AddItem(MainMenu1, "N42", QStringLiteral("Поиск"));
     N42->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     N13 = Named(MainMenu1->addMenu(QStringLiteral("Опрос")), "N13");
-    N14 = AddItem(N13, "N14", QStringLiteral("Старт"), 7);
-    N15 = AddItem(N13, "N15", QStringLiteral("Настройки"), 11);
+    N14 = AddItem(N13, "N14", QStringLiteral("Старт"), MenuImage::Start);
+    N15 = AddItem(N13, "N15", QStringLiteral("Настройки"), MenuImage::QuizSettings);
 
     N43 = Named(MainMenu1->addMenu(QStringLiteral("Помощь")), "N43");
-    N25 = AddItem(N43, "N25", QStringLiteral("Справка"), 13);
+    N25 = AddItem(N43, "N25", QStringLiteral("Справка"), MenuImage::Help);
     N49 = AddSeparator(N43, "N49");
-    N46 = Named(N43->addMenu(ImageList1().Icon(16), QStringLiteral("Обновление")), "N46");
-    N45 = AddItem(N46, "N45", QStringLiteral("Проверить обновление"), 17);
-    N48 = AddItem(N46, "N48", QStringLiteral("Что нового в этой версии"), 15);
+    N46 = Named(
+        N43->addMenu(ImageList1().Icon(MenuImage::Update), QStringLiteral("Обновление")), "N46");
+    N45 = AddItem(N46, "N45", QStringLiteral("Проверить обновление"), MenuImage::CheckUpdate);
+    N48 = AddItem(N46, "N48", QStringLiteral("Что нового в этой версии"), MenuImage::WhatsNew);
     N50 = AddSeparator(N43, "N50");
-    N44 = AddItem(N43, "N44", QStringLiteral("О программе"), 14);
+    N44 = AddItem(N43, "N44", QStringLiteral("О программе"), MenuImage::CheckAll);
 
     N53 = AddItem(MainMenu1, "N53", QStringLiteral("Разработка"));
     N53->setVisible(false);
 
     PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-    Y1 = AddItem(PopupMenu1, "Y1", QStringLiteral("Новый"), 12);
+    Y1 = AddItem(PopupMenu1, "Y1", QStringLiteral("Новый"), MenuImage::Save);
     N8 = AddItem(PopupMenu1, "N8", QStringLiteral("Изменить"));
     N9 = AddItem(PopupMenu1, "N9", QStringLiteral("Удалить"));
     N16 = AddItem(PopupMenu1, "N16", QStringLiteral("Копия"));
@@ -264,14 +275,15 @@ void TForm1::BuildMenus()
     N34 = AddItem(PopupMenu1, "N34", QStringLiteral("Переместить вниз"));
     N19 = AddSeparator(PopupMenu1, "N19");
     N22 = AddItem(PopupMenu1, "N22", QStringLiteral("Сбросить счет вопроса"));
-    N18 = AddItem(PopupMenu1, "N18", QStringLiteral("Отметить все / Снять все"), 14);
+    N18 = AddItem(
+        PopupMenu1, "N18", QStringLiteral("Отметить все / Снять все"), MenuImage::CheckAll);
     N55 = AddSeparator(PopupMenu1, "N55");
     N54 = AddItem(PopupMenu1, "N54", QStringLiteral("Окно просмотра"));
     for (TMenuItem* item : { N8, N9, N16, N35, N34, N22 })
         item->setEnabled(false);
 
     PopupMenu2 = Named(new QMenu(this), "PopupMenu2");
-    N10 = AddItem(PopupMenu2, "N10", QStringLiteral("Добавить"), 13);
+    N10 = AddItem(PopupMenu2, "N10", QStringLiteral("Добавить"), MenuImage::Help);
     N11 = AddItem(PopupMenu2, "N11", QStringLiteral("Переименовать"));
     N12 = AddItem(PopupMenu2, "N12", QStringLiteral("Удалить"));
     N20 = AddSeparator(PopupMenu2, "N20");
@@ -280,23 +292,15 @@ void TForm1::BuildMenus()
     N41 = AddSeparator(PopupMenu2, "N41");
     N24 = AddItem(PopupMenu2, "N24", QStringLiteral("Сбросить счет темы"));
     // The "C" of "Cнять" is a Latin letter in this caption.
-    C1 = AddItem(PopupMenu2, "C1", QStringLiteral("Отметить все / Cнять все"), 14);
+    C1 = AddItem(PopupMenu2, "C1", QStringLiteral("Отметить все / Cнять все"), MenuImage::CheckAll);
     N11->setEnabled(false);
     N12->setEnabled(false);
 
     PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
-    N29 = AddItem(PopupMenu3, "N29", QStringLiteral("Старт"), 7);
-    N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), 9);
+    N29 = AddItem(PopupMenu3, "N29", QStringLiteral("Старт"), MenuImage::Start);
+    N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), MenuImage::RestoreWindow);
     N32 = AddSeparator(PopupMenu3, "N32");
-    N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), 21);
-
-    connect(ListView1, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
-
-    connect(N25, &QAction::triggered, this, [this] { N25Click(); });
-    connect(N48, &QAction::triggered, this, [this] { N48Click(); });
-    connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });
-    connect(N53, &QAction::triggered, this, [this] { windows.F5->show(); });
+    N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), MenuImage::Exit);
 }
 
 void TForm1::BuildToolBar()
@@ -317,18 +321,21 @@ void TForm1::BuildToolBar()
             widget->setFixedSize(39, 38);
         return action;
     };
-    ToolButton1 = button("ToolButton1", QStringLiteral("Новый вопрос"), 0);
-    ToolButton2 = button("ToolButton2", QStringLiteral("Изменить вопрос"), 1);
-    ToolButton3 = button("ToolButton3", QStringLiteral("Удалить вопрос"), 2);
-    ToolButton4 = button("ToolButton4", QStringLiteral("Копия вопроса"), 3);
+    ToolButton1 = button("ToolButton1", QStringLiteral("Новый вопрос"), MenuImage::NewQuestion);
+    ToolButton2 = button("ToolButton2", QStringLiteral("Изменить вопрос"), MenuImage::Edit);
+    ToolButton3 = button("ToolButton3", QStringLiteral("Удалить вопрос"), MenuImage::Delete);
+    ToolButton4 = button("ToolButton4", QStringLiteral("Копия вопроса"), MenuImage::Copy);
     ToolButton5 = Named(ToolBar1->addSeparator(), "ToolButton5");
-    ToolButton6 = button("ToolButton6", QStringLiteral("Переместить вопрос вверх"), 4);
-    ToolButton7 = button("ToolButton7", QStringLiteral("Переместить вопрос вниз"), 5);
+    ToolButton6
+        = button("ToolButton6", QStringLiteral("Переместить вопрос вверх"), MenuImage::MoveUp);
+    ToolButton7
+        = button("ToolButton7", QStringLiteral("Переместить вопрос вниз"), MenuImage::MoveDown);
     ToolButton8 = Named(ToolBar1->addSeparator(), "ToolButton8");
-    ToolButton9 = button("ToolButton9", QStringLiteral("Сбросить счет вопроса"), 6);
+    ToolButton9
+        = button("ToolButton9", QStringLiteral("Сбросить счет вопроса"), MenuImage::ResetScore);
     ToolButton11 = Named(ToolBar1->addSeparator(), "ToolButton11");
-    ToolButton10 = button("ToolButton10", QStringLiteral("Несколько вопросов"), 10);
-    ToolButton12 = button("ToolButton12", QStringLiteral("Несколько вопросов"), 10);
+    ToolButton10 = button("ToolButton10", QStringLiteral("Несколько вопросов"), MenuImage::Several);
+    ToolButton12 = button("ToolButton12", QStringLiteral("Несколько вопросов"), MenuImage::Several);
     ToolButton12->setCheckable(true);
     ToolButton12->setChecked(true);
     ToolButton12->setVisible(false);
@@ -342,40 +349,21 @@ void TForm1::BuildControllers()
     view.ListModel = ListModel;
     view.StatusBar1 = StatusBar1;
     view.SearchEd = SearchEd;
-    view.N8 = N8;
-    view.N9 = N9;
-    view.N16 = N16;
-    view.N22 = N22;
-    view.N35 = N35;
-    view.N34 = N34;
-    view.N6 = N6;
-    view.N7 = N7;
-    view.N17 = N17;
-    view.N23 = N23;
-    view.N37 = N37;
-    view.N38 = N38;
     view.N11 = N11;
     view.N12 = N12;
     view.N18 = N18;
-    catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view);
+    rowCommands = std::make_unique<RowCommandAvailability>(RowCommandAvailability::AllFaces {
+        { { N8, N6, MenuImage::Edit }, { N9, N7, MenuImage::Delete }, { N16, N17, MenuImage::Copy },
+            { N22, N23, MenuImage::ResetScore }, { N35, N37, MenuImage::MoveUp },
+            { N34, N38, MenuImage::MoveDown } } });
+    catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view, *rowCommands);
     catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
 
-    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, N28, N31 });
-    quizControl = std::make_unique<QuizControl>(QuizControl::Controls { Timer1, Timer2, N14, N29 },
-        Bank, *catalogueView, *tray, QuizRunning);
-    tray->QuizShowing = [quiz = quizControl.get()] { return quiz->Showing(); };
-    catalogueFiles->OnCatalogueReplaced = [quiz = quizControl.get()] { quiz->CatalogueReplaced(); };
-    connect(N26, &QAction::triggered, this, [this] { tray->MinimiseToTray(); });
-    connect(N27, &QAction::triggered, this, [this] { N27Click(); });
-    connect(ListView1->header(), &QHeaderView::sectionClicked, this,
-        [this](int column) { quizControl->ListView1ColumnClick(column); });
+    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3 });
+    quizControl = std::make_unique<QuizControl>(
+        QuizControl::Controls { Timer1, Timer2, N14, N29 }, Bank, *catalogueView, *tray);
 
     BuildQuestionControllers();
-
-    CatalogueFiles& files = *catalogueFiles;
-    connect(N2, &QAction::triggered, this, [&files] { Guarded([&files] { files.N2Click(); }); });
-    connect(N30, &QAction::triggered, this, [&files] { Guarded([&files] { files.N30Click(); }); });
-    connect(N3, &QAction::triggered, this, [&files] { Guarded([&files] { files.N3Click(); }); });
     BuildSectionControllers();
 }
 
@@ -386,13 +374,6 @@ void TForm1::BuildSectionControllers()
     commands.TreeView1 = TreeView1;
     commands.ListModel = ListModel;
     commands.PopupMenu2 = PopupMenu2;
-    commands.N10 = N10;
-    commands.N11 = N11;
-    commands.N12 = N12;
-    commands.N39 = N39;
-    commands.N40 = N40;
-    commands.N24 = N24;
-    commands.C1 = C1;
     sectionCommands = std::make_unique<SectionCommands>(commands, Bank, *catalogueView, view);
     treeDragDrop
         = std::make_unique<TreeDragDrop>(TreeDragDrop::Controls { TreeView1, &TreePenColor }, Bank,
@@ -416,35 +397,71 @@ void TForm1::BuildQuestionControllers()
     bar.StatusBar1 = StatusBar1;
     bar.N18 = N18;
     search = std::make_unique<Search>(bar, Bank, *catalogueView, view);
-    catalogueView->RefreshSearchHits = [found = search.get()] { found->RefreshHits(); };
-    connect(
-        BitBtn1, &QToolButton::clicked, this, [found = search.get()] { found->BitBtn1Click(); });
-    connect(N42, &QAction::triggered, this, [found = search.get()] { found->N42Click(); });
 
     QuestionCommands::Controls rows;
     rows.ListView1 = ListView1;
     rows.ListModel = ListModel;
     rows.StatusBar1 = StatusBar1;
-    rows.N7 = N7;
-    rows.N17 = N17;
-    rows.N37 = N37;
-    rows.N38 = N38;
-    rows.N23 = N23;
-    questionCommands
-        = std::make_unique<QuestionCommands>(rows, Bank, *catalogueView, view, *search);
-    QuestionCommands& commands = *questionCommands;
-    const auto handle = [this](TMenuItem* item, void (QuestionCommands::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, handler] {
-            Guarded([this, handler] { (questionCommands.get()->*handler)(); });
-        });
-    };
-    handle(N9, &QuestionCommands::N9Click);
-    handle(N16, &QuestionCommands::N16Click);
-    handle(N35, &QuestionCommands::N35Click);
-    handle(N34, &QuestionCommands::N34Click);
-    handle(N22, &QuestionCommands::N22Click);
-    handle(N18, &QuestionCommands::N18Click);
-    // The main-menu twins and the tool buttons only click the pop-up item, which decides.
+    questionCommands = std::make_unique<QuestionCommands>(
+        rows, Bank, *catalogueView, view, *search, *rowCommands);
+}
+
+void TForm1::Wire()
+{
+    // The frame's own controls and commands.
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
+    connect(ListView1, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
+    connect(N25, &QAction::triggered, this, [this] { N25Click(); });
+    connect(N48, &QAction::triggered, this, [this] { N48Click(); });
+    connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });
+    connect(N53, &QAction::triggered, this, [this] { windows.F5->show(); });
+    connect(N27, &QAction::triggered, this, [this] { N27Click(); });
+
+    // The tree and the list.
+    CatalogueView* shown = catalogueView.get();
+    connect(TreeView1, &TTreeView::NodeAdded, shown, &CatalogueView::TreeView1Addition);
+    connect(TreeView1, &QTreeWidget::currentItemChanged, shown,
+        [shown](QTreeWidgetItem* current) { shown->TreeView1Change(current); });
+    connect(ListModel, &QuestionListModel::RowChanged, shown, &CatalogueView::ListView1Change);
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, shown,
+        &CatalogueView::ListView1SelectionChange);
+    connect(ListView1, &QAbstractItemView::clicked, shown, [shown] { shown->ListView1Click(); });
+
+    // The file commands.
+    CatalogueFiles* files = catalogueFiles.get();
+    Guard(N2, files, &CatalogueFiles::N2Click);
+    Guard(N30, files, &CatalogueFiles::N30Click);
+    Guard(N3, files, &CatalogueFiles::N3Click);
+
+    // The tray and the quiz.
+    Tray* icon = tray.get();
+    QuizControl* quiz = quizControl.get();
+    connect(N26, &QAction::triggered, icon, [icon] { icon->MinimiseToTray(); });
+    connect(N28, &QAction::triggered, icon, [icon] { icon->N28Click(); });
+    connect(N31, &QAction::triggered, icon, [icon] { icon->N31Click(); });
+    connect(Timer1, &QTimer::timeout, quiz, [quiz] { quiz->Timer1Timer(); });
+    connect(N14, &QAction::triggered, quiz, [quiz] { quiz->N14Click(); });
+    connect(N29, &QAction::triggered, quiz, [quiz] { quiz->N29Click(); });
+    connect(ListView1->header(), &QHeaderView::sectionClicked, quiz,
+        [quiz](int column) { quiz->ListView1ColumnClick(column); });
+
+    // The search bar.
+    Search* found = search.get();
+    connect(BitBtn1, &QToolButton::clicked, found, [found] { found->BitBtn1Click(); });
+    connect(N42, &QAction::triggered, found, [found] { found->N42Click(); });
+    connect(TreeView1->selectionModel(), &QItemSelectionModel::selectionChanged, found,
+        [found] { found->TreeView1SelectionChange(); });
+
+    // The row commands. The main-menu twins and the tool buttons only click the pop-up
+    // item, which decides.
+    QuestionCommands* rows = questionCommands.get();
+    Guard(N9, rows, &QuestionCommands::N9Click);
+    Guard(N16, rows, &QuestionCommands::N16Click);
+    Guard(N35, rows, &QuestionCommands::N35Click);
+    Guard(N34, rows, &QuestionCommands::N34Click);
+    Guard(N22, rows, &QuestionCommands::N22Click);
+    Guard(N18, rows, &QuestionCommands::N18Click);
     const auto forward = [this](QAction* from, TMenuItem* to) {
         connect(from, &QAction::triggered, to, [to] { to->trigger(); });
     };
@@ -458,20 +475,86 @@ void TForm1::BuildQuestionControllers()
     forward(ToolButton7, N34);
     forward(N23, N22);
     forward(ToolButton9, N22);
-    connect(ToolButton10, &QAction::triggered, this, [&commands] { commands.ToolButton10Click(); });
+    connect(ToolButton10, &QAction::triggered, rows, [rows] { rows->ToolButton10Click(); });
+
+    // The tree's menu.
+    SectionCommands* sections = sectionCommands.get();
+    Guard(N10, sections, &SectionCommands::N10Click);
+    Guard(N11, sections, &SectionCommands::N11Click);
+    Guard(N12, sections, &SectionCommands::N12Click);
+    Guard(N39, sections, &SectionCommands::N39Click);
+    Guard(N40, sections, &SectionCommands::N40Click);
+    Guard(N24, sections, &SectionCommands::N24Click);
+    Guard(C1, sections, &SectionCommands::C1Click);
+
+    // What the controllers tell one another.
+    connect(files, &CatalogueFiles::CatalogueReplaced, quiz, [quiz] { quiz->CatalogueReplaced(); });
+    connect(shown, &CatalogueView::SearchHitsOutdated, found, [found] { found->RefreshHits(); });
+    connect(quiz, &QuizControl::ShowingStarted, icon, [icon] { icon->SetQuizShowing(true); });
+    connect(quiz, &QuizControl::ShowingEnded, icon, [icon] { icon->SetQuizShowing(false); });
+}
+
+void TForm1::WireQuizWindow(TForm3& window)
+{
+    // A showing that ends by the close timer or by "выход" refreshes the list and saves.
+    CatalogueView* shown = catalogueView.get();
+    connect(&window, &TForm3::ShowingEnded, shown,
+        [shown] { Guarded([shown] { shown->RefreshAfterQuiz(); }); });
+    window.QuizTimerActive = [timer = Timer1] { return timer->isActive(); };
+}
+
+void TForm1::AttachQuizWindow(TForm3* window)
+{
+    quizControl->SetQuizWindow(window);
+    tray->SetQuizWindow(window);
+    WireQuizWindow(*window);
+}
+
+void TForm1::AttachSectionList(QComboBox* list)
+{
+    catalogueView->SetSectionList(list);
+}
+
+void TForm1::AttachSettings(const TForm4* dialog)
+{
+    // The quiz reads the dialog's controls at the moment of use.
+    quizControl->SetSettings(
+        { [dialog] { return dialog->LiveSettings(); }, [dialog] { return dialog->WatchList(); } });
+}
+
+void TForm1::LoadWorkingFile()
+{
+    catalogueFiles->LoadWorkingFile();
+}
+
+bool TForm1::StartQuiz()
+{
+    if (!quizControl->Running())
+        quizControl->StartStopQuiz();
+    return quizControl->Running();
+}
+
+void TForm1::MinimiseToTray()
+{
+    tray->MinimiseToTray();
+}
+
+void TForm1::StopQuiz()
+{
+    if (quizControl->Running())
+        quizControl->StartStopQuiz();
 }
 
 void TForm1::FormCreate()
 {
-    QuizRunning = false;
     quizControl->selection.DrawnIndices.Clear();
     SeedRandomFromClock();
     Bank.Reset();
     TreeView1->Clear();
     TreeView1->AddChild(nullptr, QStringLiteral("Все"));
     TreePenColor = QColor(132, 172, 221);
-    SearchButtonDistance = DesignWidth - DesignSearchButtonLeft;
-    SearchBoxDistance = DesignWidth - DesignSearchBoxWidth;
+    SearchButtonDistance = DesignSizes::Width - DesignSearchButtonLeft;
+    SearchBoxDistance = DesignSizes::Width - DesignSearchBoxWidth;
 }
 
 void TForm1::FormCanResize(int newWidth)
@@ -547,36 +630,11 @@ void TForm1::ApplySizes(const SettingsFile& file)
     }
 }
 
-bool TForm1::FormClose()
-{
-    return SaveAtExit() && windows.F5CS->close();
-}
-
-bool TForm1::SaveAtExit()
-{
-    if (QuizRunning)
-        quizControl->StartStopQuiz();
-    try {
-        SaveBank(Bank.Themes, WorkingFilePath());
-    } catch (const std::exception& error) {
-        // The window stays so that the catalogue in memory is not lost with it.
-        ShowError(QString::fromUtf8(error.what())
-            + QStringLiteral("\n\nКаталог не сохранён, поэтому окно не закрыто. Освободите "
-                             "место на диске или исправьте доступ к файлу и закройте окно "
-                             "снова, либо сохраните каталог в другой файл командой "
-                             "«Файл» › «Сохранить»."));
-        return false;
-    }
-    // A save started from the settings dialog may still be writing the settings file.
-    TThrSave::WaitForAll();
-    if (SaveSettings)
-        SaveSettings();
-    return true;
-}
-
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (windows.F5CS->Closed() || FormClose())
+    // The program's exit writes the catalogue first; when that fails, the window stays so
+    // that the catalogue in memory is not lost with it.
+    if (windows.F5CS->Closed() || !exit_ || exit_())
         event->accept();
     else
         event->ignore();

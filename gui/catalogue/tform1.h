@@ -8,9 +8,9 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QMenu;
 class QSplitter;
@@ -26,28 +26,27 @@ class CatalogueFiles;
 class CatalogueView;
 class QuestionCommands;
 class QuizControl;
+class RowCommandAvailability;
 class Search;
 class SectionCommands;
 class Tray;
 class TreeDragDrop;
 class QuestionListModel;
 class TMenuItem;
+class TForm3;
+class TForm4;
 class TStatusBar;
 class TTreeView;
 
-// The catalogue window: a frame that builds the controls, owns the catalogue and the view
-// state, and wires every command and control event to the controller that carries it out.
-class TForm1 final : public QMainWindow
+namespace test {
+struct Form1Inside;
+}
+
+// What the catalogue window is made of: its controls (members with their design names, each
+// with its caption and image in a comment), the catalogue, the view state and the
+// controllers. Only the window reaches them; tests do through test::Form1Inside.
+struct TForm1Parts
 {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TForm1)
-
-public:
-    explicit TForm1(Windows& windows);
-    ~TForm1() override;
-
-    Windows& windows;
-
     // Search bar, hidden until a search is asked for.
     QWidget* CoolBar1 = nullptr;
     QWidget* Panel1 = nullptr;
@@ -158,9 +157,8 @@ public:
     // The state of the tree and the list.
     CatalogueViewState view;
 
-    // A quiz runs.
-    bool QuizRunning = false;
-
+    // Whether each row command applies, shown on its menu items.
+    std::unique_ptr<RowCommandAvailability> rowCommands;
     // The controllers, one per concern.
     std::unique_ptr<CatalogueView> catalogueView;
     std::unique_ptr<CatalogueFiles> catalogueFiles;
@@ -171,36 +169,52 @@ public:
     std::unique_ptr<SectionCommands> sectionCommands;
     std::unique_ptr<TreeDragDrop> treeDragDrop;
 
-    // Writes "settings.ini" as the exit does; set by the program, which composes the
-    // settings from several windows.
-    std::function<void()> SaveSettings;
-
     // The colour section drags draw with on the tree.
     QColor TreePenColor;
 
     // Distances of the search button and box from the window's right edge.
     int SearchButtonDistance = 0;
     int SearchBoxDistance = 0;
+};
 
-    void FormCreate();
-    // Keeps the search bar at its distances from the right edge for a new width.
-    void FormCanResize(int newWidth);
-    void Splitter1Moved();
-    // The close steps; false when writing the catalogue failed and the window stays.
-    bool FormClose();
-    // The saving steps of the close (quiz stopped, catalogue, settings), without ending.
-    bool SaveAtExit();
+// The catalogue window: a frame that builds the controls, owns the catalogue and the view
+// state, and wires every command and control event to the controller that carries it out.
+// The program sees only its public face.
+class TForm1 final : public QMainWindow, private TForm1Parts
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm1)
 
-    int TreeWidth() const;
-    // Within the tree's limits; status panel 0 follows at the tree's width plus 2.
-    void SetTreeWidth(int width);
-    static constexpr int MinTreeWidth = 30;
-    static constexpr int MaxTreeWidth = 250;
+public:
+    explicit TForm1(Windows& windows);
+    ~TForm1() override;
+
+    // The windows created after this one, handed over by the program as it creates them:
+    // the editor's section list, kept as the sections' names in catalogue order; the quiz
+    // window; the settings dialog, whose controls are the live settings the quiz reads.
+    void AttachSectionList(QComboBox* list);
+    void AttachQuizWindow(TForm3* window);
+    void AttachSettings(const TForm4* dialog);
+    // What a close of the window runs: the program's exit, false when it keeps the window.
+    void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
+
+    // The start-up's steps. Reads "questions.qls" into the catalogue and builds the tree;
+    // nothing is written. Throws Error when the file cannot be read (it is kept aside).
+    void LoadWorkingFile();
+    // Starts the quiz; false when it stays stopped (no checked question, and its message
+    // was shown).
+    bool StartQuiz();
+    // Hides the window to the tray, or to the taskbar on a desktop without one.
+    void MinimiseToTray();
 
     // The window's sizes as "settings.ini" keeps them.
     void CaptureSizes(SettingsFile& file) const;
     // The sizes read from "settings.ini"; values a damaged file holds are refused.
     void ApplySizes(const SettingsFile& file);
+
+    // What the exit needs: the quiz stopped, and the catalogue to write.
+    void StopQuiz();
+    const QuestionBank& Catalogue() const { return Bank; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -208,16 +222,35 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend struct test::Form1Inside;
+
     void BuildControls();
     void BuildMenus();
     void BuildToolBar();
     void BuildControllers();
     void BuildQuestionControllers();
     void BuildSectionControllers();
+    // Every command and control event of the window, and what the controllers tell one
+    // another, connected in one place.
+    void Wire();
+    void WireQuizWindow(TForm3& window);
+
+    void FormCreate();
+    // Keeps the search bar at its distances from the right edge for a new width.
+    void FormCanResize(int newWidth);
+    void Splitter1Moved();
     void N25Click();
     void N27Click();
     void N48Click();
 
+    int TreeWidth() const;
+    // Within the tree's limits; status panel 0 follows at the tree's width plus 2.
+    void SetTreeWidth(int width);
+    static constexpr int MinTreeWidth = 30;
+    static constexpr int MaxTreeWidth = 250;
+
+    Windows& windows;
+    std::function<bool()> exit_;
     bool placed_ = false;
 };
 

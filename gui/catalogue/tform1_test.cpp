@@ -7,6 +7,8 @@
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
+#include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/programfixture.h"
 
 #include <QCheckBox>
@@ -55,7 +57,8 @@ TEST_F(CatalogueWindow, WindowsAreCreatedOnceInTheFixedOrderWithTheirCaptions)
 TEST_F(CatalogueWindow, StartsWithTheRootSectionAndTheDesignSizes)
 {
     Start();
-    TForm1& form = *program->Form1;
+    TForm1& window = *program->Form1;
+    TForm1Parts& form = Inside(window);
     ASSERT_EQ(form.Bank.SectionCount(), 1);
     EXPECT_EQ(form.Bank.Themes[0].Name, RootSectionName);
     EXPECT_EQ(form.Bank.Themes[0].Size(), 0);
@@ -64,15 +67,15 @@ TEST_F(CatalogueWindow, StartsWithTheRootSectionAndTheDesignSizes)
     EXPECT_EQ(form.StatusBar1->PanelText(0), QStringLiteral("Разделов: 1"));
     EXPECT_EQ(form.StatusBar1->PanelWidth(0), 163);
     EXPECT_EQ(form.StatusBar1->PanelWidth(1), 50);
-    EXPECT_EQ(form.width(), 761);
-    EXPECT_EQ(form.height(), 497);
-    EXPECT_EQ(form.TreeWidth(), 161);
+    EXPECT_EQ(window.width(), 761);
+    EXPECT_EQ(window.height(), 497);
+    EXPECT_EQ(Form1Inside::TreeWidth(window), 161);
     EXPECT_EQ(form.ListView1->columnWidth(0), 245);
     EXPECT_EQ(form.ListView1->columnWidth(1), 230);
     EXPECT_EQ(form.ListView1->columnWidth(2), 45);
     EXPECT_EQ(form.ListModel->rowCount(), 0);
     EXPECT_FALSE(form.CoolBar1->isVisible());
-    EXPECT_FALSE(form.QuizRunning);
+    EXPECT_FALSE(form.quizControl->Running());
     EXPECT_EQ(form.quizControl->selection.DrawnIndices.Count(), 0);
     EXPECT_FALSE(form.Timer1->isActive());
     EXPECT_FALSE(form.Timer2->isActive());
@@ -88,7 +91,7 @@ TEST_F(CatalogueWindow, StartsWithTheRootSectionAndTheDesignSizes)
 TEST_F(CatalogueWindow, MenuItemsHaveTheirCaptionsImagesAndStartStates)
 {
     Start();
-    TForm1& f = *program->Form1;
+    TForm1Parts& f = Inside(*program->Form1);
     struct Row
     {
         TMenuItem* item;
@@ -154,7 +157,7 @@ TEST_F(CatalogueWindow, MenuItemsHaveTheirCaptionsImagesAndStartStates)
 TEST_F(CatalogueWindow, ToolBarButtonsCarryTheirHints)
 {
     Start();
-    TForm1& f = *program->Form1;
+    TForm1Parts& f = Inside(*program->Form1);
     const std::pair<QAction*, const char*> buttons[] = {
         { f.ToolButton1, "Новый вопрос" },
         { f.ToolButton2, "Изменить вопрос" },
@@ -185,12 +188,13 @@ class SearchBarResize : public ProgramFixture, public ::testing::WithParamInterf
 TEST_P(SearchBarResize, KeepsItsDistancesFromTheRightEdge)
 {
     Start();
-    TForm1& form = *program->Form1;
-    form.resize(GetParam().width, form.height());
+    TForm1& window = *program->Form1;
+    TForm1Parts& form = Inside(window);
+    window.resize(GetParam().width, window.height());
     QCoreApplication::processEvents();
     EXPECT_EQ(form.SearchEd->width(), GetParam().boxWidth);
     EXPECT_EQ(form.BitBtn1->x(), GetParam().buttonLeft);
-    EXPECT_EQ(form.width(), GetParam().width);
+    EXPECT_EQ(window.width(), GetParam().width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SearchBarResize,
@@ -206,20 +210,22 @@ class SplitterMove : public ProgramFixture, public ::testing::WithParamInterface
 TEST_P(SplitterMove, KeepsTheTreeWithinItsLimitsAndThePanelTwoWider)
 {
     Start();
-    TForm1& form = *program->Form1;
+    TForm1& window = *program->Form1;
+    TForm1Parts& form = Inside(window);
     QSplitterHandle* handle = form.Splitter1->handle(1);
     ASSERT_NE(handle, nullptr);
     const QPoint grip(handle->width() / 2, handle->height() / 2);
-    const int shift = GetParam() - form.TreeWidth();
+    const int shift = GetParam() - Form1Inside::TreeWidth(window);
     QTest::mousePress(handle, Qt::LeftButton, {}, grip);
     QTest::mouseMove(handle, grip + QPoint(shift, 0));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(shift, 0));
     QCoreApplication::processEvents();
-    const int tree = form.TreeWidth();
-    EXPECT_GE(tree, TForm1::MinTreeWidth);
-    EXPECT_LE(tree, TForm1::MaxTreeWidth);
+    const int tree = Form1Inside::TreeWidth(window);
+    EXPECT_GE(tree, Form1Inside::MinTreeWidth);
+    EXPECT_LE(tree, Form1Inside::MaxTreeWidth);
     // The grip sits inside the 2-pixel handle, so a drag may land one pixel short.
-    EXPECT_NEAR(tree, std::clamp(GetParam(), TForm1::MinTreeWidth, TForm1::MaxTreeWidth), 1);
+    EXPECT_NEAR(
+        tree, std::clamp(GetParam(), Form1Inside::MinTreeWidth, Form1Inside::MaxTreeWidth), 1);
     EXPECT_EQ(form.StatusBar1->PanelWidth(0), tree + 2);
 }
 
@@ -228,25 +234,28 @@ INSTANTIATE_TEST_SUITE_P(Targets, SplitterMove, ::testing::Values(5, 30, 120, 25
 TEST_F(CatalogueWindow, TreeWidthIsClampedWhenSetByTheProgram)
 {
     Start();
-    TForm1& form = *program->Form1;
-    form.SetTreeWidth(400);
-    EXPECT_EQ(form.TreeWidth(), 250);
+    TForm1& window = *program->Form1;
+    TForm1Parts& form = Inside(window);
+    Form1Inside::SetTreeWidth(window, 400);
+    EXPECT_EQ(Form1Inside::TreeWidth(window), 250);
     EXPECT_EQ(form.StatusBar1->PanelWidth(0), 252);
-    form.SetTreeWidth(3);
-    EXPECT_EQ(form.TreeWidth(), 30);
+    Form1Inside::SetTreeWidth(window, 3);
+    EXPECT_EQ(Form1Inside::TreeWidth(window), 30);
     EXPECT_EQ(form.StatusBar1->PanelWidth(0), 32);
 }
 
 TEST_F(CatalogueWindow, CloseStopsTheQuizWritesTheCatalogueAndEndsTheProgram)
 {
-    Start();
-    TForm1& form = *program->Form1;
-    form.QuizRunning = true;
-    form.Timer1->start();
-    EXPECT_TRUE(form.close());
-    EXPECT_FALSE(form.QuizRunning);
+    StartOn({ Section("Все", 0, { Question("q", "a") }) });
+    TForm1& window = *program->Form1;
+    TForm1Parts& form = Inside(window);
+    form.quizControl->StartStopQuiz();
+    ASSERT_TRUE(form.quizControl->Running());
+    ASSERT_TRUE(form.Timer1->isActive());
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(form.quizControl->Running());
     EXPECT_FALSE(form.Timer1->isActive());
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(program->Ended());
     const QByteArray saved = ReadFile(QStringLiteral("questions.qls"));
     EXPECT_TRUE(saved.contains("<Interrogation>")) << saved.toStdString();
@@ -259,9 +268,10 @@ TEST_F(CatalogueWindow, FailedWriteAtCloseShowsTheErrorAndKeepsTheProgramRunning
     Start();
     // A folder where the file should be makes the write fail.
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("questions.qls")));
-    TForm1& form = *program->Form1;
-    EXPECT_FALSE(form.close());
-    EXPECT_TRUE(form.isVisible());
+    TForm1& window = *program->Form1;
+    dialogs.answers = { QMessageBox::Ok }; // the error box
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(program->Ended());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
@@ -269,7 +279,7 @@ TEST_F(CatalogueWindow, FailedWriteAtCloseShowsTheErrorAndKeepsTheProgramRunning
     EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
     // Once the obstacle is gone the close goes through.
     ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("questions.qls")));
-    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(window.close());
     EXPECT_TRUE(program->Ended());
 }
 
@@ -281,6 +291,7 @@ TEST_F(CatalogueWindow, AProgramFolderThatIsGoneFailsTheExitSaveAndKeepsTheWindo
     const QString moved = folder.path() + QStringLiteral("-moved");
     ASSERT_TRUE(QDir().rename(folder.path(), moved));
     TForm1& form = *program->Form1;
+    dialogs.answers = { QMessageBox::Ok }; // the error box
     const bool closed = form.close();
     const bool ended = program->Ended();
     ASSERT_TRUE(QDir().rename(moved, folder.path()));
@@ -313,7 +324,8 @@ TEST_F(CatalogueWindow, ShutdownRunsTheCloseStepsOnce)
 TEST_F(CatalogueWindow, HelpAndNewsShowTheirMessages)
 {
     Start();
-    TForm1& form = *program->Form1;
+    TForm1Parts& form = Inside(*program->Form1);
+    dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok };
     form.N25->trigger();
     form.N48->trigger();
     ASSERT_EQ(dialogs.messages.size(), 2u);
@@ -331,13 +343,13 @@ TEST_F(CatalogueWindow, HelpAndNewsShowTheirMessages)
 TEST_F(CatalogueWindow, AboutBoxCentresOnTheCatalogueWindow)
 {
     Start();
-    TForm1& form = *program->Form1;
-    form.move(100, 100);
-    form.resize(761, 497);
+    TForm1& window = *program->Form1;
+    window.move(100, 100);
+    window.resize(761, 497);
     program->Form7->Show();
     const QWidget& about = *program->Form7;
-    EXPECT_LE(std::abs(about.x() + about.width() / 2 - (form.x() + form.width() / 2)), 1);
-    EXPECT_LE(std::abs(about.y() + about.height() / 2 - (form.y() + form.height() / 2)), 1);
+    EXPECT_LE(std::abs(about.x() + about.width() / 2 - (window.x() + window.width() / 2)), 1);
+    EXPECT_LE(std::abs(about.y() + about.height() / 2 - (window.y() + window.height() / 2)), 1);
     program->Form7->hide();
 }
 

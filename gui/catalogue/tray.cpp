@@ -3,7 +3,6 @@
 
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/imagelists.h"
-#include "gui/widgets/menuitem.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -26,10 +25,9 @@ Tray::Tray(const Controls& controls)
     // A StatusNotifier host shows the menu itself; elsewhere the right button opens it here.
     if (singleClickActivates_)
         icon_->setContextMenu(c_.PopupMenu3);
+    // The icon is the tray's own: its activation reasons become the design's messages here.
     connect(icon_, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
-    connect(c_.N28, &QAction::triggered, this, [this] { N28Click(); });
-    connect(c_.N31, &QAction::triggered, this, [this] { N31Click(); });
 }
 
 Tray::~Tray() = default;

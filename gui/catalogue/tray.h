@@ -11,7 +11,6 @@ class QSystemTrayIcon;
 namespace memoral {
 
 class TForm3;
-class TMenuItem;
 
 // The tray icon and its menu, and the two states of the catalogue window: shown, or hidden
 // to the notification area. Qt's activation reasons become the design's two mouse
@@ -26,8 +25,6 @@ public:
     {
         QMainWindow* Form1 = nullptr; // the catalogue window
         QMenu* PopupMenu3 = nullptr;
-        TMenuItem* N28 = nullptr; // "Восстановить"
-        TMenuItem* N31 = nullptr; // "Выход"
     };
 
     explicit Tray(const Controls& controls);
@@ -36,7 +33,7 @@ public:
     // The quiz window is created after the catalogue window.
     void SetQuizWindow(TForm3* window) { quizWindow_ = window; }
     // Whether the quiz window asks a question now; then every tray action only re-centres it.
-    std::function<bool()> QuizShowing;
+    void SetQuizShowing(bool showing) { quizShowing_ = showing; }
     // Whether the desktop has a notification area; tests may say yes where it has none.
     std::function<bool()> TrayAvailable;
 
@@ -71,13 +68,14 @@ public:
 
 private:
     void Activated(int reason);
-    bool Showing() const { return QuizShowing && QuizShowing(); }
+    bool Showing() const { return quizShowing_; }
 
     Controls c_;
     QSystemTrayIcon* icon_ = nullptr;
     TForm3* quizWindow_ = nullptr;
     bool singleClickActivates_ = false;
     bool minimisedToTaskbar_ = false;
+    bool quizShowing_ = false;
 };
 
 } // namespace memoral

@@ -9,6 +9,7 @@
 #include "gui/editor/tform2.h"
 #include "gui/widgets/sectiontree.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/sectionchecks.h"
@@ -37,7 +38,7 @@ protected:
     void Show(Sections sections = Tree())
     {
         Start();
-        form = program->Form1;
+        form = &Inside(*program->Form1);
         form->Bank.Themes = std::move(sections);
         form->catalogueView->RebuildExpanded();
         form->TreeView1->expandAll();
@@ -74,7 +75,7 @@ protected:
         return rows;
     }
 
-    TForm1* form = nullptr;
+    TForm1Parts* form = nullptr;
     TTreeView* tree = nullptr;
     QWidget* viewport = nullptr;
 };

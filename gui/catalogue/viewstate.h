@@ -26,4 +26,24 @@ struct CatalogueViewState
     bool TreeDragging = false;
 };
 
+// Marks the list as being filled while it lives, so that its change handler leaves the
+// catalogue alone until the fill is over, however the fill ends.
+class ListFilling
+{
+public:
+    explicit ListFilling(CatalogueViewState& state)
+        : state_(state)
+        , before_(state.FillingList)
+    {
+        state_.FillingList = true;
+    }
+    ~ListFilling() { state_.FillingList = before_; }
+    ListFilling(const ListFilling&) = delete;
+    ListFilling& operator=(const ListFilling&) = delete;
+
+private:
+    CatalogueViewState& state_;
+    bool before_;
+};
+
 } // namespace memoral

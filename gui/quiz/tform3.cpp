@@ -260,8 +260,7 @@ void TForm3::ClearAnswerBox()
 
 void TForm3::EndShowing()
 {
-    if (RefreshAfterShowing)
-        RefreshAfterShowing();
+    emit ShowingEnded();
 }
 
 int32_t* TForm3::ShownScore()

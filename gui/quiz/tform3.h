@@ -49,9 +49,6 @@ public:
     // would end its modal loop while the question is still being asked.
     void CenterOnScreen();
 
-    // Called when a showing ends through the close timer or "выход": the owner refreshes
-    // the question list and saves the catalogue.
-    std::function<void()> RefreshAfterShowing;
     // Whether the main quiz timer is on; the answer box takes no input then.
     std::function<bool()> QuizTimerActive;
 
@@ -62,6 +59,11 @@ public:
     // Whether user input to the answer box is discarded: during the close timer's second
     // and while the main quiz timer is on.
     bool AnswerLocked() const;
+
+signals:
+    // A showing ended through the close timer or "выход": the owner refreshes the question
+    // list and saves the catalogue.
+    void ShowingEnded();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ protected:
     {
         form = std::make_unique<TForm3>(windows);
         windowText = form->Memo1->palette().color(QPalette::Text);
-        form->RefreshAfterShowing = [this] { ++refreshes; };
+        QObject::connect(form.get(), &TForm3::ShowingEnded, [this] { ++refreshes; });
         form->QuizTimerActive = [this] { return quizTimerOn; };
     }
 
@@ -62,9 +63,13 @@ protected:
     QString QuestionBox() const { return form->RichEdit1->toPlainText(); }
     QColor AnswerColour() const { return form->Memo1->palette().color(QPalette::Text); }
 
+    // Waits for the close timer's end of the showing, with a generous bound.
     bool WaitForRefresh() const
     {
-        return QTest::qWaitFor([this] { return refreshes > 0; }, 10000);
+        if (refreshes > 0)
+            return true;
+        QSignalSpy ended(form.get(), &TForm3::ShowingEnded);
+        return ended.wait(10000);
     }
 
     Windows windows;

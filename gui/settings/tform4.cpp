@@ -1,6 +1,7 @@
 #include "gui/settings/tform4.h"
 
 #include "core/quiz/watch.h"
+#include "core/settings/designsettings.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
 #include "gui/widgets/dialogs.h"
@@ -159,6 +160,7 @@ SettingsFile TForm4::CaptureSettings()
 
 void TForm4::BuildGeneralPage()
 {
+    const Settings design = DesignSettings();
     TabSheet1 = Named(new QWidget, "TabSheet1");
     PageControl1->addTab(TabSheet1, QStringLiteral("Общие"));
 
@@ -166,8 +168,7 @@ void TForm4::BuildGeneralPage()
     GroupBox2->setGeometry(8, 6, 305, 80);
     RadioButton1 = Named(new QRadioButton(QStringLiteral("каждые"), GroupBox2), "RadioButton1");
     RadioButton1->setGeometry(12, 22, 80, 21);
-    RadioButton1->setChecked(true);
-    DateTimePicker1 = NewPicker(GroupBox2, "DateTimePicker1", TimeValue(0, 5, 0));
+    DateTimePicker1 = NewPicker(GroupBox2, "DateTimePicker1", design.Period);
     DateTimePicker1->move(CaptionLeft(*RadioButton1)
             + RadioButton1->fontMetrics().horizontalAdvance(RadioButton1->text()) + 8,
         22);
@@ -181,31 +182,33 @@ void TForm4::BuildGeneralPage()
     const int captionLeft = CaptionLeft(*RadioButton2);
     const int gapLeft = captionLeft + metrics.horizontalAdvance(RandomCaptionStart);
     const int gapWidth = metrics.horizontalAdvance(RandomCaptionGap);
-    DateTimePicker2 = NewPicker(GroupBox2, "DateTimePicker2", TimeValue(0, 1, 0));
+    DateTimePicker2 = NewPicker(GroupBox2, "DateTimePicker2", design.PeriodMin);
     DateTimePicker2->setGeometry(gapLeft + 3, 50, gapWidth - 6, PickerHeight);
     DateTimePicker2->setToolTip(QStringLiteral("минимум"));
     DateTimePicker2->setEnabled(false);
-    DateTimePicker3 = NewPicker(GroupBox2, "DateTimePicker3", TimeValue(0, 5, 0));
+    DateTimePicker3 = NewPicker(GroupBox2, "DateTimePicker3", design.PeriodMax);
     DateTimePicker3->move(captionLeft + metrics.horizontalAdvance(RadioButton2->text()) + 6, 50);
     DateTimePicker3->setToolTip(QStringLiteral("максимум"));
     DateTimePicker3->setEnabled(false);
+    (design.FixedPeriod ? RadioButton1 : RadioButton2)->setChecked(true);
 
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Показывать вопросы"), TabSheet1), "GroupBox1");
     GroupBox1->setGeometry(8, 94, 305, 76);
     RadioButton3 = Named(new QRadioButton(QStringLiteral("по порядку"), GroupBox1), "RadioButton3");
     RadioButton3->setGeometry(12, 22, 120, 21);
-    RadioButton3->setChecked(true);
     RadioButton4 = Named(new QRadioButton(QStringLiteral("случайные"), GroupBox1), "RadioButton4");
     RadioButton4->setGeometry(12, 46, 100, 21);
+    (design.InOrder ? RadioButton3 : RadioButton4)->setChecked(true);
     CheckBox2 = Named(new QCheckBox(QStringLiteral("без повторов"), GroupBox1), "CheckBox2");
     CheckBox2->setGeometry(120, 46, 150, 21);
+    CheckBox2->setChecked(design.NoRepeats);
     CheckBox2->setEnabled(false);
 
     CheckBox1 = Named(
         new QCheckBox(QStringLiteral("При старте опроса сворачивать окно в трей"), TabSheet1),
         "CheckBox1");
     CheckBox1->setGeometry(12, 182, 300, 21);
-    CheckBox1->setChecked(true);
+    CheckBox1->setChecked(design.TrayOnStart);
 }
 
 void TForm4::BuildModePage()
@@ -216,10 +219,12 @@ void TForm4::BuildModePage()
         new QCheckBox(QStringLiteral("повторять вопрос пока нет верного ответа"), TabSheet3),
         "CheckBox3");
     CheckBox3->setGeometry(12, 14, 300, 21);
+    CheckBox3->setChecked(DesignSettings().RepeatUntilRight);
     CheckBox4
         = Named(new QCheckBox(QStringLiteral("приоритет вопросов с низким счетом"), TabSheet3),
             "CheckBox4");
     CheckBox4->setGeometry(12, 40, 300, 21);
+    CheckBox4->setChecked(DesignSettings().LowScoreFirst);
 }
 
 void TForm4::BuildConditionsPage()
@@ -249,7 +254,7 @@ void TForm4::BuildConditionsPage()
     Button4->setGeometry(234, 134, ButtonWidth, ButtonHeight);
 
     Label3 = Named(new QLabel(QStringLiteral("Проверять через"), TabSheet2), "Label3");
-    DateTimePicker4 = NewPicker(TabSheet2, "DateTimePicker4", TimeValue(0, 3, 0));
+    DateTimePicker4 = NewPicker(TabSheet2, "DateTimePicker4", DesignSettings().CheckEvery);
     const int labelWidth = Label3->fontMetrics().horizontalAdvance(Label3->text());
     Label3->setGeometry(10, 232, labelWidth + 2, PickerHeight);
     DateTimePicker4->move(10 + labelWidth + 8, 232);

@@ -241,6 +241,8 @@ TEST_P(ProgramTestButton, TellsWhetherTheProgramRuns)
     Start();
     TForm4& form = *program->Form4;
     form.Edit1->setText(expand(GetParam().field));
+    if (!GetParam().message.isEmpty())
+        dialogs.answers = { QMessageBox::Ok };
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_EQ(form.Edit1->text(), expand(GetParam().fieldAfter));
     EXPECT_EQ(form.ListBox1->count(), 0);

@@ -136,9 +136,10 @@ ImageList BuildList1()
     std::vector<QIcon> icons;
     for (const char* file : kList1)
         icons.push_back(MakeIcon(file, { 24, 48 }));
-    // 25..30: the disabled twins of 1..6.
-    for (std::size_t i = 1; i <= 6; ++i)
-        icons.push_back(MakeIcon(kList1[i], { 24, 48 }, true));
+    // The disabled twins of the row commands' pictures.
+    static_assert(MenuImage::Greyed(MenuImage::Edit) == static_cast<int>(kList1.size()));
+    for (int i = MenuImage::Edit; i <= MenuImage::ResetScore; ++i)
+        icons.push_back(MakeIcon(kList1[static_cast<std::size_t>(i)], { 24, 48 }, true));
     return ImageList(QSize(24, 24), std::move(icons));
 }
 

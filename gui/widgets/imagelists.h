@@ -27,6 +27,47 @@ const ImageList& ImageList1();
 // Tree state marks: 0 none, 1 the node of the selected search hit.
 const ImageList& ImageList2();
 
+// The pictures of ImageList1 by what they show. The design picks a picture by its index,
+// so an item may show the picture of another command (the list's "Новый" shows Save).
+namespace MenuImage {
+constexpr int NewQuestion = 0;
+constexpr int Edit = 1;
+constexpr int Delete = 2;
+constexpr int Copy = 3;
+constexpr int MoveUp = 4;
+constexpr int MoveDown = 5;
+constexpr int ResetScore = 6;
+constexpr int Start = 7;
+constexpr int Stop = 8;
+constexpr int RestoreWindow = 9;
+constexpr int Several = 10;
+constexpr int QuizSettings = 11;
+constexpr int Save = 12;
+constexpr int Help = 13;
+constexpr int CheckAll = 14;
+constexpr int WhatsNew = 15;
+constexpr int Update = 16;
+constexpr int CheckUpdate = 17;
+constexpr int Open = 18;
+constexpr int Merge = 19;
+constexpr int ToTray = 20;
+constexpr int Exit = 21;
+constexpr int BlankSheet = 22;
+constexpr int Dot = 23;
+constexpr int Bookmark = 24;
+// The greyed twin of a row command's picture, Edit to ResetScore.
+constexpr int Greyed(int image)
+{
+    return image - Edit + 25;
+}
+} // namespace MenuImage
+
+// The marks of ImageList2.
+namespace TreeMark {
+constexpr int None = 0;
+constexpr int SearchHit = 1;
+} // namespace TreeMark
+
 // Pictures of single buttons.
 enum class Glyph
 {

@@ -103,8 +103,7 @@ QTreeWidgetItem* TTreeView::AddChild(QTreeWidgetItem* parent, const QString& tex
         order_.push_back(node);
         dirty_ = false;
     }
-    if (OnAddition)
-        OnAddition();
+    emit NodeAdded();
     return node;
 }
 

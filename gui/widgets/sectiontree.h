@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QTreeWidget>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -49,8 +48,9 @@ public:
     // button held selects nothing.
     void EndPressState();
 
-    // Called after each node is added.
-    std::function<void()> OnAddition;
+signals:
+    // Sent after each node is added.
+    void NodeAdded();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -1,6 +1,7 @@
 #include "tests/support/scripteddialogs.h"
 
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace memoral::test {
 
@@ -12,6 +13,18 @@ ScriptedDialogs::ScriptedDialogs()
 ScriptedDialogs::~ScriptedDialogs()
 {
     SetDialogs(nullptr);
+    // A test that failed already may have stopped before it reached its questions.
+    if (::testing::Test::HasFailure())
+        return;
+    EXPECT_TRUE(answers.empty()) << answers.size() << " message box answer(s) never used";
+    EXPECT_TRUE(fileNames.empty()) << fileNames.size() << " file name(s) never used";
+    EXPECT_TRUE(inputs.empty()) << inputs.size() << " input box answer(s) never used";
+}
+
+void ScriptedDialogs::Unscripted(const QString& what) const
+{
+    if (!allowUnscripted)
+        ADD_FAILURE() << "unscripted " << what.toStdString();
 }
 
 QMessageBox::StandardButton ScriptedDialogs::MessageBox(const QString& text, const QString& caption,
@@ -21,8 +34,10 @@ QMessageBox::StandardButton ScriptedDialogs::MessageBox(const QString& text, con
     messages.push_back({ text, caption, icon, buttons, defaultButton });
     if (onMessage)
         onMessage(ShownMessage { messages.back() });
-    if (answers.empty())
+    if (answers.empty()) {
+        Unscripted(QStringLiteral("message box: ") + text);
         return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Ok;
+    }
     const QMessageBox::StandardButton answer = answers.front();
     answers.pop_front();
     return answer;
@@ -39,8 +54,10 @@ QString ScriptedDialogs::NextFileName(const QString& filter, const QString& suff
     ++fileDialogs;
     lastFilter = filter;
     lastSuffix = suffix;
-    if (fileNames.empty())
+    if (fileNames.empty()) {
+        Unscripted(QStringLiteral("file dialog: ") + filter);
         return {};
+    }
     QString name = fileNames.front();
     fileNames.pop_front();
     return name;
@@ -60,8 +77,10 @@ std::optional<QString> ScriptedDialogs::InputBox(
     const QString& caption, const QString& prompt, const QString& value)
 {
     inputBoxes.push_back({ caption, prompt, value });
-    if (inputs.empty())
+    if (inputs.empty()) {
+        Unscripted(QStringLiteral("input box: ") + caption);
         return std::nullopt;
+    }
     std::optional<QString> answer = inputs.front();
     inputs.pop_front();
     return answer;

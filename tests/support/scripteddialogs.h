@@ -27,19 +27,24 @@ struct ShownMessage
 };
 
 // Answers every modal question from a script and records what was shown. Installed for
-// its lifetime.
+// its lifetime. A message box, an input box or a file dialog that the script does not
+// answer fails the test, unless the test allows it; an answer still unused when the
+// script ends fails it too, so a test says every question it expects.
 class ScriptedDialogs final : public DialogSeam
 {
 public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    // Next answers of message boxes; when none is left, the box's default button.
+    // Next answers of message boxes.
     std::deque<QMessageBox::StandardButton> answers;
-    // Next answers of file dialogs; an empty name or none left means "cancelled".
+    // Next answers of file dialogs; an empty name means "cancelled".
     std::deque<QString> fileNames;
-    // Next answers of input boxes; none left means "cancelled".
+    // Next answers of input boxes; nullopt means "cancelled".
     std::deque<std::optional<QString>> inputs;
+    // Questions the script does not answer are allowed: a message box gets its default
+    // button, an input box and a file dialog are cancelled.
+    bool allowUnscripted = false;
     // Runs when a message box is shown, before it is answered: what else happens while the
     // box is up (a quiz question popping up over it, say).
     std::function<void(const ShownMessage&)> onMessage;
@@ -65,6 +70,7 @@ public:
 
 private:
     QString NextFileName(const QString& filter, const QString& suffix);
+    void Unscripted(const QString& what) const;
 };
 
 } // namespace memoral::test

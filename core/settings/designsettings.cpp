@@ -1,10 +1,10 @@
-#include "tests/support/settings.h"
+#include "core/settings/designsettings.h"
 
 #include "core/settings/timeofday.h"
 
-namespace memoral::test {
+namespace memoral {
 
-Settings DesignRecord()
+Settings DesignSettings()
 {
     Settings s;
     s.FixedPeriod = true;
@@ -23,14 +23,14 @@ Settings DesignRecord()
 SettingsFile DesignSettingsFile()
 {
     SettingsFile f;
-    f.Record = DesignRecord();
-    f.Width = 761;
-    f.Height = 497;
-    f.TreeWidth = 161;
-    f.Column0 = 245;
-    f.Column1 = 230;
-    f.Column2 = 45;
+    f.Record = DesignSettings();
+    f.Width = DesignSizes::Width;
+    f.Height = DesignSizes::Height;
+    f.TreeWidth = DesignSizes::TreeWidth;
+    f.Column0 = DesignSizes::Column0;
+    f.Column1 = DesignSizes::Column1;
+    f.Column2 = DesignSizes::Column2;
     return f;
 }
 
-} // namespace memoral::test
+} // namespace memoral
