@@ -119,7 +119,8 @@ TEST_P(PrivateFolderRule, GivesAFolderOnlyThisUserCanEnter)
     EXPECT_EQ(folder, base.Path(QStringLiteral("memoral-7.1")));
     // What was there is left as it was.
     const struct stat st = LinkStat(own);
-    EXPECT_EQ(S_ISLNK(st.st_mode), c.found == Found::LinkToOwnFolder || c.found == Found::LinkToNothing);
+    EXPECT_EQ(
+        S_ISLNK(st.st_mode), c.found == Found::LinkToOwnFolder || c.found == Found::LinkToNothing);
     if (c.found == Found::OtherUsersFolder) {
         EXPECT_EQ(st.st_mode & 07777, 0777u);
         EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/planted.lock")));
