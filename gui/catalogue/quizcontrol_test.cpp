@@ -9,6 +9,7 @@
 #include "core/system/cp1251.h"
 #include "gui/catalogue/cataloguefiles.h"
 #include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/catalogue/tray.h"
 #include "gui/quiz/tform3.h"
@@ -18,6 +19,7 @@
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
+#include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/typing.h"
 
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -241,6 +244,42 @@ TEST_F(Quiz, TheDiagnosticMessageTellsTheIntervalTheTimerAndTheWatchedPrograms)
     quiz->ListView1ColumnClick(2);
     EXPECT_EQ(dialogs.messages.back().text,
         QStringLiteral("Интервал таймера: 5:0\rТаймер: включен\rПрограмм из списка: нет"));
+}
+
+TEST_F(Quiz, AMouseClickOnTheScoreHeaderShowsTheMessageAndNoHeaderSorts)
+{
+    StartOn(ThreeChecked());
+    form->TreeView1->setCurrentItem(form->TreeView1->Node(1));
+    QHeaderView* header = form->ListView1->header();
+    ASSERT_TRUE(header->isVisible());
+    const auto rows = [this] {
+        QStringList shown;
+        for (int row = 0; row < form->ListModel->rowCount(); ++row)
+            shown.push_back(form->ListModel->index(row, 0).data().toString());
+        return shown;
+    };
+    const QStringList before = rows();
+    const auto click = [header](int column) {
+        const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+            header->viewport()->height());
+        ASSERT_TRUE(header->viewport()->rect().contains(section)) << column;
+        PointerMove(header->viewport(), section.center());
+        PointerClick(header->viewport(), section.center());
+    };
+    for (const int column : { 0, 1 }) {
+        click(column);
+        EXPECT_TRUE(dialogs.messages.empty()) << column;
+    }
+    dialogs.answers = { QMessageBox::Ok };
+    click(2);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+        QStringLiteral("Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет"));
+    EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Ok);
+    // The list keeps its order and shows no sort indicator.
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    EXPECT_FALSE(form->ListView1->isSortingEnabled());
+    EXPECT_EQ(rows(), before);
 }
 
 TEST_F(Quiz, ACatalogueReplacedMidQuizIsAskedFromItsOwnQuestions)

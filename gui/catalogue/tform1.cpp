@@ -193,6 +193,12 @@ void TForm1::BuildControls()
     ListView1->setItemDelegate(new GridLineDelegate(ListView1));
     ListView1->header()->setStretchLastSection(false);
     ListView1->header()->setSectionsMovable(false);
+    // A tree view's header takes no clicks by default; "Счет" answers one with the quiz's
+    // message, and no click sorts the list. Turning sorting off also turns the clicks off,
+    // so it comes first.
+    ListView1->setSortingEnabled(false);
+    ListView1->header()->setSortIndicatorShown(false);
+    ListView1->header()->setSectionsClickable(true);
     ListView1->setColumnWidth(0, DesignSizes::Column0);
     ListView1->setColumnWidth(1, DesignSizes::Column1);
     ListView1->setColumnWidth(2, DesignSizes::Column2);
