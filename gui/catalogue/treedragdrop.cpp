@@ -39,8 +39,7 @@ bool TreeDragDrop::eventFilter(QObject* watched, QEvent* event)
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (dragging_) {
                 // Another button during a drag cancels it.
-                TreeView1EndDrag();
-                c_.TreeView1->EndPressState();
+                CancelDrag();
                 return true;
             }
             if (mouse->button() == Qt::LeftButton)
@@ -57,16 +56,13 @@ bool TreeDragDrop::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::KeyPress:
         if (dragging_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            TreeView1EndDrag();
-            c_.TreeView1->EndPressState();
+            CancelDrag();
             return true;
         }
         break;
     case QEvent::FocusOut:
-        if (watched == c_.TreeView1 && dragging_) {
-            TreeView1EndDrag();
-            c_.TreeView1->EndPressState();
-        }
+        if (watched == c_.TreeView1 && dragging_)
+            CancelDrag();
         break;
     default:
         break;
@@ -74,9 +70,20 @@ bool TreeDragDrop::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+void TreeDragDrop::CancelDrag()
+{
+    TreeView1EndDrag();
+    c_.TreeView1->EndPressState();
+    // The button is still down. Seen by the view, the moves until its release would
+    // select the nodes passed over, and the release the node under it: a press on the
+    // node already selected leaves the selection to the release.
+    cancelledHold_ = true;
+}
+
 bool TreeDragDrop::MousePress(const QPoint& at)
 {
     pressNode_ = nullptr;
+    cancelledHold_ = false;
     QTreeWidgetItem* node = c_.TreeView1->itemAt(at);
     // A press on the expand button left of the node's text opens or closes it.
     if (node && at.x() >= c_.TreeView1->visualItemRect(node).left()) {
@@ -88,6 +95,8 @@ bool TreeDragDrop::MousePress(const QPoint& at)
 
 bool TreeDragDrop::MouseMove(const QPoint& at)
 {
+    if (cancelledHold_)
+        return true;
     if (!pressNode_)
         return false;
     if (!dragging_) {
@@ -104,6 +113,10 @@ bool TreeDragDrop::MouseRelease(const QPoint& at)
 {
     const bool wasDragging = dragging_;
     pressNode_ = nullptr;
+    if (cancelledHold_) {
+        cancelledHold_ = false;
+        return true;
+    }
     if (!wasDragging)
         return false;
     if (at != lastPos_)

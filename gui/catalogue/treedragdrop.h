@@ -58,6 +58,8 @@ private:
     bool MousePress(const QPoint& at);
     bool MouseMove(const QPoint& at);
     bool MouseRelease(const QPoint& at);
+    // Escape, another button or the focus leaving: the drag ends with nothing moved.
+    void CancelDrag();
     void ShowAccept(bool accepted);
 
     Controls c_;
@@ -68,6 +70,8 @@ private:
 
     QTreeWidgetItem* pressNode_ = nullptr; // the node the left button went down on
     QPoint pressPos_;
+    // A drag was cancelled and its button is not yet released.
+    bool cancelledHold_ = false;
     bool dragging_ = false;
     QTreeWidgetItem* dragSource_ = nullptr;
     QTreeWidgetItem* dropTarget_ = nullptr;

@@ -2,6 +2,7 @@
 #include "gui/catalogue/treedragdrop.h"
 
 #include "core/bank/questionfile.h"
+#include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/sectioncommands.h"
@@ -16,7 +17,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeView>
@@ -65,6 +68,15 @@ protected:
         PointerRelease(viewport, At(to, 3));
     }
     int Current() const { return form->catalogueView->CurrentSection(); }
+    QTreeWidgetItem* CurrentNode() const { return form->view.CurrentSectionNode; }
+    // The questions of a section, as its list shows them.
+    QStringList Questions(int section) const
+    {
+        QStringList texts;
+        for (const TTest& question : form->Bank.Themes[static_cast<std::size_t>(section)].Tests)
+            texts.push_back(FromCp1251(question.Que));
+        return texts;
+    }
     QComboBox& SectionList() const { return *program->Form2->ComboBox1; }
     QStringList Listed() const
     {
@@ -255,6 +267,41 @@ TEST_F(TreeDrag, TheQuizTickWaitsWhileADragRuns)
     const Sections before = form->Bank.Themes;
     PointerRelease(viewport, At(7, 3));
     EXPECT_EQ(form->Bank.Themes, before);
+}
+
+TEST_F(TreeDrag, ADragCancelledWithEscapeLeavesTheSectionItWasAndOneHighlight)
+{
+    // From the current section, and from a node that was not current before the press.
+    for (const int chosen : { 1, 5 }) {
+        SCOPED_TRACE(chosen);
+        Show();
+        PointerClick(viewport, At(1));
+        ASSERT_EQ(Current(), 1);
+        QApplication::setActiveWindow(program->Form1);
+        tree->setFocus();
+        DragOver(chosen, { At(chosen, 6), At(7), At(7, 3) });
+        ASSERT_TRUE(form->treeDragDrop->Dragging());
+        QTest::keyClick(tree, Qt::Key_Escape);
+        // The hand moves on with the button still down before it lets go.
+        PointerMove(viewport, At(6));
+        PointerMove(viewport, At(7, 3));
+        PointerRelease(viewport, At(7, 3));
+        EXPECT_FALSE(form->treeDragDrop->Dragging());
+        EXPECT_EQ(form->Bank.Themes, Tree());
+        // The section the list shows is the one highlighted, and the only one.
+        EXPECT_EQ(tree->currentItem(), CurrentNode());
+        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*> { CurrentNode() });
+        EXPECT_EQ(Listed(), Questions(Current()));
+        EXPECT_EQ(Current(), chosen);
+        // The keyboard's menu acts on that section too.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QApplication::sendEvent(tree, &menuKey);
+        EXPECT_TRUE(form->PopupMenu2->isVisible());
+        EXPECT_EQ(Current(), chosen);
+        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*> { CurrentNode() });
+        form->PopupMenu2->hide();
+        program.reset();
+    }
 }
 
 TEST_F(TreeDrag, ADropEndsSearchModeAndListsTheDraggedSection)
