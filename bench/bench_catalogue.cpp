@@ -1,5 +1,5 @@
-// Speed of the catalogue window: refreshing a large list, rebuilding a large tree, deleting
-// a large section, and the whole start-up with a large working file.
+// Speed of the catalogue window: refreshing a large list, rebuilding and opening a large
+// tree, deleting a large section, and the whole start-up with a large working file.
 #include "app/program.h"
 #include "bench/generate.h"
 #include "core/bank/questionfile.h"
@@ -82,6 +82,26 @@ void BM_RebuildSectionTree(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RebuildSectionTree)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// Every node of a large tree opened and laid out in the window: the column is fitted to the
+// widest row shown.
+void BM_ExpandSectionTree(benchmark::State& state)
+{
+    EmptyProgram run;
+    TForm1& window = *run.program->Form1;
+    TForm1Parts& form = test::Inside(window);
+    window.show();
+    form.Bank.Themes = bench::MakeCatalogue(0, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        form.catalogueView->RebuildExpanded();
+        form.TreeView1->expandAll();
+        form.TreeView1->doItemsLayout();
+        QCoreApplication::processEvents();
+    }
+    window.hide();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ExpandSectionTree)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // Says "Да" to every question, so a command runs whole without a box on the screen.
 class AnswerYes final : public DialogSeam

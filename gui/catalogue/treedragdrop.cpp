@@ -85,8 +85,9 @@ bool TreeDragDrop::MousePress(const QPoint& at)
     pressNode_ = nullptr;
     cancelledHold_ = false;
     QTreeWidgetItem* node = c_.TreeView1->itemAt(at);
-    // A press on the expand button left of the node's text opens or closes it.
-    if (node && at.x() >= c_.TreeView1->visualItemRect(node).left()) {
+    // A drag starts anywhere on the node's row, also where a deep node's text is scrolled
+    // out of sight; a press on its expand button only opens or closes it.
+    if (node && !c_.TreeView1->OnExpandButton(node, at)) {
         pressNode_ = node;
         pressPos_ = at;
     }

@@ -21,7 +21,10 @@
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace memoral::test {
@@ -302,6 +305,126 @@ TEST_F(TreeDrag, ADragCancelledWithEscapeLeavesTheSectionItWasAndOneHighlight)
         form->PopupMenu2->hide();
         program.reset();
     }
+}
+
+class DeepTree : public TreeDrag
+{
+protected:
+    // "Все"(0) › L1(1) › L2(2) › L3(3) › L4(4) › L5(5), B(6): six levels.
+    static Sections Deep()
+    {
+        return { Section("Все", 0), Section("Первый уровень разделов", 0),
+            Section("Второй уровень разделов", 1), Section("Третий уровень разделов", 2),
+            Section("Четвёртый уровень разделов", 3), Section("Пятый уровень разделов", 4),
+            Section("B", 0) };
+    }
+
+    void ShowDeep()
+    {
+        Show(Deep());
+        Form1Inside::SetTreeWidth(*program->Form1, 161);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tree->width(), 161);
+    }
+
+    // The tool tip the tree shows for a pause of the pointer at a point of its viewport;
+    // empty when none shows.
+    QString ToolTipAt(const QPoint& at) const
+    {
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        if (!QToolTip::isVisible())
+            return {};
+        return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    }
+    // A point of a node's row inside the viewport, near its left edge.
+    QPoint OnRow(int section) const
+    {
+        return { 8, tree->visualItemRect(tree->Node(section)).center().y() };
+    }
+};
+
+TEST_F(DeepTree, TheTreeScrollsSidewaysToTheWholeNameOfItsWidestRow)
+{
+    ShowDeep();
+    QScrollBar* sideways = tree->horizontalScrollBar();
+    EXPECT_TRUE(sideways->isVisible());
+    EXPECT_GT(sideways->maximum(), 0);
+    // The deepest name ends inside the column: nothing of it is cut off.
+    const QRect deepest = tree->visualItemRect(tree->Node(5));
+    const int nameEnd = deepest.left()
+        + tree->fontMetrics().horizontalAdvance(QStringLiteral("Пятый уровень разделов"));
+    EXPECT_LE(nameEnd, tree->columnViewportPosition(0) + tree->columnWidth(0));
+    // Scrolled to the end, the viewport shows the name's end.
+    sideways->setValue(sideways->maximum());
+    EXPECT_GE(
+        viewport->width(), tree->visualItemRect(tree->Node(5)).left() + nameEnd - deepest.left());
+    // Collapsed, only the rows left count: narrower, and with the root closed the column
+    // is back to the viewport's width.
+    sideways->setValue(0);
+    const int open = tree->columnWidth(0);
+    tree->Node(3)->setExpanded(false);
+    QCoreApplication::processEvents();
+    EXPECT_LT(tree->columnWidth(0), open);
+    tree->Node(0)->setExpanded(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->columnWidth(0), viewport->width());
+    EXPECT_FALSE(sideways->isVisible());
+    // A longer name widens the column.
+    tree->expandAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->columnWidth(0), open);
+    const int before = tree->columnWidth(0);
+    tree->Node(5)->setText(0, QStringLiteral("Пятый уровень разделов, с длинным названием"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(tree->columnWidth(0), before);
+}
+
+TEST_F(DeepTree, ACutNameShowsWholeInATooltipAndAWholeOneShowsNone)
+{
+    ShowDeep();
+    EXPECT_EQ(ToolTipAt(OnRow(6)), QString());
+    EXPECT_EQ(ToolTipAt(OnRow(5)), QStringLiteral("Пятый уровень разделов"));
+    EXPECT_EQ(ToolTipAt(OnRow(4)), QStringLiteral("Четвёртый уровень разделов"));
+    // Names are plain text in the tip too.
+    tree->Node(5)->setText(0, QStringLiteral("<b>жирный</b> &amp; раздел"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ToolTipAt(OnRow(5)), QStringLiteral("<b>жирный</b> &amp; раздел"));
+    QToolTip::hideText();
+}
+
+TEST_F(DeepTree, ADragStartsAnywhereOnTheRowOfADeepNode)
+{
+    ShowDeep();
+    // The text of the deepest node starts beyond the tree's right edge.
+    ASSERT_GT(tree->visualItemRect(tree->Node(5)).left(), viewport->width() - 20);
+    PointerMove(viewport, OnRow(5));
+    PointerPress(viewport, OnRow(5));
+    PointerMove(viewport, OnRow(5) + QPoint(12, 0));
+    PointerMove(viewport, OnRow(6));
+    PointerMove(viewport, OnRow(6) + QPoint(3, 0));
+    EXPECT_TRUE(form->treeDragDrop->Dragging());
+    EXPECT_EQ(viewport->cursor().shape(), Qt::DragMoveCursor);
+    PointerRelease(viewport, OnRow(6) + QPoint(3, 0));
+    EXPECT_EQ(Names(form->Bank.Themes), Names(Deep()));
+    EXPECT_EQ(BankParents(form->Bank.Themes), (std::vector<int> { -1, 0, 1, 2, 3, 0, 0 }));
+    EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(Current(), 5);
+}
+
+TEST_F(DeepTree, APressOnTheExpandButtonOnlyOpensOrClosesTheNode)
+{
+    ShowDeep();
+    const QRect row = tree->visualItemRect(tree->Node(1));
+    const QPoint button(row.left() - tree->indentation() / 2, row.center().y());
+    PointerMove(viewport, button);
+    PointerPress(viewport, button);
+    PointerMove(viewport, button + QPoint(0, 14));
+    PointerMove(viewport, OnRow(6));
+    EXPECT_FALSE(form->treeDragDrop->Dragging());
+    PointerRelease(viewport, OnRow(6));
+    EXPECT_FALSE(tree->Node(1)->isExpanded());
+    EXPECT_EQ(form->Bank.Themes, Deep());
 }
 
 TEST_F(TreeDrag, ADropEndsSearchModeAndListsTheDraggedSection)

@@ -3,8 +3,11 @@
 #include "gui/widgets/imagelists.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 namespace memoral {
 
@@ -15,6 +18,14 @@ TTreeView::TTreeView(QWidget* parent)
     setColumnCount(1);
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Deep names are shown whole and scrolled to, never elided.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setResizeContentsPrecision(-1); // every row shown counts, not a sample
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A renamed node may need more room. (Opening or closing nodes lays the view out,
+    // which fits the column.)
+    connect(this, &QTreeWidget::itemChanged, this, [this] { FitColumnSoon(); });
     // Any change made through Qt's own item calls (a drag, a take) invalidates the index.
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { dirty_ = true; });
     connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { dirty_ = true; });
@@ -186,6 +197,77 @@ void TTreeView::ClearDropLine()
 void TTreeView::EndPressState()
 {
     setState(NoState);
+}
+
+void TTreeView::updateGeometries()
+{
+    // The rows reach across the viewport at once, so a press anywhere on one finds its
+    // node; the measure of the names follows.
+    if (columnWidth(0) < viewport()->width())
+        setColumnWidth(0, viewport()->width());
+    FitColumnSoon();
+    QTreeWidget::updateGeometries();
+}
+
+void TTreeView::FitColumnSoon()
+{
+    // One measure of every row shown for a burst of layouts (an "open all" lays the view
+    // out once per node).
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FitColumn(); }, Qt::QueuedConnection);
+}
+
+void TTreeView::FitColumn()
+{
+    fitPending_ = false;
+    const int width = std::max(viewport()->width(), sizeHintForColumn(0));
+    if (columnWidth(0) == width)
+        return;
+    setColumnWidth(0, width);
+    // The scroll bars follow at once, not at the view's next layout.
+    QTreeWidget::updateGeometries();
+}
+
+bool TTreeView::OnExpandButton(const QTreeWidgetItem* node, const QPoint& at) const
+{
+    if (!node || node->childCount() == 0)
+        return false;
+    const QRect row = visualItemRect(node);
+    return QRect(row.left() - indentation(), row.top(), indentation(), row.height()).contains(at);
+}
+
+bool TTreeView::NameCut(const QTreeWidgetItem* node) const
+{
+    if (!node)
+        return false;
+    const QModelIndex index = indexFromItem(node);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect row = visualItemRect(node);
+    const int nameWidth = itemDelegateForIndex(index)->sizeHint(option, index).width();
+    return row.left() < 0 || row.left() + nameWidth > viewport()->width();
+}
+
+bool TTreeView::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTreeWidget::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QTreeWidgetItem* node = itemAt(help->pos());
+    if (!NameCut(node)) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // A name is plain text: escaped, with its blanks kept.
+    QToolTip::showText(help->globalPos(),
+        QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+            .arg(node->text(0).toHtmlEscaped()),
+        viewport(), visualItemRect(node));
+    return true;
 }
 
 void TTreeView::paintEvent(QPaintEvent* event)

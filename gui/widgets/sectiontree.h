@@ -48,6 +48,11 @@ public:
     // button held selects nothing.
     void EndPressState();
 
+    // Whether a point of the viewport lies on the button that opens or closes node.
+    bool OnExpandButton(const QTreeWidgetItem* node, const QPoint& at) const;
+    // Whether part of node's name lies outside the viewport.
+    bool NameCut(const QTreeWidgetItem* node) const;
+
 signals:
     // Sent after each node is added.
     void NodeAdded();
@@ -55,14 +60,21 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void Reindex() const;
+    // The one column as wide as the widest row shown (at least the viewport), so that deep
+    // names scroll into view sideways instead of being cut.
+    void FitColumn();
+    void FitColumnSoon();
 
     mutable std::vector<QTreeWidgetItem*> order_;
     mutable bool dirty_ = false;
     std::optional<int> dropLine_;
     QColor dropLineColor_;
+    bool fitPending_ = false;
 };
 
 } // namespace memoral
