@@ -127,4 +127,15 @@ std::optional<std::vector<Position>> SearchQuestions(
         sections, CaselessNeedle(text), SearchRange(sections, current, inSelectedSection));
 }
 
+std::optional<std::vector<Position>> SearchTypedText(
+    const Sections& sections, const QString& typed, int32_t current, bool inSelectedSection)
+{
+    const std::optional<std::string> bytes = ToCp1251Exactly(typed);
+    if (!bytes) {
+        // Such a character is no blank, so something is left to search for.
+        return std::vector<Position> {};
+    }
+    return SearchQuestions(sections, *bytes, current, inSelectedSection);
+}
+
 } // namespace memoral

@@ -3,6 +3,7 @@
 #include "core/bank/position.h"
 #include "core/bank/questionbank.h"
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -59,5 +60,10 @@ std::vector<Position> FindQuestions(
 // is left, otherwise the hits, possibly none.
 std::optional<std::vector<Position>> SearchQuestions(
     const Sections& sections, std::string_view searchText, int32_t current, bool inSelectedSection);
+// The search command for the text as typed. A character without a Windows-1251 byte can be
+// in no text of the catalogue, so a text holding one finds nothing (it never stands for the
+// '?' a conversion would make of it).
+std::optional<std::vector<Position>> SearchTypedText(
+    const Sections& sections, const QString& typed, int32_t current, bool inSelectedSection);
 
 } // namespace memoral

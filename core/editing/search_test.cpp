@@ -270,5 +270,23 @@ TEST(SearchQuestions, BlankTextSearchesNothing)
     EXPECT_TRUE(none->empty());
 }
 
+TEST(SearchTypedText, ATextWithACharacterOutsideTheCodePageFindsNothing)
+{
+    Sections sections = Catalogue();
+    sections[1].Tests.push_back(Question("Что?", "?"));
+    for (const char* utf8 : { "中", "\xF0\x9F\x98\x80", " что中 " }) {
+        const auto hits = SearchTypedText(sections, QString::fromUtf8(utf8), 0, false);
+        ASSERT_TRUE(hits.has_value()) << utf8;
+        EXPECT_TRUE(hits->empty()) << utf8;
+    }
+    // A lone surrogate has no byte either.
+    EXPECT_EQ(
+        SearchTypedText(sections, QString(QChar(0xD800)), 0, false), std::vector<Position> {});
+    // Typed as such, the question mark is found; blanks alone still search nothing.
+    EXPECT_EQ(SearchTypedText(sections, QStringLiteral("что?"), 0, false)->size(), 1u);
+    EXPECT_EQ(SearchTypedText(sections, QStringLiteral("?"), 0, false)->size(), 1u);
+    EXPECT_FALSE(SearchTypedText(sections, QStringLiteral(" \t"), 0, false).has_value());
+}
+
 } // namespace
 } // namespace memoral

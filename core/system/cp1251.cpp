@@ -103,9 +103,12 @@ QString FromCp1251(std::string_view text)
     return result;
 }
 
-std::string ToCp1251(const QString& text)
+namespace {
+
+// Each character without a byte becomes '?'; with exact set, the conversion stops there
+// and returns false.
+bool ConvertToCp1251(const QString& text, std::string& result, bool exact)
 {
-    std::string result;
     result.resize(static_cast<size_t>(text.size()));
     size_t n = 0;
     const QChar* p = text.constData();
@@ -119,13 +122,37 @@ std::string ToCp1251(const QString& text)
         }
         if (QChar::isHighSurrogate(u) && p < end && p->isLowSurrogate()) {
             ++p; // a character outside the BMP has no byte; it becomes one '?'
+            if (exact) {
+                return false;
+            }
             result[n++] = '?';
             continue;
         }
         const int b = UpperToByte(u); // lone surrogates find no entry either
+        if (b < 0 && exact) {
+            return false;
+        }
         result[n++] = b < 0 ? '?' : static_cast<char>(b);
     }
     result.resize(n);
+    return true;
+}
+
+} // namespace
+
+std::string ToCp1251(const QString& text)
+{
+    std::string result;
+    ConvertToCp1251(text, result, false);
+    return result;
+}
+
+std::optional<std::string> ToCp1251Exactly(const QString& text)
+{
+    std::string result;
+    if (!ConvertToCp1251(text, result, true)) {
+        return std::nullopt;
+    }
     return result;
 }
 

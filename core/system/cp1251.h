@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@ int UnicodeToCp1251(char32_t ch);
 
 QString FromCp1251(std::string_view text);
 std::string ToCp1251(const QString& text);
+// nullopt when a character of the text has no Windows-1251 byte.
+std::optional<std::string> ToCp1251Exactly(const QString& text);
 
 std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view utf8);

@@ -127,6 +127,17 @@ TEST(Cp1251, UnmappableCharactersBecomeQuestionMarks)
     EXPECT_EQ(ToCp1251(lone), "a?b");
 }
 
+TEST(Cp1251, AnExactConversionRefusesCharactersWithoutAByte)
+{
+    EXPECT_EQ(ToCp1251Exactly(QStringLiteral("Ёжик №5 ?")), ToCp1251(QStringLiteral("Ёжик №5 ?")));
+    EXPECT_EQ(ToCp1251Exactly(QString()), std::string());
+    QString lone = QStringLiteral("a");
+    lone.append(QChar(0xD800));
+    for (const QString& text :
+        { QStringLiteral("a中b"), QString::fromUtf8("x\xF0\x9F\x98\x80"), lone })
+        EXPECT_EQ(ToCp1251Exactly(text), std::nullopt) << text.toStdString();
+}
+
 TEST(Cp1251, InvalidUtf8BecomesQuestionMarks)
 {
     struct Case

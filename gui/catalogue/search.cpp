@@ -65,13 +65,13 @@ void Search::BitBtn1Click()
 
 bool Search::Run()
 {
-    return Run(ToCp1251(c_.SearchEd->text()), view_.CurrentSection(), c_.CheckBox1->isChecked());
+    return Run(c_.SearchEd->text(), view_.CurrentSection(), c_.CheckBox1->isChecked());
 }
 
-bool Search::Run(const std::string& text, int32_t section, bool inSection)
+bool Search::Run(const QString& text, int32_t section, bool inSection)
 {
     std::optional<std::vector<Position>> hits
-        = SearchQuestions(bank_.Themes, text, section, inSection);
+        = SearchTypedText(bank_.Themes, text, section, inSection);
     if (!hits)
         return false;
     searched_ = text;

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ protected:
 private:
     // Whether the search ran (false for a text of blanks).
     bool Run();
-    bool Run(const std::string& text, int32_t section, bool inSection);
+    bool Run(const QString& text, int32_t section, bool inSection);
     void ShowHits(std::vector<Position> hits);
     void SetFieldColour(const QColor& colour);
     void ResetFieldColour();
@@ -85,7 +86,7 @@ private:
     Controls c_;
     QuestionBank& bank_;
     // What the hits on show were searched with.
-    std::string searched_;
+    QString searched_;
     int32_t searchedSection_ = -1;
     bool searchedInSection_ = false;
     CatalogueView& view_;
