@@ -232,6 +232,21 @@ TEST_F(SearchBar, ACharacterWithoutAWindows1251ByteFindsNothing)
     EXPECT_EQ(FieldColour(form), QColor(215, 255, 215));
 }
 
+TEST_F(SearchBar, AWholeLongTextPastedIsLookedForWhole)
+{
+    // Two questions alike in their first 35 000 characters.
+    const std::string common(35000, 'a');
+    Sections catalogue = Catalogue();
+    catalogue[3].Tests.push_back(TTest { common + "b", "1", 0, true });
+    catalogue[3].Tests.push_back(TTest { common + "c", "2", 0, true });
+    TForm1Parts& form = Show(catalogue, 1);
+    CtrlF(form);
+    PasteText(form.SearchEd, QString::fromStdString(common + "c"));
+    TypeText(form.SearchEd, QStringLiteral("\n"));
+    EXPECT_EQ(form.SearchEd->text().size(), 35001);
+    EXPECT_EQ(form.view.SearchHits, (std::vector<Position> { { 3, 3 } }));
+}
+
 TEST_F(SearchBar, ATextOfBlanksChangesNothing)
 {
     TForm1Parts& form = Show(Catalogue(), 1);

@@ -19,6 +19,7 @@
 #include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/sectionchecks.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <random>
 
 namespace memoral::test {
@@ -97,6 +99,53 @@ TEST_F(SectionCommandsTest, AddUnderTheRootAppendsATopLevelSectionThatBecomesCur
     EXPECT_TRUE(form->N11->isEnabled());
     ASSERT_TRUE(Written());
     EXPECT_EQ(Names(Reloaded()), Names(form->Bank.Themes));
+}
+
+TEST_F(SectionCommandsTest, ANameLongerThanALineEditTakesByDefaultReachesTheSectionWhole)
+{
+    Show(Tree());
+    Select(1);
+    QString name;
+    for (int i = 0; name.size() < 40000; ++i)
+        name += QStringLiteral("раздел %1 ").arg(i);
+    name += QStringLiteral("конец");
+    // The real input box, answered by hand as soon as it is up.
+    SetDialogs(nullptr);
+    QString shown;
+    const auto answer = [&](bool paste) {
+        auto* hand = new QTimer(program->Form1);
+        QObject::connect(hand, &QTimer::timeout, hand, [&, hand, paste] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            hand->deleteLater();
+            hand->stop();
+            auto* line = box->findChild<QLineEdit*>();
+            ASSERT_NE(line, nullptr);
+            shown = line->text();
+            if (paste)
+                PasteText(line, name);
+            QTest::keyClick(line, Qt::Key_Return);
+        });
+        hand->start(0);
+    };
+    answer(true);
+    form->N10->trigger(); // "Добавить"
+    ASSERT_EQ(form->Bank.SectionCount(), 7);
+    EXPECT_EQ(Current(), 4);
+    // Sizes first, so a cut name does not print 40 000 characters.
+    ASSERT_EQ(form->Bank.Themes[4].Name.size(), static_cast<std::size_t>(name.size()));
+    EXPECT_TRUE(form->Bank.Themes[4].Name == ToCp1251(name));
+    EXPECT_TRUE(form->TreeView1->Node(4)->text(0) == name);
+    EXPECT_TRUE(Names(Reloaded())[4] == name);
+    // Renaming shows it whole and keeps it whole.
+    answer(false);
+    form->N11->trigger(); // "Переименовать"
+    SetDialogs(&dialogs);
+    ASSERT_EQ(shown.size(), name.size());
+    EXPECT_TRUE(shown == name);
+    EXPECT_TRUE(form->Bank.Themes[4].Name == ToCp1251(name));
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
 }
 
 TEST_F(SectionCommandsTest, AddUnderASectionFollowedByOthersPlacesItBehindTheSectionsRun)

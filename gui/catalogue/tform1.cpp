@@ -139,6 +139,7 @@ void TForm1::BuildControls()
     // Nothing but "Поиск" shows or hides the bars: no menu of the window's tool bars.
     setContextMenuPolicy(Qt::PreventContextMenu);
     SearchEd = Named(new QLineEdit(band), "SearchEd");
+    LiftLengthLimit(*SearchEd); // a whole long text can be looked for
     SearchEd->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     SearchEd->setGeometry(DesignPanelWidth + 2, 9, DesignSearchBoxWidth, 25);
     BitBtn1 = Named(new QToolButton(band), "BitBtn1");

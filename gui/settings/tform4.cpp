@@ -235,6 +235,7 @@ void TForm4::BuildConditionsPage()
     Label1 = Named(new QLabel(QStringLiteral("Имя файла программы *.exe"), TabSheet2), "Label1");
     Label1->setGeometry(10, 8, 215, 16);
     Edit1 = Named(new QLineEdit(TabSheet2), "Edit1");
+    LiftLengthLimit(*Edit1); // its name goes into the program list
     Edit1->setGeometry(10, 26, 215, 23);
     Label1->setBuddy(Edit1);
     Button1 = Named(new QPushButton(QStringLiteral("Тест"), TabSheet2), "Button1");

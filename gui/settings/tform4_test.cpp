@@ -2,6 +2,7 @@
 #include "gui/settings/tform4.h"
 #include "gui/widgets/timepicker.h"
 #include "tests/support/programfixture.h"
+#include "tests/support/typing.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -255,6 +256,24 @@ TEST_P(ProgramTestButton, TellsWhetherTheProgramRuns)
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Information"));
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Information);
     EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Ok);
+}
+
+TEST_F(SettingsDialog, AProgramNameLongerThanALineEditTakesByDefaultStaysWhole)
+{
+    Start();
+    TForm4& form = *program->Form4;
+    QString name;
+    for (int i = 0; name.size() < 40000; ++i)
+        name += QStringLiteral("программа%1-").arg(i);
+    name += QStringLiteral(".exe");
+    PasteText(form.Edit1, name);
+    // Sizes, so a cut name does not print 40 000 characters.
+    EXPECT_EQ(form.Edit1->text().size(), name.size());
+    dialogs.answers = { QMessageBox::Ok };
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    EXPECT_TRUE(form.Edit1->text() == name);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ProgramTestButton,

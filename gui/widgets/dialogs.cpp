@@ -1,12 +1,14 @@
 #include "gui/widgets/dialogs.h"
 
 #include "core/system/error.h"
+#include "gui/widgets/look.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <algorithm>
 
@@ -111,6 +113,11 @@ public:
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(ShownCaption(caption));
         dialog.setLabelText(prompt);
+        // A line edit cuts its text at 32 767 characters by default; names have no limit.
+        // Lifted before the default text goes in, which would be cut as well.
+        dialog.setInputMode(QInputDialog::TextInput);
+        if (auto* line = dialog.findChild<QLineEdit*>())
+            LiftLengthLimit(*line);
         dialog.setTextValue(value);
         // Wide enough for its caption, which the window manager would cut otherwise.
         const int captionWidth = dialog.fontMetrics().horizontalAdvance(caption) + 160;

@@ -1,24 +1,29 @@
 // The real dialogs behind the seam, driven through their own modal loops.
 #include "gui/widgets/dialogs.h"
 
+#include "tests/support/typing.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace memoral::test {
 namespace {
 
-// Runs check on the modal window once it is up, then closes it.
+// Runs check on the modal window once it is up, then closes it unless check did.
 void WhenModalIsUp(std::function<void(QWidget&)> check)
 {
     QTimer::singleShot(0, [check = std::move(check)] {
         QWidget* modal = QApplication::activeModalWidget();
         ASSERT_NE(modal, nullptr);
         check(*modal);
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
+        // Unless check answered it.
+        if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
             dialog->reject();
     });
 }
@@ -50,6 +55,37 @@ TEST(RealDialogs, MessageTextIsPlainWithCarriageReturnsAsLineBreaks)
         QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
     EXPECT_EQ(shown, QStringLiteral("<b>один</b>\nдва"));
     EXPECT_EQ(format, Qt::PlainText);
+}
+
+// Longer than a line edit takes by default (32 767 characters).
+QString LongText(QChar letter)
+{
+    QString text;
+    for (int i = 0; text.size() < 40000; ++i)
+        text += QString(letter) + QString::number(i) + QLatin1Char(' ');
+    return text;
+}
+
+TEST(RealDialogs, AnInputBoxShowsAndGivesBackATextOfAnyLength)
+{
+    const QString shownText = LongText(u'я');
+    const QString pasted = LongText(u'ж');
+    QString shown;
+    WhenModalIsUp([&](QWidget& box) {
+        auto* line = box.findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        shown = line->text();
+        PasteText(line, pasted);
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    const std::optional<QString> answer
+        = Dialogs().InputBox(QStringLiteral("Заголовок"), QStringLiteral("Текст"), shownText);
+    // Sizes first, so a cut text does not print 40 000 characters.
+    ASSERT_EQ(shown.size(), shownText.size());
+    EXPECT_TRUE(shown == shownText);
+    ASSERT_TRUE(answer.has_value());
+    ASSERT_EQ(answer->size(), pasted.size());
+    EXPECT_TRUE(*answer == pasted);
 }
 
 class FileDialogFilter : public ::testing::TestWithParam<bool>

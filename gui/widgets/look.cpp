@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTranslator>
 #include <QWidget>
+#include <limits>
 
 namespace memoral {
 
@@ -60,6 +62,11 @@ void SetUpWindow(QWidget& window, const char* className, const QString& caption,
         window.setPalette(look);
         window.setAutoFillBackground(true);
     }
+}
+
+void LiftLengthLimit(QLineEdit& line)
+{
+    line.setMaxLength(std::numeric_limits<int>::max());
 }
 
 } // namespace memoral

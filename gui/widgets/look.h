@@ -6,9 +6,9 @@
 #include <QSize>
 #include <QString>
 
-class QWidget;
-
 class QApplication;
+class QLineEdit;
+class QWidget;
 
 namespace memoral {
 
@@ -32,6 +32,10 @@ void SetUpWindow(QWidget& window, const char* className, const QString& caption,
 } // namespace memoral
 
 namespace memoral {
+
+// A line edit whose text is kept takes a text of any length: by default Qt cuts it at
+// 32 767 characters without a word.
+void LiftLengthLimit(QLineEdit& line);
 
 // Gives a control or menu item its design name as its object name, so tests and
 // accessibility tools find it by the name the design gives it.

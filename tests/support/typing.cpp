@@ -1,5 +1,7 @@
 #include "tests/support/typing.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 namespace memoral::test {
@@ -22,6 +24,13 @@ void TypeText(QWidget* widget, const QString& text)
         const auto key = ch == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key(ch.toUpper().unicode());
         QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), Qt::NoModifier);
     }
+}
+
+void PasteText(QWidget* widget, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
 }
 
 } // namespace memoral::test
