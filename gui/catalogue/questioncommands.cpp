@@ -154,9 +154,9 @@ void QuestionCommands::N22Click()
         return;
     ResetQuestionScore(bank_, *question);
     if (state_.SearchMode) {
-        // The hits show the new score once the search runs again; the file waits for the
-        // next write.
-        search_.BitBtn1Click();
+        // The hits show the new score once the search runs again (or, with the field
+        // cleared, in the rows kept); the file waits for the next write.
+        search_.RunAgainForChangedHit();
         return;
     }
     view_.RefreshQuestionList(question->Section, true);

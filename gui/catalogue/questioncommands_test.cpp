@@ -13,11 +13,13 @@
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
+#include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/typing.h"
 
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -480,6 +482,34 @@ TEST_F(QuestionCommandsTest, ResettingAHitRunsTheSearchAgainAndWritesNothing)
     EXPECT_EQ(form.Bank.Themes[1].Tests[0].Sco, 0);
     EXPECT_EQ(Rows(form), (QStringList { "кот", "кот-птица" }));
     EXPECT_TRUE(form.view.SearchMode);
+    EXPECT_FALSE(Written());
+}
+
+TEST_F(QuestionCommandsTest, AHitResetAfterTheFieldWasClearedShowsItsNewScoreInTheKeptRow)
+{
+    TForm1Parts& form = Show(Catalogue(), 3);
+    Search(form, QStringLiteral("кот"));
+    ASSERT_EQ(Rows(form), (QStringList { "кот", "кот-птица" }));
+    form.SearchEd->selectAll();
+    QTest::keyClick(form.SearchEd, Qt::Key_Delete);
+    ASSERT_TRUE(form.SearchEd->text().isEmpty());
+    // The user's way: the row clicked, the list's menu opened on it with the right button
+    // and its item clicked.
+    ClickRow(form, 1);
+    QWidget* rows = form.ListView1->viewport();
+    const QPoint onRow = form.ListView1->visualRect(form.ListModel->index(1, 1)).center();
+    PointerClick(rows, onRow, Qt::RightButton);
+    ASSERT_TRUE(form.PopupMenu1->isVisible());
+    ASSERT_TRUE(form.N22->isEnabled());
+    QTest::mouseClick(
+        form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(form.N22).center());
+    EXPECT_FALSE(form.PopupMenu1->isVisible());
+    EXPECT_EQ(form.Bank.Themes[2].Tests[1].Sco, 0);
+    // The rows stay, each showing what its question holds now.
+    EXPECT_TRUE(form.view.SearchMode);
+    EXPECT_EQ(Rows(form), (QStringList { "кот", "кот-птица" }));
+    EXPECT_EQ(form.ListModel->index(1, 2).data().toString(), QStringLiteral("0"));
+    EXPECT_EQ(form.ListModel->index(0, 2).data().toString(), QStringLiteral("3"));
     EXPECT_FALSE(Written());
 }
 

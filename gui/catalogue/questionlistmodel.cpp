@@ -62,6 +62,14 @@ void QuestionListModel::SwapRows(int first, int second)
     emit dataChanged(index(std::min(first, second), 0), index(std::max(first, second), 2));
 }
 
+void QuestionListModel::UpdateRow(int row, TTest values)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    rows_[static_cast<std::size_t>(row)] = std::move(values);
+    emit dataChanged(index(row, 0), index(row, 2));
+}
+
 void QuestionListModel::SetChecked(int row, bool checked)
 {
     rows_.at(static_cast<std::size_t>(row)).Ena = checked;

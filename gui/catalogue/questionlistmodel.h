@@ -24,6 +24,8 @@ public:
     void AppendRow(TTest row);
     void RemoveRow(int row);
     void SwapRows(int first, int second);
+    // A row shows other values of its question; the selection stays.
+    void UpdateRow(int row, TTest values);
     const TTest& Row(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
     bool Checked(int row) const { return Row(row).Ena; }
     void SetChecked(int row, bool checked);

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeView>
+#include <algorithm>
 
 namespace memoral {
 
@@ -95,19 +96,35 @@ void Search::ShowHits(std::vector<Position> hits)
     }
     std::vector<TTest> rows;
     rows.reserve(hits.size());
-    for (const Position& hit : hits) {
-        TTest row = bank_.Themes[static_cast<std::size_t>(hit.Section)]
-                        .Tests[static_cast<std::size_t>(hit.Question)];
-        row.Que = TrimBlanks(row.Que);
-        row.Ans = TrimBlanks(row.Ans);
-        rows.push_back(std::move(row));
-    }
+    for (const Position& hit : hits)
+        rows.push_back(HitRow(hit));
     state_.SearchHits = std::move(hits);
     c_.ListModel->SetRows(std::move(rows));
     c_.StatusBar1->SetPanelText(
         1, QStringLiteral("Вопросов: ") + QString::number(c_.ListModel->rowCount()));
     // No row is selected after a fill, so every row command is off.
     view_.ListView1Change(-1);
+}
+
+TTest Search::HitRow(Position hit) const
+{
+    TTest row = bank_.Themes[static_cast<std::size_t>(hit.Section)]
+                    .Tests[static_cast<std::size_t>(hit.Question)];
+    row.Que = TrimBlanks(row.Que);
+    row.Ans = TrimBlanks(row.Ans);
+    return row;
+}
+
+void Search::RunAgainForChangedHit()
+{
+    if (!state_.SearchMode || Run())
+        return;
+    const int rows = std::min(c_.ListModel->rowCount(), static_cast<int>(state_.SearchHits.size()));
+    for (int row = 0; row < rows; ++row) {
+        const Position hit = state_.SearchHits[static_cast<std::size_t>(row)];
+        if (IsQuestion(bank_, hit))
+            c_.ListModel->UpdateRow(row, HitRow(hit));
+    }
 }
 
 void Search::RefreshHits()

@@ -56,6 +56,10 @@ public:
 
     // Runs the search with the field's text; a text of blanks does nothing.
     void BitBtn1Click();
+    // A hit's question changed (its score was reset): the search runs again as the button
+    // runs it. When the field holds only blanks by now, none runs and the rows stay, each
+    // showing what its question holds now.
+    void RunAgainForChangedHit();
     // "Поиск": shows or hides the bar; hiding it brings back the current section.
     void N42Click();
     void Panel1Click();
@@ -78,6 +82,8 @@ private:
     bool Run();
     bool Run(const QString& text, int32_t section, bool inSection);
     void ShowHits(std::vector<Position> hits);
+    // The row of a hit: its question with the texts trimmed of blanks.
+    TTest HitRow(Position hit) const;
     void SetFieldColour(const QColor& colour);
     void ResetFieldColour();
     // The current section selected again after the hits: back to its questions.
