@@ -55,10 +55,12 @@ bool SectionCommands::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::KeyPress: {
-        // Shift+F10 opens a context menu as the Menu key does.
+        // Shift+F10 opens a context menu as the Menu key does; the Menu key may come as a
+        // key as well as the window system's menu event.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == c_.TreeView1 && key->key() == Qt::Key_F10
-            && key->modifiers() == Qt::ShiftModifier) {
+        const bool menuKey = (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)
+            || (key->key() == Qt::Key_Menu && key->modifiers() == Qt::NoModifier);
+        if (watched == c_.TreeView1 && menuKey) {
             OpenMenu({}, true);
             return true;
         }

@@ -28,14 +28,17 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -70,6 +73,85 @@ public:
         painter->drawLine(cell.topRight(), cell.bottomRight());
         painter->restore();
     }
+};
+
+// Opens the list's menu from the keyboard (Shift+F10, the Menu key): below the selected
+// row, or at the list's top left corner when no row is selected or it is out of sight.
+class ListMenuKeys final : public QObject
+{
+public:
+    ListMenuKeys(QTreeView& list, QMenu& menu)
+        : QObject(&list)
+        , list_(list)
+        , menu_(menu)
+    {
+        list.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &list_ || !Asked(*event))
+            return QObject::eventFilter(watched, event);
+        QPoint place(0, 0);
+        const QModelIndexList rows = list_.selectionModel()->selectedRows();
+        if (!rows.isEmpty()) {
+            const QRect row = list_.visualRect(rows.constFirst());
+            if (list_.viewport()->rect().intersects(row))
+                place = row.bottomLeft();
+        }
+        menu_.popup(list_.viewport()->mapToGlobal(place));
+        return true;
+    }
+
+private:
+    static bool Asked(const QEvent& event)
+    {
+        if (event.type() == QEvent::ContextMenu)
+            return static_cast<const QContextMenuEvent&>(event).reason()
+                == QContextMenuEvent::Keyboard;
+        if (event.type() != QEvent::KeyPress)
+            return false;
+        const auto& key = static_cast<const QKeyEvent&>(event);
+        return (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier)
+            || (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier);
+    }
+
+    QTreeView& list_;
+    QMenu& menu_;
+};
+
+// Alt alone puts the menu bar in its keyboard mode where the style has one, with the first
+// menu chosen but drawn like any other (Fusion marks only an open menu), so the menu opens.
+class AltOpensMenu final : public QObject
+{
+public:
+    explicit AltOpensMenu(QMenuBar& bar)
+        : QObject(&bar)
+        , bar_(bar)
+    {
+        bar.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &bar_ && event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
+            // Once the bar has taken the key's release.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (bar_.hasFocus() && bar_.activeAction())
+                        bar_.setActiveAction(bar_.activeAction());
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMenuBar& bar_;
 };
 
 TMenuItem* AddItem(QWidget* menu, const char* name, const QString& caption, int image = -1)
@@ -142,8 +224,10 @@ void TForm1::BuildControls()
     LiftLengthLimit(*SearchEd); // a whole long text can be looked for
     SearchEd->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     SearchEd->setGeometry(DesignPanelWidth + 2, 9, DesignSearchBoxWidth, 25);
+    SearchEd->setAccessibleName(QStringLiteral("Текст для поиска"));
     BitBtn1 = Named(new QToolButton(band), "BitBtn1");
     BitBtn1->setToolTip(QStringLiteral("Найти"));
+    BitBtn1->setAccessibleName(QStringLiteral("Найти")); // a picture button has no text
     BitBtn1->setIcon(ButtonGlyph(Glyph::Search));
     BitBtn1->setIconSize(QSize(24, 24));
     BitBtn1->setGeometry(DesignSearchButtonLeft, 5, 32, 32);
@@ -419,6 +503,12 @@ void TForm1::Wire()
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { Splitter1Moved(); });
     connect(ListView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
+    new ListMenuKeys(*ListView1, *PopupMenu1);
+    // The captions carry no mnemonics, so F10 opens the first menu, as desktop programs on
+    // Linux do, and so does Alt alone; the arrows go on from there.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+        [bar = menuBar(), first = N1->menuAction()] { bar->setActiveAction(first); });
+    new AltOpensMenu(*menuBar());
     connect(N25, &QAction::triggered, this, [this] { N25Click(); });
     connect(N48, &QAction::triggered, this, [this] { N48Click(); });
     connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });

@@ -9,12 +9,16 @@
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
+#include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -364,6 +368,116 @@ TEST_F(CatalogueWindow, DeveloperLogSkipsBlankTexts)
     dev.Btn2->click();
     dev.Btn1->click();
     EXPECT_EQ(dev.M1->toPlainText(), QStringLiteral("M1\n  x\n69\nhello"));
+}
+
+// The keyboard reaches the menus from wherever the focus is.
+class KeyboardMenus : public CatalogueWindow
+{
+protected:
+    TForm1Parts& Show()
+    {
+        StartOn({ Section("Все", 0),
+            Section("Раздел", 0, { Question("один", "1"), Question("два", "2") }) });
+        QApplication::setActiveWindow(program->Form1);
+        TForm1Parts& form = Inside(*program->Form1);
+        form.TreeView1->setCurrentItem(form.TreeView1->Node(1));
+        return form;
+    }
+    static void Focus(QWidget* widget)
+    {
+        QApplication::setActiveWindow(widget->window());
+        widget->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), widget);
+    }
+    static void ClosePopup()
+    {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+};
+
+TEST_F(KeyboardMenus, F10OpensTheFirstMainMenuFromEveryControl)
+{
+    TForm1Parts& form = Show();
+    form.N42->trigger(); // the search bar, so its field can hold the focus
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { form.TreeView1, form.ListView1, form.SearchEd }) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        Focus(control);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        EXPECT_EQ(QApplication::activePopupWidget(), form.N1);
+        // Along the bar to the next menu, as the arrows go.
+        QTest::keyClick(form.N1, Qt::Key_Right);
+        EXPECT_EQ(QApplication::activePopupWidget(), form.N4);
+        ClosePopup();
+    }
+    // The captions stay without mnemonics.
+    EXPECT_EQ(form.N1->title(), QStringLiteral("Файл"));
+}
+
+TEST_F(KeyboardMenus, AltAloneOpensTheFirstMainMenu)
+{
+    TForm1Parts& form = Show();
+    Focus(form.ListView1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), form.N1);
+    // Escape closes it, and the keys go back to the list.
+    QTest::keyClick(form.N1, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form.ListView1);
+}
+
+TEST_F(KeyboardMenus, ShiftF10AndTheMenuKeyOpenTheListsMenuAtTheSelectedRow)
+{
+    TForm1Parts& form = Show();
+    QWidget* rows = form.ListView1->viewport();
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key& key : { Key { Qt::Key_F10, Qt::ShiftModifier }, Key { Qt::Key_Menu, {} } }) {
+        SCOPED_TRACE(key.key);
+        // No row selected: at the list's top left corner.
+        form.ListView1->clearSelection();
+        Focus(form.ListView1);
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+        ASSERT_EQ(QApplication::activePopupWidget(), form.PopupMenu1);
+        EXPECT_EQ(form.PopupMenu1->pos(), rows->mapToGlobal(QPoint(0, 0)));
+        EXPECT_FALSE(form.N9->isEnabled());
+        ClosePopup();
+        // A row chosen: below it, with the row's commands on.
+        const QRect second = form.ListView1->visualRect(form.ListModel->index(1, 0));
+        PointerClick(rows, second.center());
+        Focus(form.ListView1);
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+        ASSERT_EQ(QApplication::activePopupWidget(), form.PopupMenu1);
+        EXPECT_EQ(form.PopupMenu1->pos(), rows->mapToGlobal(second.bottomLeft()));
+        EXPECT_TRUE(form.N9->isEnabled());
+        ClosePopup();
+    }
+    // The window system's own keyboard menu event, as the Menu key gives it.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QApplication::sendEvent(form.ListView1, &menuKey);
+    EXPECT_EQ(QApplication::activePopupWidget(), form.PopupMenu1);
+    ClosePopup();
+    // The tree's menu takes the Menu key as a key too.
+    Focus(form.TreeView1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), form.PopupMenu2);
+    ClosePopup();
+}
+
+TEST_F(KeyboardMenus, TheSearchFieldAndItsButtonHaveNames)
+{
+    TForm1Parts& form = Show();
+    const auto name = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(form.SearchEd), QStringLiteral("Текст для поиска"));
+    EXPECT_EQ(name(form.BitBtn1), QStringLiteral("Найти"));
 }
 
 } // namespace
