@@ -34,7 +34,7 @@ public:
     ~Tray() override;
 
     // The quiz window is created after the catalogue window.
-    void SetQuizWindow(TForm3* window) { quizWindow_ = window; }
+    void SetQuizWindow(TForm3* window);
     // Whether the quiz window asks a question now; then every tray action only re-centres it.
     std::function<bool()> QuizShowing;
     // Whether the desktop has a notification area; tests may say yes where it has none.
@@ -69,8 +69,12 @@ public:
 
     QSystemTrayIcon* Icon() const { return icon_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Activated(int reason);
+    void LetClicksThroughQuizWindow();
     bool Showing() const { return QuizShowing && QuizShowing(); }
 
     Controls c_;
