@@ -8,6 +8,8 @@ packages=(
   libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core desktop-file-utils
+  # the X11 window tests: real input and the server's state, a private session bus
+  libxcb1-dev libxcb-xtest0-dev dbus-daemon
 )
 if [[ "${MEMORAL_WITH_CLANG:-0}" == 1 ]]; then
   packages+=(clang libclang-rt-dev)
