@@ -8,8 +8,10 @@ packages=(
   libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core desktop-file-utils
-  # The tests and the run check that drive the real windows on a private X server.
-  xvfb xauth openbox trayer xdotool x11-utils imagemagick dbus dbus-x11
+  # The tests and the run check that drive the real windows on a private X server: real
+  # input and the server's state, a window manager, a tray host and a private session bus.
+  xvfb xauth openbox trayer xdotool x11-utils imagemagick dbus dbus-x11 dbus-daemon
+  libxcb1-dev libxcb-xtest0-dev
 )
 # The fuzzers (scripts/fuzz.sh): clang and the runtime libFuzzer links with. CI always
 # fuzzes, so it always installs them.

@@ -4,6 +4,7 @@
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/imagelists.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnection>
@@ -11,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 namespace memoral {
 
@@ -45,9 +47,44 @@ bool Tray::SingleClickActivates()
         && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
 }
 
+void Tray::SetQuizWindow(TForm3* window)
+{
+    quizWindow_ = window;
+    quizWindow_->installEventFilter(this);
+}
+
+bool Tray::eventFilter(QObject* watched, QEvent* event)
+{
+    // The show event comes before the window becomes modal; the icon is let through once
+    // it is.
+    if (watched == quizWindow_ && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(this, &Tray::LetClicksThroughQuizWindow, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void Tray::LetClicksThroughQuizWindow()
+{
+    // On an XEmbed tray Qt draws the icon in a top-level window of its own, known only by
+    // its object name, and an application-modal window blocks every window but itself and
+    // its transient children: the icon's clicks were dropped while a question was up. As
+    // a transient child of the quiz window the icon escapes that window's modality alone;
+    // the catalogue window and the others stay blocked. Setting the transient parent makes
+    // Qt look again at whether the icon is blocked, which a modal dialog shown before the
+    // question has decided already. A StatusNotifier host reaches the icon through D-Bus,
+    // which no modal window blocks.
+    QWindow* quiz = quizWindow_ ? quizWindow_->windowHandle() : nullptr;
+    if (!quiz)
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("QSystemTrayIconSys") && window->windowHandle())
+            window->windowHandle()->setTransientParent(quiz);
+    }
+}
+
 void Tray::AddTrayIcon()
 {
     icon_->show();
+    LetClicksThroughQuizWindow();
 }
 
 void Tray::RemoveTrayIcon()

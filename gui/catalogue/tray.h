@@ -31,7 +31,7 @@ public:
     ~Tray() override;
 
     // The quiz window is created after the catalogue window.
-    void SetQuizWindow(TForm3* window) { quizWindow_ = window; }
+    void SetQuizWindow(TForm3* window);
     // Whether the quiz window asks a question now; then every tray action only re-centres it.
     void SetQuizShowing(bool showing) { quizShowing_ = showing; }
     // Whether the desktop has a notification area; tests may say yes where it has none.
@@ -66,9 +66,13 @@ public:
 
     QSystemTrayIcon* Icon() const { return icon_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Activated(int reason);
     bool Showing() const { return quizShowing_; }
+    void LetClicksThroughQuizWindow();
 
     Controls c_;
     QSystemTrayIcon* icon_ = nullptr;

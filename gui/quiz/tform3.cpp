@@ -214,6 +214,23 @@ void TForm3::showEvent(QShowEvent* event)
     FormShow();
 }
 
+void TForm3::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Restored after the window system has finished minimising, not in the middle of it.
+    if (event->type() == QEvent::WindowStateChange && isVisible() && isMinimized())
+        QMetaObject::invokeMethod(this, &TForm3::BringBack, Qt::QueuedConnection);
+}
+
+void TForm3::BringBack()
+{
+    if (!isVisible() || !isMinimized())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
 void TForm3::keyPressEvent(QKeyEvent* event)
 {
     // The window closes only through its close button, never on Esc.

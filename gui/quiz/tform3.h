@@ -67,10 +67,15 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A minimised quiz window would hold the quiz up for good (the quiz timer is off while
+    // a question is up), and window managers offer to minimise it whatever its hints say:
+    // it comes back at once, on top and active.
+    void BringBack();
     // A read-only box refuses typing, paste, drop, cut, undo and delete alike, and keeps
     // its text colour, so the green answer stays readable.
     void UpdateAnswerLock();

@@ -144,6 +144,11 @@ void SetDialogs(DialogSeam* seam)
     currentSeam = seam;
 }
 
+DialogSeam& SystemDialogs()
+{
+    return realDialogs;
+}
+
 void ShowError(const QString& message)
 {
     Dialogs().MessageBox(message, QApplication::applicationName(), QMessageBox::Critical,

@@ -36,6 +36,8 @@ public:
 DialogSeam& Dialogs();
 // nullptr restores the real dialogs. The caller keeps ownership.
 void SetDialogs(DialogSeam* seam);
+// The real dialogs whatever seam is installed, for a seam that lets some of them through.
+DialogSeam& SystemDialogs();
 
 // The error box for an error that stops a command: the application title as caption,
 // the error icon and the error's message.

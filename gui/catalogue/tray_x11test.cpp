@@ -1,0 +1,219 @@
+// The tray icon's clicks on a real desktop, made as the user makes them: real pointer
+// events on the icon an XEmbed tray shows, or the calls a StatusNotifier panel sends. A
+// question is up in its real modal loop where a test says so.
+#include "gui/catalogue/tray.h"
+
+#include "gui/catalogue/tform1.h"
+#include "gui/quiz/tform3.h"
+#include "gui/settings/tform4.h"
+#include "gui/widgets/menuitem.h"
+#include "tests/support/catalogues.h"
+#include "tests/x11/desktopprogram.h"
+#include "tests/x11/gestures.h"
+#include "tests/x11/statusnotifier.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace memoral::test::x11 {
+namespace {
+
+Sections TwoQuestions()
+{
+    return { Section("Все", 0, { Question("France", "Paris"), Question("Italy", "Rome") }) };
+}
+
+QPoint CentreOnScreen(QWidget& widget)
+{
+    return widget.mapToGlobal(widget.rect().center());
+}
+
+// What the screen showed once the click had been handled.
+struct AfterClick
+{
+    bool movedAside = false;
+    bool centred = false;
+    bool stillAsked = false;
+    bool active = false;
+    bool catalogueHidden = false;
+    bool noMenu = false;
+    bool iconShown = false;
+};
+
+// Moves the question aside, clicks, and waits for the window to come to the centre.
+AfterClick ClickWhileAsked(TForm1& form, TForm3& quiz, const std::function<void()>& click)
+{
+    AfterClick seen;
+    MoveByWindowManager(quiz, QPoint(40, 40));
+    seen.movedAside = WaitUntil([&] {
+        const Rect frame = Frame(quiz);
+        return frame.x == 40 && frame.y == 40;
+    });
+    if (!seen.movedAside)
+        return seen;
+    click();
+    seen.centred = WaitUntil([&] { return Centred(Frame(quiz)); });
+    seen.stillAsked = quiz.isVisible() && Mapped(quiz);
+    seen.active = WaitForActive(quiz);
+    seen.catalogueHidden = !form.isVisible() && !X().Viewable(IdOf(form));
+    seen.noMenu = !form.PopupMenu3->isVisible() && !QApplication::activePopupWidget();
+    seen.iconShown = form.tray->IconShown();
+    return seen;
+}
+
+void ExpectCentredAndNothingElse(const AfterClick& seen)
+{
+    ASSERT_TRUE(seen.movedAside) << "the window manager never moved the question aside";
+    EXPECT_TRUE(seen.centred) << "the click left the question where it was";
+    EXPECT_TRUE(seen.stillAsked);
+    EXPECT_TRUE(seen.active);
+    EXPECT_TRUE(seen.catalogueHidden) << "the click restored the catalogue window";
+    EXPECT_TRUE(seen.noMenu) << "the click opened a menu";
+    EXPECT_TRUE(seen.iconShown);
+}
+
+class TrayClickDuringAShowing : public DesktopProgram,
+                                public ::testing::WithParamInterface<TrayClick>
+{
+};
+
+TEST_P(TrayClickDuringAShowing, CentresTheQuizWindowAndRestoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    AfterClick seen;
+    WhileAsked([&](TForm3& quiz) {
+        seen
+            = ClickWhileAsked(*form, quiz, [&] { ClickTrayIcon(*form->tray->Icon(), GetParam()); });
+    });
+    AskNow();
+    EXPECT_EQ(showings, 1);
+    ExpectCentredAndNothingElse(seen);
+    EXPECT_TRUE(form->QuizRunning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, TrayClickDuringAShowing,
+    ::testing::Values(TrayClick::Double, TrayClick::Right),
+    [](const auto& info) { return std::string(Name(info.param)); });
+
+TEST_F(DesktopProgram, ADoubleClickOnTheTrayIconRestoresTheCatalogueWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    ClickTrayIcon(*form->tray->Icon(), TrayClick::Double);
+    ASSERT_TRUE(WaitForMapped(*form)) << "the catalogue window did not come back";
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->tray->IconShown());
+    EXPECT_EQ(showings, 0);
+}
+
+TEST_F(DesktopProgram, ARightClickOnTheTrayIconOpensItsMenuWhoseItemRestoresTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    ClickTrayIcon(*form->tray->Icon(), TrayClick::Right);
+    QMenu& menu = *form->PopupMenu3;
+    ASSERT_TRUE(WaitUntil([&] { return menu.isVisible() && X().Viewable(IdOf(menu)); }))
+        << "the tray menu did not open";
+    EXPECT_EQ(QApplication::activePopupWidget(), &menu);
+    EXPECT_FALSE(form->isVisible());
+
+    const QRect item = form->N28->isVisible() ? menu.actionGeometry(form->N28) : QRect();
+    ASSERT_FALSE(item.isEmpty());
+    Click(menu.mapToGlobal(item.center()));
+    ASSERT_TRUE(WaitForMapped(*form)) << "\"Восстановить\" did not bring the window back";
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_FALSE(form->tray->IconShown());
+}
+
+// The question keeps the catalogue window and the other windows blocked: only the tray
+// icon is let through.
+TEST_F(DesktopProgram, TheCatalogueWindowTakesNoClickWhileAQuestionIsUp)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    ClickTrayIcon(*form->tray->Icon(), TrayClick::Double);
+    ASSERT_TRUE(WaitForMapped(*form));
+    bool accepted = false;
+    bool menuOpened = true;
+    WhileAsked([&](TForm3& quiz) {
+        QMenuBar& bar = *form->menuBar();
+        Click(bar.mapToGlobal(bar.actionGeometry(form->N1->menuAction()).center()));
+        // Pointer input is handled in order wherever the focus is meanwhile (the window
+        // manager gives it to the window clicked, Qt hands it back to the question): once
+        // the answer pasted with the middle button is in, the click has been handled.
+        QGuiApplication::clipboard()->setText(QStringLiteral("Paris"), QClipboard::Selection);
+        Click(CentreOnScreen(*quiz.Memo1), Qt::MiddleButton);
+        accepted = WaitUntil([&] { return quiz.Timer1->isActive(); });
+        menuOpened = form->N1->isVisible() || QApplication::activePopupWidget();
+        ASSERT_TRUE(WaitUntil([&] { return !quiz.isVisible(); }));
+    });
+    AskNow();
+    EXPECT_TRUE(accepted) << "the pasted answer never reached the question";
+    EXPECT_FALSE(menuOpened) << "the catalogue window's menu opened under the question";
+    EXPECT_EQ(form->Bank.Themes[0].Tests[0].Sco, 1);
+}
+
+// A question comes up over a modal dialog; the dialog waits, and the tray still centres
+// the question.
+TEST_F(DesktopProgram, AQuestionOverAModalDialogBlocksTheDialogAndNotTheTrayIcon)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    TForm4& settings = *program->Form4;
+    ASSERT_FALSE(settings.RadioButton2->isChecked());
+    AfterClick seen;
+    bool dialogWaited = false;
+    bool questionOnTop = false;
+    WhileShown([&](QWidget&) { AskNow(); });
+    WhileAsked([&](TForm3& quiz) {
+        seen = ClickWhileAsked(*form, quiz, [&] {
+            Click(CentreOnScreen(*settings.RadioButton2));
+            ClickTrayIcon(*form->tray->Icon(), TrayClick::Double);
+        });
+        dialogWaited = settings.isVisible() && !settings.RadioButton2->isChecked();
+        questionOnTop = OnTop(quiz);
+    });
+    Dialogs().ShowModal(settings);
+    EXPECT_EQ(showings, 1);
+    ExpectCentredAndNothingElse(seen);
+    EXPECT_TRUE(dialogWaited) << "the dialog took a click under the question";
+    EXPECT_TRUE(questionOnTop);
+}
+
+// On a StatusNotifier host the panel's left click stands for the double click, and the
+// panel opens the menu itself on a right click.
+class StatusNotifierClickDuringAShowing : public StatusNotifierProgram,
+                                          public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(StatusNotifierClickDuringAShowing, CentresTheQuizWindowAndRestoresNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    AfterClick seen;
+    WhileAsked([&](TForm3& quiz) {
+        seen = ClickWhileAsked(*form, quiz,
+            [&] { Watcher()->Click(Item(), QString::fromLatin1(GetParam()), 1000, 750); });
+    });
+    AskNow();
+    EXPECT_EQ(showings, 1);
+    ExpectCentredAndNothingElse(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusNotifier, StatusNotifierClickDuringAShowing,
+    ::testing::Values("Activate", "ContextMenu"),
+    [](const auto& info) { return std::string(info.param); });
+
+TEST_F(StatusNotifierProgram, StatusNotifierLeftClickRestoresTheCatalogueWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    Watcher()->Click(Item(), QStringLiteral("Activate"), 1000, 750);
+    ASSERT_TRUE(WaitForMapped(*form)) << "the catalogue window did not come back";
+    EXPECT_FALSE(form->tray->IconShown());
+}
+
+} // namespace
+} // namespace memoral::test::x11

@@ -1,0 +1,94 @@
+// The quiz window as the window manager shows it: the buttons its hints ask for, and a
+// question minimised by the window manager, which must not hold the quiz up.
+#include "gui/quiz/tform3.h"
+
+#include "gui/catalogue/tform1.h"
+#include "tests/support/catalogues.h"
+#include "tests/x11/desktopprogram.h"
+#include "tests/x11/gestures.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+
+namespace memoral::test::x11 {
+namespace {
+
+Sections TwoQuestions()
+{
+    return { Section("Все", 0, { Question("France", "Paris"), Question("Italy", "Rome") }) };
+}
+
+bool Has(const std::vector<std::string>& names, const char* name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// _MOTIF_WM_HINTS: the fields given, the functions allowed, the decorations drawn.
+constexpr uint32_t GivesFunctions = 1;
+constexpr uint32_t GivesDecorations = 2;
+constexpr uint32_t AllFunctions = 1;
+constexpr uint32_t MinimiseFunction = 8;
+constexpr uint32_t MaximiseFunction = 16;
+constexpr uint32_t AllDecorations = 1;
+constexpr uint32_t MinimiseButton = 32;
+constexpr uint32_t MaximiseButton = 64;
+
+TEST_F(DesktopProgram, TheQuizWindowAsksForNeitherMinimiseNorMaximise)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    std::vector<uint32_t> hints;
+    std::vector<std::string> actions;
+    WhileAsked([&](TForm3& quiz) {
+        hints = MotifHints(quiz);
+        actions = AllowedActions(quiz);
+    });
+    AskNow();
+    ASSERT_EQ(hints.size(), 3u);
+    EXPECT_EQ(hints[0] & (GivesFunctions | GivesDecorations), GivesFunctions | GivesDecorations);
+    EXPECT_EQ(hints[1] & (AllFunctions | MinimiseFunction | MaximiseFunction), 0u) << hints[1];
+    EXPECT_EQ(hints[2] & (AllDecorations | MinimiseButton | MaximiseButton), 0u) << hints[2];
+    // openbox honours the fixed size (no maximising, no resizing) but keeps its minimise
+    // button whatever the hints say; a minimised question comes back (below).
+    EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_MAXIMIZE_VERT"));
+    EXPECT_FALSE(Has(actions, "_NET_WM_ACTION_RESIZE"));
+    EXPECT_TRUE(Has(actions, "_NET_WM_ACTION_CLOSE"));
+}
+
+TEST_F(DesktopProgram, AMinimisedQuestionComesBackOnTopAndActiveAndTheQuizGoesOn)
+{
+    bool minimised = false;
+    bool back = false;
+    bool answerBoxFocused = false;
+    bool accepted = false;
+    std::string nextQuestion;
+    // The quiz's own ticks, a second apart, bring both questions.
+    WhileAsked([&](TForm3& quiz) {
+        QObject::connect(quiz.windowHandle(), &QWindow::windowStateChanged, &quiz,
+            [&](Qt::WindowState state) { minimised = minimised || state == Qt::WindowMinimized; });
+        MinimiseByWindowManager(quiz);
+        ASSERT_TRUE(WaitUntil([&] { return minimised; })) << "the window manager never minimised";
+        back = WaitUntil(
+            [&] { return Mapped(quiz) && !Minimised(quiz) && Active(quiz) && OnTop(quiz); });
+        answerBoxFocused = QApplication::focusWidget() == quiz.Memo1;
+        ASSERT_TRUE(TypeOnKeyboard(QStringLiteral("Paris")));
+        accepted = WaitUntil([&] { return quiz.Timer1->isActive(); });
+        ASSERT_TRUE(WaitUntil([&] { return !quiz.isVisible(); }));
+    });
+    WhileAsked([&](TForm3& quiz) { nextQuestion = quiz.showing.ShownQuestion; });
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions(), 1));
+    ASSERT_TRUE(WaitUntil([&] { return showings == 2 && !quizWindow->isVisible(); }))
+        << "the quiz stalled after " << showings << " question(s)";
+    EXPECT_TRUE(minimised);
+    EXPECT_TRUE(back) << "the minimised question did not come back on top and active";
+    EXPECT_TRUE(answerBoxFocused);
+    EXPECT_TRUE(accepted) << "the answer typed on the keyboard never reached the question";
+    EXPECT_EQ(form->Bank.Themes[0].Tests[0].Sco, 1);
+    EXPECT_EQ(nextQuestion, "Italy");
+}
+
+} // namespace
+} // namespace memoral::test::x11

@@ -1,0 +1,123 @@
+#include "tests/x11/desktopprogram.h"
+
+#include "core/settings/settingsfile.h"
+#include "core/settings/timeofday.h"
+#include "gui/catalogue/quizcontrol.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/catalogue/tray.h"
+#include "gui/quiz/tform3.h"
+#include "tests/support/settings.h"
+#include "tests/x11/gestures.h"
+#include "tests/x11/statusnotifier.h"
+
+#include <QTimer>
+
+namespace memoral::test::x11 {
+
+namespace {
+
+// Runs what the user does while a modal window is up, inside its modal loop, then closes
+// the window if it is still up so the loop ends whatever happened.
+template<class Window> void Meanwhile(Window& window, std::function<void(Window&)> during)
+{
+    QTimer::singleShot(0, &window, [&window, during = std::move(during)] {
+        const bool up = WaitForMapped(window) && WaitForActive(window);
+        EXPECT_TRUE(up) << window.objectName().toStdString() << " never came up on the screen";
+        if (up && during)
+            during(window);
+        if (window.isVisible())
+            window.close();
+    });
+}
+
+} // namespace
+
+void DesktopProgram::SetUp()
+{
+    const PrivateDesktop* desktop = Desktop();
+    std::string problem;
+    if (!desktop)
+        problem = "the test program made no desktop";
+    else if (!desktop->Ready())
+        problem = desktop->Problem();
+    else if (!X().Ok() || !X().HasTestExtension())
+        problem = "the X server takes no XTest input";
+    else if (desktop->Host() == TrayHost::StatusNotifier && !(Watcher() && Watcher()->Ready()))
+        problem = "the StatusNotifier watcher did not take its name on the bus";
+    if (!problem.empty()) {
+        if (InContinuousIntegration())
+            FAIL() << "no private desktop: " << problem;
+        GTEST_SKIP() << "no private desktop: " << problem;
+    }
+    if (desktop->Host() != Host())
+        GTEST_SKIP() << "this test needs the other tray host (MEMORAL_X11_TRAY_HOST)";
+    ProgramFixture::SetUp();
+    dialogs.onModal = [this](QWidget& window) {
+        if (auto* quiz = qobject_cast<TForm3*>(&window)) {
+            ++showings;
+            std::function<void(TForm3&)> during;
+            if (!asked_.empty()) {
+                during = std::move(asked_.front());
+                asked_.pop_front();
+            }
+            Meanwhile(*quiz, std::move(during));
+        } else {
+            std::function<void(QWidget&)> during;
+            if (!shown_.empty()) {
+                during = std::move(shown_.front());
+                shown_.pop_front();
+            }
+            Meanwhile(window, std::move(during));
+        }
+        return SystemDialogs().ShowModal(window);
+    };
+}
+
+void DesktopProgram::TearDown()
+{
+    EXPECT_TRUE(asked_.empty()) << "a question the test waited for never came";
+    EXPECT_TRUE(shown_.empty()) << "a window the test waited for never came";
+    ProgramFixture::TearDown();
+}
+
+void DesktopProgram::StartInTray(const Sections& sections, int periodSeconds)
+{
+    SettingsFile settings = DesignSettingsFile(); // "tray on start" is checked there
+    settings.Record->Period = TimeValue(0, 0, periodSeconds);
+    WriteFile(QStringLiteral("settings.ini"), EncodeSettingsFile(settings));
+    StartOn(sections, { QStringLiteral("start") });
+    form = program->Form1;
+    quizWindow = program->Form3;
+    ASSERT_TRUE(form->QuizRunning);
+    ASSERT_FALSE(form->isVisible());
+    ASSERT_TRUE(form->tray->IconShown());
+    if (Host() == TrayHost::XEmbed)
+        ASSERT_TRUE(WaitForTrayIcon(*form->tray->Icon())) << "the tray never showed the icon";
+    else
+        ASSERT_TRUE(WaitUntil([] { return !Watcher()->Items().isEmpty(); }))
+            << "the icon never registered with the StatusNotifier host";
+}
+
+void DesktopProgram::WhileAsked(std::function<void(TForm3&)> during)
+{
+    asked_.push_back(std::move(during));
+}
+
+void DesktopProgram::WhileShown(std::function<void(QWidget&)> during)
+{
+    shown_.push_back(std::move(during));
+}
+
+void DesktopProgram::AskNow()
+{
+    form->Timer1->stop();
+    form->quizControl->Timer1Timer();
+}
+
+QString StatusNotifierProgram::Item() const
+{
+    const QStringList items = Watcher()->Items();
+    return items.isEmpty() ? QString() : items.last();
+}
+
+} // namespace memoral::test::x11

@@ -1,0 +1,253 @@
+#include "tests/x11/gestures.h"
+
+#include <QApplication>
+#include <QRect>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <memory>
+
+namespace memoral::test::x11 {
+
+namespace {
+
+std::unique_ptr<XConnection> connection;
+
+constexpr uint32_t NormalState = 1;
+constexpr uint32_t IconicState = 3;
+
+uint32_t WmState(QWidget& window)
+{
+    const std::vector<uint32_t> state = X().Property(IdOf(window), "WM_STATE");
+    return state.empty() ? 0 : state[0];
+}
+
+XConnection::Input Move(QPoint at)
+{
+    return { XConnection::Input::Move, at.x(), at.y(), 0 };
+}
+
+XConnection::Input Press(int button)
+{
+    return { XConnection::Input::Press, 0, 0, button };
+}
+
+XConnection::Input Release(int button)
+{
+    return { XConnection::Input::Release, 0, 0, button };
+}
+
+int ButtonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton:
+        return 3;
+    case Qt::MiddleButton:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+XConnection& X()
+{
+    return *connection;
+}
+
+void OpenX(const std::string& display)
+{
+    connection = std::make_unique<XConnection>(display);
+}
+
+void CloseX()
+{
+    connection.reset();
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int limitMs)
+{
+    return QTest::qWaitFor(condition, limitMs);
+}
+
+WindowId IdOf(QWidget& window)
+{
+    return static_cast<WindowId>(window.winId());
+}
+
+Rect Screen()
+{
+    return X().OnScreen(X().Root());
+}
+
+Rect Frame(QWidget& window)
+{
+    const WindowId id = IdOf(window);
+    Rect inside = X().OnScreen(id);
+    std::vector<uint32_t> extents = X().Property(id, "_NET_FRAME_EXTENTS"); // left right top bottom
+    extents.resize(4, 0);
+    return Rect { inside.x - static_cast<int>(extents[0]), inside.y - static_cast<int>(extents[2]),
+        inside.width + static_cast<int>(extents[0] + extents[1]),
+        inside.height + static_cast<int>(extents[2] + extents[3]) };
+}
+
+bool Centred(const Rect& frame)
+{
+    const Rect screen = Screen();
+    return frame.x == screen.width / 2 - frame.width / 2
+        && frame.y == screen.height / 2 - frame.height / 2;
+}
+
+bool Mapped(QWidget& window)
+{
+    return X().Viewable(IdOf(window)) && WmState(window) == NormalState;
+}
+
+bool Minimised(QWidget& window)
+{
+    return WmState(window) == IconicState;
+}
+
+bool Active(QWidget& window)
+{
+    const std::vector<uint32_t> active = X().Property(X().Root(), "_NET_ACTIVE_WINDOW");
+    return !active.empty() && active[0] == IdOf(window) && QApplication::activeWindow() == &window;
+}
+
+bool OnTop(QWidget& window)
+{
+    const std::vector<uint32_t> stacking = X().Property(X().Root(), "_NET_CLIENT_LIST_STACKING");
+    const uint32_t dock = X().Atom("_NET_WM_WINDOW_TYPE_DOCK");
+    for (auto above = stacking.rbegin(); above != stacking.rend(); ++above) {
+        const std::vector<uint32_t> types = X().Property(*above, "_NET_WM_WINDOW_TYPE");
+        if (std::find(types.begin(), types.end(), dock) == types.end())
+            return *above == IdOf(window);
+    }
+    return false;
+}
+
+std::vector<std::string> AllowedActions(QWidget& window)
+{
+    std::vector<std::string> names;
+    for (uint32_t atom : X().Property(IdOf(window), "_NET_WM_ALLOWED_ACTIONS"))
+        names.push_back(X().AtomName(atom));
+    return names;
+}
+
+std::vector<uint32_t> MotifHints(QWidget& window)
+{
+    std::vector<uint32_t> hints = X().Property(IdOf(window), "_MOTIF_WM_HINTS");
+    if (hints.size() > 3)
+        hints.resize(3);
+    return hints;
+}
+
+bool WaitForMapped(QWidget& window)
+{
+    return WaitUntil([&] { return Mapped(window); });
+}
+
+bool WaitForUnmapped(QWidget& window)
+{
+    return WaitUntil([&] { return !X().Viewable(IdOf(window)); });
+}
+
+bool WaitForActive(QWidget& window)
+{
+    return WaitUntil([&] { return Active(window); });
+}
+
+void Click(QPoint at, Qt::MouseButton button)
+{
+    const int number = ButtonNumber(button);
+    X().Send({ Move(at), Press(number), Release(number) });
+}
+
+void DoubleClick(QPoint at)
+{
+    X().Send({ Move(at), Press(1), Release(1), Press(1), Release(1) });
+}
+
+void MoveByWindowManager(QWidget& window, QPoint to)
+{
+    X().Configure(IdOf(window), to.x(), to.y());
+}
+
+bool TypeOnKeyboard(const QString& text)
+{
+    std::vector<XConnection::Input> keys;
+    for (const char32_t character : text.toUcs4()) {
+        const std::vector<XConnection::Input> strokes = X().KeysFor(character);
+        if (strokes.empty())
+            return false;
+        keys.insert(keys.end(), strokes.begin(), strokes.end());
+    }
+    X().Send(keys);
+    return true;
+}
+
+void MinimiseByWindowManager(QWidget& window)
+{
+    // The request of the window system's conventions that taskbars and xdotool send.
+    X().SendToRoot(IdOf(window), "WM_CHANGE_STATE", { IconicState });
+}
+
+WindowId TrayIconWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("QSystemTrayIconSys") && window->windowHandle())
+            return static_cast<WindowId>(window->winId());
+    }
+    return 0;
+}
+
+bool WaitForTrayIcon(QSystemTrayIcon& icon)
+{
+    return WaitUntil([&] {
+        const WindowId id = TrayIconWindow();
+        const QRect geometry = icon.geometry();
+        if (!id || geometry.isEmpty() || X().Parent(id) == X().Root() || !X().Viewable(id))
+            return false;
+        const Rect shown = X().OnScreen(id);
+        return shown.x == geometry.x() && shown.y == geometry.y()
+            && X().WindowAt(geometry.center().x(), geometry.center().y()) == id;
+    });
+}
+
+void ClickTrayIcon(QSystemTrayIcon& icon, TrayClick click)
+{
+    const QPoint centre = icon.geometry().center();
+    switch (click) {
+    case TrayClick::Single:
+        Click(centre, Qt::LeftButton);
+        break;
+    case TrayClick::Double:
+        DoubleClick(centre);
+        break;
+    case TrayClick::Right:
+        Click(centre, Qt::RightButton);
+        break;
+    case TrayClick::Middle:
+        Click(centre, Qt::MiddleButton);
+        break;
+    }
+}
+
+const char* Name(TrayClick click)
+{
+    switch (click) {
+    case TrayClick::Single:
+        return "Click";
+    case TrayClick::Double:
+        return "DoubleClick";
+    case TrayClick::Right:
+        return "RightClick";
+    case TrayClick::Middle:
+        return "MiddleClick";
+    }
+    return "";
+}
+
+} // namespace memoral::test::x11
