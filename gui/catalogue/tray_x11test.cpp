@@ -3,11 +3,13 @@
 // question is up in its real modal loop where a test says so.
 #include "gui/catalogue/tray.h"
 
+#include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/menuitem.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/x11/desktopprogram.h"
 #include "tests/x11/gestures.h"
 #include "tests/x11/statusnotifier.h"
@@ -63,8 +65,8 @@ AfterClick ClickWhileAsked(TForm1& form, TForm3& quiz, const std::function<void(
     seen.stillAsked = quiz.isVisible() && Mapped(quiz);
     seen.active = WaitForActive(quiz);
     seen.catalogueHidden = !form.isVisible() && !X().Viewable(IdOf(form));
-    seen.noMenu = !form.PopupMenu3->isVisible() && !QApplication::activePopupWidget();
-    seen.iconShown = form.tray->IconShown();
+    seen.noMenu = !Inside(form).PopupMenu3->isVisible() && !QApplication::activePopupWidget();
+    seen.iconShown = Inside(form).tray->IconShown();
     return seen;
 }
 
@@ -89,13 +91,13 @@ TEST_P(TrayClickDuringAShowing, CentresTheQuizWindowAndRestoresNothing)
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
     AfterClick seen;
     WhileAsked([&](TForm3& quiz) {
-        seen
-            = ClickWhileAsked(*form, quiz, [&] { ClickTrayIcon(*form->tray->Icon(), GetParam()); });
+        seen = ClickWhileAsked(
+            *form, quiz, [&] { ClickTrayIcon(*Inside(*form).tray->Icon(), GetParam()); });
     });
     AskNow();
     EXPECT_EQ(showings, 1);
     ExpectCentredAndNothingElse(seen);
-    EXPECT_TRUE(form->QuizRunning);
+    EXPECT_TRUE(Inside(*form).quizControl->Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, TrayClickDuringAShowing,
@@ -105,29 +107,30 @@ INSTANTIATE_TEST_SUITE_P(Clicks, TrayClickDuringAShowing,
 TEST_F(DesktopProgram, ADoubleClickOnTheTrayIconRestoresTheCatalogueWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
-    ClickTrayIcon(*form->tray->Icon(), TrayClick::Double);
+    ClickTrayIcon(*Inside(*form).tray->Icon(), TrayClick::Double);
     ASSERT_TRUE(WaitForMapped(*form)) << "the catalogue window did not come back";
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(form->tray->IconShown());
+    EXPECT_FALSE(Inside(*form).tray->IconShown());
     EXPECT_EQ(showings, 0);
 }
 
 TEST_F(DesktopProgram, ARightClickOnTheTrayIconOpensItsMenuWhoseItemRestoresTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
-    ClickTrayIcon(*form->tray->Icon(), TrayClick::Right);
-    QMenu& menu = *form->PopupMenu3;
+    ClickTrayIcon(*Inside(*form).tray->Icon(), TrayClick::Right);
+    QMenu& menu = *Inside(*form).PopupMenu3;
     ASSERT_TRUE(WaitUntil([&] { return menu.isVisible() && X().Viewable(IdOf(menu)); }))
         << "the tray menu did not open";
     EXPECT_EQ(QApplication::activePopupWidget(), &menu);
     EXPECT_FALSE(form->isVisible());
 
-    const QRect item = form->N28->isVisible() ? menu.actionGeometry(form->N28) : QRect();
+    const QRect item
+        = Inside(*form).N28->isVisible() ? menu.actionGeometry(Inside(*form).N28) : QRect();
     ASSERT_FALSE(item.isEmpty());
     Click(menu.mapToGlobal(item.center()));
     ASSERT_TRUE(WaitForMapped(*form)) << "\"Восстановить\" did not bring the window back";
     EXPECT_FALSE(menu.isVisible());
-    EXPECT_FALSE(form->tray->IconShown());
+    EXPECT_FALSE(Inside(*form).tray->IconShown());
 }
 
 // The question keeps the catalogue window and the other windows blocked: only the tray
@@ -135,26 +138,26 @@ TEST_F(DesktopProgram, ARightClickOnTheTrayIconOpensItsMenuWhoseItemRestoresTheW
 TEST_F(DesktopProgram, TheCatalogueWindowTakesNoClickWhileAQuestionIsUp)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
-    ClickTrayIcon(*form->tray->Icon(), TrayClick::Double);
+    ClickTrayIcon(*Inside(*form).tray->Icon(), TrayClick::Double);
     ASSERT_TRUE(WaitForMapped(*form));
     bool accepted = false;
     bool menuOpened = true;
     WhileAsked([&](TForm3& quiz) {
         QMenuBar& bar = *form->menuBar();
-        Click(bar.mapToGlobal(bar.actionGeometry(form->N1->menuAction()).center()));
+        Click(bar.mapToGlobal(bar.actionGeometry(Inside(*form).N1->menuAction()).center()));
         // Pointer input is handled in order wherever the focus is meanwhile (the window
         // manager gives it to the window clicked, Qt hands it back to the question): once
         // the answer pasted with the middle button is in, the click has been handled.
         QGuiApplication::clipboard()->setText(QStringLiteral("Paris"), QClipboard::Selection);
         Click(CentreOnScreen(*quiz.Memo1), Qt::MiddleButton);
         accepted = WaitUntil([&] { return quiz.Timer1->isActive(); });
-        menuOpened = form->N1->isVisible() || QApplication::activePopupWidget();
+        menuOpened = Inside(*form).N1->isVisible() || QApplication::activePopupWidget();
         ASSERT_TRUE(WaitUntil([&] { return !quiz.isVisible(); }));
     });
     AskNow();
     EXPECT_TRUE(accepted) << "the pasted answer never reached the question";
     EXPECT_FALSE(menuOpened) << "the catalogue window's menu opened under the question";
-    EXPECT_EQ(form->Bank.Themes[0].Tests[0].Sco, 1);
+    EXPECT_EQ(Inside(*form).Bank.Themes[0].Tests[0].Sco, 1);
 }
 
 // A question comes up over a modal dialog; the dialog waits, and the tray still centres
@@ -171,7 +174,7 @@ TEST_F(DesktopProgram, AQuestionOverAModalDialogBlocksTheDialogAndNotTheTrayIcon
     WhileAsked([&](TForm3& quiz) {
         seen = ClickWhileAsked(*form, quiz, [&] {
             Click(CentreOnScreen(*settings.RadioButton2));
-            ClickTrayIcon(*form->tray->Icon(), TrayClick::Double);
+            ClickTrayIcon(*Inside(*form).tray->Icon(), TrayClick::Double);
         });
         dialogWaited = settings.isVisible() && !settings.RadioButton2->isChecked();
         questionOnTop = OnTop(quiz);
@@ -212,7 +215,7 @@ TEST_F(StatusNotifierProgram, StatusNotifierLeftClickRestoresTheCatalogueWindow)
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
     Watcher()->Click(Item(), QStringLiteral("Activate"), 1000, 750);
     ASSERT_TRUE(WaitForMapped(*form)) << "the catalogue window did not come back";
-    EXPECT_FALSE(form->tray->IconShown());
+    EXPECT_FALSE(Inside(*form).tray->IconShown());
 }
 
 } // namespace

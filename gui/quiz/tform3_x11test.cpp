@@ -4,6 +4,7 @@
 
 #include "gui/catalogue/tform1.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
 #include "tests/x11/desktopprogram.h"
 #include "tests/x11/gestures.h"
 
@@ -86,7 +87,7 @@ TEST_F(DesktopProgram, AMinimisedQuestionComesBackOnTopAndActiveAndTheQuizGoesOn
     EXPECT_TRUE(back) << "the minimised question did not come back on top and active";
     EXPECT_TRUE(answerBoxFocused);
     EXPECT_TRUE(accepted) << "the answer typed on the keyboard never reached the question";
-    EXPECT_EQ(form->Bank.Themes[0].Tests[0].Sco, 1);
+    EXPECT_EQ(Inside(*form).Bank.Themes[0].Tests[0].Sco, 1);
     EXPECT_EQ(nextQuestion, "Italy");
 }
 

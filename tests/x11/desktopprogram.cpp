@@ -1,12 +1,13 @@
 #include "tests/x11/desktopprogram.h"
 
+#include "core/settings/designsettings.h"
 #include "core/settings/settingsfile.h"
 #include "core/settings/timeofday.h"
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/catalogue/tray.h"
 #include "gui/quiz/tform3.h"
-#include "tests/support/settings.h"
+#include "tests/support/form1inside.h"
 #include "tests/x11/gestures.h"
 #include "tests/x11/statusnotifier.h"
 
@@ -88,11 +89,12 @@ void DesktopProgram::StartInTray(const Sections& sections, int periodSeconds)
     StartOn(sections, { QStringLiteral("start") });
     form = program->Form1;
     quizWindow = program->Form3;
-    ASSERT_TRUE(form->QuizRunning);
+    ASSERT_TRUE(Inside(*form).quizControl->Running());
     ASSERT_FALSE(form->isVisible());
-    ASSERT_TRUE(form->tray->IconShown());
+    ASSERT_TRUE(Inside(*form).tray->IconShown());
     if (Host() == TrayHost::XEmbed)
-        ASSERT_TRUE(WaitForTrayIcon(*form->tray->Icon())) << "the tray never showed the icon";
+        ASSERT_TRUE(WaitForTrayIcon(*Inside(*form).tray->Icon()))
+            << "the tray never showed the icon";
     else
         ASSERT_TRUE(WaitUntil([] { return !Watcher()->Items().isEmpty(); }))
             << "the icon never registered with the StatusNotifier host";
@@ -110,8 +112,8 @@ void DesktopProgram::WhileShown(std::function<void(QWidget&)> during)
 
 void DesktopProgram::AskNow()
 {
-    form->Timer1->stop();
-    form->quizControl->Timer1Timer();
+    Inside(*form).Timer1->stop();
+    Inside(*form).quizControl->Timer1Timer();
 }
 
 QString StatusNotifierProgram::Item() const
