@@ -667,6 +667,10 @@ void TForm1::Splitter1Moved()
 
 int TForm1::TreeWidth() const
 {
+    // Until the window is first shown the splitter has laid nothing out and reports its
+    // children's minimum, so the width asked for is the tree's width.
+    if (!placed_)
+        return unplacedTreeWidth_;
     const QList<int> sizes = Splitter1->sizes();
     return sizes.isEmpty() ? TreeView1->width() : sizes.constFirst();
 }
@@ -674,6 +678,7 @@ int TForm1::TreeWidth() const
 void TForm1::SetTreeWidth(int width)
 {
     width = std::clamp(width, MinTreeWidth, MaxTreeWidth);
+    unplacedTreeWidth_ = width;
     const int total = std::max(Splitter1->width(), width + 100);
     Splitter1->setSizes({ width, total - width });
     TreeView1->resize(width, TreeView1->height());

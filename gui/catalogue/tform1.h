@@ -252,6 +252,8 @@ private:
     Windows& windows;
     std::function<bool()> exit_;
     bool placed_ = false;
+    // The tree width asked for before the window was first shown.
+    int unplacedTreeWidth_ = 0;
 };
 
 } // namespace memoral

@@ -3,6 +3,8 @@
 // question is up in its real modal loop where a test says so.
 #include "gui/catalogue/tray.h"
 
+#include "core/settings/designsettings.h"
+#include "core/settings/settingsfile.h"
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/quiz/tform3.h"
@@ -112,6 +114,22 @@ TEST_F(DesktopProgram, ADoubleClickOnTheTrayIconRestoresTheCatalogueWindow)
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(Inside(*form).tray->IconShown());
     EXPECT_EQ(showings, 0);
+}
+
+// A run that stays in the tray never lays the window out; the exit still writes the sizes
+// the start read, not the layout's minimum.
+TEST_F(DesktopProgram, ARunInTheTrayWritesBackTheWindowSizesItStartedWith)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    ASSERT_TRUE(program->Shutdown());
+    const SettingsFile saved = DecodeSettingsFile(ReadFile(QStringLiteral("settings.ini")));
+    const SettingsFile design = DesignSettingsFile();
+    EXPECT_EQ(saved.Width, design.Width);
+    EXPECT_EQ(saved.Height, design.Height);
+    EXPECT_EQ(saved.TreeWidth, design.TreeWidth);
+    EXPECT_EQ(saved.Column0, design.Column0);
+    EXPECT_EQ(saved.Column1, design.Column1);
+    EXPECT_EQ(saved.Column2, design.Column2);
 }
 
 TEST_F(DesktopProgram, ARightClickOnTheTrayIconOpensItsMenuWhoseItemRestoresTheWindow)
