@@ -1,0 +1,1034 @@
+// Every entry point built so far, reached by the user's own gesture on the real widget and
+// checked by what its command does. A handler called directly shows that the handler works,
+// not that the user can reach it. A row per entry point; a window built later adds the rows
+// of the entry points it brings.
+#include "core/bank/questionfile.h"
+#include "core/system/cp1251.h"
+#include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/quizcontrol.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/catalogue/tray.h"
+#include "gui/editor/tform2.h"
+#include "gui/minor/tform7.h"
+#include "gui/quiz/tform3.h"
+#include "gui/settings/tform4.h"
+#include "gui/widgets/imagelists.h"
+#include "gui/widgets/menuitem.h"
+#include "gui/widgets/sectiontree.h"
+#include "gui/widgets/statusbar.h"
+#include "gui/widgets/timepicker.h"
+#include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
+#include "tests/support/gestures.h"
+#include "tests/support/pointer.h"
+#include "tests/support/programfixture.h"
+#include "tests/support/sectionchecks.h"
+#include "tests/support/typing.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QWindow>
+#include <optional>
+
+namespace memoral::test {
+namespace {
+
+using P = TForm1Parts;
+class GestureTable;
+using Step = std::function<void(GestureTable&)>;
+
+// The user's gesture: how it is made, and making it.
+struct Gesture
+{
+    const char* how;
+    Step make;
+};
+
+struct EntryPoint
+{
+    const char* name; // the test's name: the design name and its command
+    const char* caption; // the caption and where it sits
+    Gesture gesture;
+    Step arrange; // the state where the command acts; may be empty
+    Step check; // the command's effect
+};
+
+// Failure messages name the row.
+void PrintTo(const EntryPoint& entry, std::ostream* out)
+{
+    *out << entry.name;
+}
+
+class GestureTable : public ProgramFixture, public ::testing::WithParamInterface<EntryPoint>
+{
+public:
+    // "Все"(0) › { Столицы(1) › Европа(2), Реки(3), Горы(4) }
+    static Sections Catalogue()
+    {
+        return { Section("Все", 0, { Question("корень", "root") }),
+            Section("Столицы", 0,
+                { Question("Франция", "Париж", 2), Question("Италия", "Рим", 3),
+                    Question("Испания", "Мадрид", 1) }),
+            Section("Европа", 1, { Question("Австрия", "Вена") }),
+            Section("Реки", 0,
+                { Question("Волга", "Каспий", 4), Question("Нил", "Средиземное", 0, false) }),
+            Section("Горы", 0) };
+    }
+
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        StartOn(Catalogue());
+        // What the commands write is looked for from here on.
+        QFile::remove(FilePath(QStringLiteral("questions.qls")));
+        window = program->Form1;
+        f = &Inside(*window);
+        f->tray->TrayAvailable = [] { return true; };
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // Arranging steps, made as the user makes them.
+    void Choose(int section) { ASSERT_TRUE(ClickNode(*f, section)); }
+    void Select(int row)
+    {
+        ASSERT_TRUE(ClickRow(*f, row));
+        ASSERT_EQ(f->catalogueView->SelectedRow(), row);
+    }
+    void OpenSearchBar()
+    {
+        if (f->CoolBar1->isHidden())
+            f->N42->trigger();
+        ASSERT_TRUE(f->CoolBar1->isVisible());
+    }
+    void Find(const QString& text)
+    {
+        OpenSearchBar();
+        TypeText(f->SearchEd, text + QStringLiteral("\n"));
+    }
+    // The settings dialog on one of its pages, opened as "Настройки" will open it.
+    void ShowSettings(int page)
+    {
+        TForm4& dialog = *program->Form4;
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTabBar* tabs = dialog.PageControl1->tabBar();
+        PointerClick(tabs, tabs->tabRect(page).center());
+        ASSERT_EQ(dialog.PageControl1->currentIndex(), page);
+        dialog.BitBtn3->setEnabled(false);
+    }
+    // A quiz with its first question, "корень", due.
+    void StartQuiz() { ASSERT_TRUE(window->StartQuiz()); }
+    // The quiz's tick asks its question; `gesture` is made while it is up.
+    void AskAndDo(const std::function<void(TForm3&)>& gesture)
+    {
+        dialogs.onModal = [this, gesture](QWidget& shown) {
+            auto& asked = static_cast<TForm3&>(shown);
+            shown.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+            if (inShowing)
+                inShowing(asked);
+            gesture(asked);
+            quizWindowClosed = !shown.isVisible();
+            focusInShowing = QApplication::focusWidget();
+            shown.hide();
+            return 0;
+        };
+        f->Timer1->stop();
+        f->quizControl->Timer1Timer();
+    }
+
+    // What the checks read.
+    QStringList Questions(int section) const
+    {
+        QStringList texts;
+        for (const TTest& question : f->Bank.Themes[static_cast<std::size_t>(section)].Tests)
+            texts.push_back(FromCp1251(question.Que));
+        return texts;
+    }
+    QStringList Listed() const
+    {
+        QStringList rows;
+        for (int row = 0; row < f->ListModel->rowCount(); ++row)
+            rows.push_back(FromCp1251(f->ListModel->Row(row).Que));
+        return rows;
+    }
+    const TTest& Asked(int section, int question) const
+    {
+        return f->Bank.Themes[static_cast<std::size_t>(section)]
+            .Tests[static_cast<std::size_t>(question)];
+    }
+    QStringList MessageTexts() const
+    {
+        QStringList texts;
+        for (const ShownMessage& message : dialogs.messages)
+            texts.push_back(message.text);
+        return texts;
+    }
+    bool Written() const { return FileExists(QStringLiteral("questions.qls")); }
+    Sections Saved() const
+    {
+        Sections read;
+        LoadBankFile(FilePath(QStringLiteral("questions.qls")), read);
+        return read;
+    }
+    // A score and a section's count of checked questions as "questions.qls" holds them;
+    // nothing when the file does not hold that question or section.
+    std::optional<int32_t> SavedScore(int section, int question) const
+    {
+        const Sections saved = Saved();
+        if (section >= static_cast<int>(saved.size())
+            || question >= saved[static_cast<std::size_t>(section)].Size())
+            return std::nullopt;
+        return saved[static_cast<std::size_t>(section)]
+            .Tests[static_cast<std::size_t>(question)]
+            .Sco;
+    }
+    std::optional<int32_t> SavedChecked(int section) const
+    {
+        const Sections saved = Saved();
+        if (section >= static_cast<int>(saved.size()))
+            return std::nullopt;
+        return saved[static_cast<std::size_t>(section)].EnabledCount;
+    }
+    bool InStepWithTheTree() const
+    {
+        return InStep(*f->TreeView1, f->Bank.Themes, *program->Form2->ComboBox1);
+    }
+    QColor FieldColour() const { return f->SearchEd->palette().color(QPalette::Base); }
+    TForm3& QuizWindow() const { return *program->Form3; }
+    TForm4& SettingsDialog() const { return *program->Form4; }
+    // The settings as the quiz reads them, and whether they hold a change not saved.
+    memoral::Settings Live() const { return program->Form4->LiveSettings(); }
+    bool SettingsChanged() const { return program->Form4->BitBtn3->isEnabled(); }
+
+    TForm1* window = nullptr;
+    TForm1Parts* f = nullptr;
+    // Done in the showing before the gesture, to reach the state the gesture needs.
+    std::function<void(TForm3&)> inShowing;
+    bool quizWindowClosed = false;
+    QWidget* focusInShowing = nullptr;
+
+    using ProgramFixture::dialogs;
+    using ProgramFixture::FilePath;
+    using ProgramFixture::program;
+};
+
+// The gestures.
+
+template<class Item> Gesture MainMenu(QMenu* P::*menu, Item* P::*item)
+{
+    return { "the menu's title and then the item clicked with the mouse", [=](GestureTable& t) {
+                ASSERT_TRUE(ChooseFromMenuBar(
+                    *t.window->menuBar(), { (t.f->*menu)->menuAction(), t.f->*item }));
+            } };
+}
+
+Gesture SubMenu(QMenu* P::*menu, QMenu* P::*sub, TMenuItem* P::*item)
+{
+    return { "the menu's title, the sub-menu's item and then the item clicked with the mouse",
+        [=](GestureTable& t) {
+            ASSERT_TRUE(ChooseFromMenuBar(*t.window->menuBar(),
+                { (t.f->*menu)->menuAction(), (t.f->*sub)->menuAction(), t.f->*item }));
+        } };
+}
+
+Gesture MenuBar(TMenuItem* P::*item)
+{
+    return { "the item on the menu bar clicked with the mouse", [=](GestureTable& t) {
+                ASSERT_TRUE(ChooseFromMenuBar(*t.window->menuBar(), { t.f->*item }));
+            } };
+}
+
+Gesture ListMenu(int row, TMenuItem* P::*item)
+{
+    return { "a right click on a row of the list, then the item clicked", [=](GestureTable& t) {
+                ASSERT_TRUE(ClickRow(*t.f, row, Qt::RightButton));
+                ASSERT_TRUE(ChooseFromMenu(*t.f->PopupMenu1, t.f->*item));
+            } };
+}
+
+Gesture TreeMenu(int section, TMenuItem* P::*item)
+{
+    return { "a right click on a node of the tree, then the item clicked", [=](GestureTable& t) {
+                ASSERT_TRUE(ClickNode(*t.f, section, Qt::RightButton));
+                ASSERT_TRUE(ChooseFromMenu(*t.f->PopupMenu2, t.f->*item));
+            } };
+}
+
+// Offscreen there is no tray to click: the icon's right click comes as Qt's platform tray
+// reports it, and the item is clicked in the menu that opens.
+Gesture TrayMenu(TMenuItem* P::*item)
+{
+    return { "the tray icon's right click as the platform reports it, then the item clicked",
+        [=](GestureTable& t) {
+            QSystemTrayIcon* icon = t.f->tray->Icon();
+            emit icon->activated(QSystemTrayIcon::Context);
+            // A StatusNotifier host opens the icon's own menu itself.
+            if (!t.f->PopupMenu3->isVisible() && icon->contextMenu())
+                icon->contextMenu()->popup(QCursor::pos());
+            ASSERT_TRUE(ChooseFromMenu(*t.f->PopupMenu3, t.f->*item));
+        } };
+}
+
+Gesture ToolButton(QAction* P::*button)
+{
+    return { "the tool button clicked with the mouse",
+        [=](GestureTable& t) { ASSERT_TRUE(ClickToolButton(*t.f->ToolBar1, t.f->*button)); } };
+}
+
+template<class Widget>
+Gesture Key(Widget* P::*focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return { "the key pressed where the focus is",
+        [=](GestureTable& t) { PressKey(t.f->*focus, key, modifiers); } };
+}
+
+template<class Widget> Gesture MenuKeyOn(Widget* P::*focus)
+{
+    return { "the Menu key where the focus is", [=](GestureTable& t) { MenuKey(t.f->*focus); } };
+}
+
+template<class Widget> Gesture Click(Widget* P::*widget, QPoint at)
+{
+    return { "a click with the mouse", [=](GestureTable& t) { PointerClick(t.f->*widget, at); } };
+}
+
+template<class Button> Gesture Mark(Button* P::*button)
+{
+    return { "a click with the mouse on the box's mark",
+        [=](GestureTable& t) { ASSERT_TRUE(ClickMark(*(t.f->*button))); } };
+}
+
+// The settings dialog's controls.
+template<class Button> Gesture Mark(Button* TForm4::*button)
+{
+    return { "a click with the mouse on the button's mark",
+        [=](GestureTable& t) { ASSERT_TRUE(ClickMark(*(t.SettingsDialog().*button))); } };
+}
+
+Gesture Press(QPushButton* TForm4::*button)
+{
+    return { "a click with the mouse on the button", [=](GestureTable& t) {
+                QWidget* target = t.SettingsDialog().*button;
+                ASSERT_TRUE(target->isVisible());
+                PointerMove(target, target->rect().center());
+                PointerClick(target, target->rect().center());
+            } };
+}
+
+Gesture Answer(const char* typed, bool waitForTheCloseTimer = false)
+{
+    return { "typed into the answer box while the question is up", [=](GestureTable& t) {
+                t.AskAndDo([=](TForm3& asked) {
+                    TypeText(asked.Memo1, QString::fromUtf8(typed));
+                    if (waitForTheCloseTimer) {
+                        EXPECT_TRUE(WaitUntil([&asked] { return !asked.isVisible(); }));
+                    }
+                });
+            } };
+}
+
+// The row commands act on section "Столицы" with a row chosen.
+Step RowOf(int row)
+{
+    return [row](GestureTable& t) {
+        t.Choose(1);
+        t.Select(row);
+    };
+}
+
+// The settings dialog on a page, after a change by the program that the click undoes.
+Step SettingsPage(int page, void (*before)(TForm4&) = nullptr)
+{
+    return [=](GestureTable& t) {
+        if (before)
+            before(t.SettingsDialog());
+        t.ShowSettings(page);
+    };
+}
+
+Step Capitals()
+{
+    return [](GestureTable& t) { t.Choose(1); };
+}
+
+void ExpectCapitals(GestureTable& t, const QStringList& order)
+{
+    EXPECT_EQ(t.Questions(1), order);
+    EXPECT_EQ(t.Listed(), order);
+}
+
+QColor WindowColour()
+{
+    return QPalette().color(QPalette::Base);
+}
+
+const EntryPoint Table[] = {
+    // The main menu "Файл".
+    { "N2_Open", "Файл › Открыть", MainMenu(&P::N1, &P::N2),
+        [](GestureTable& t) {
+            SaveBank({ Section("Все", 0), Section("Химия", 0, { Question("соль", "NaCl") }) },
+                t.FilePath(QStringLiteral("other.xml")));
+            t.dialogs.fileNames = { t.FilePath(QStringLiteral("other.xml")) };
+            t.dialogs.answers = { QMessageBox::Yes };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(),
+                QStringList { "При загрузке все несохраненые данные будут потеряны.\r"
+                              "Продолжить?" });
+            EXPECT_EQ(Names(t.f->Bank.Themes), (QStringList { "Все", "Химия" }));
+            EXPECT_TRUE(t.InStepWithTheTree());
+            EXPECT_EQ(Names(t.Saved()), (QStringList { "Все", "Химия" }));
+        } },
+    { "N30_Merge", "Файл › Добавить", MainMenu(&P::N1, &P::N30),
+        [](GestureTable& t) {
+            SaveBank({ Section("Химия", 0, { Question("соль", "NaCl") }) },
+                t.FilePath(QStringLiteral("other.xml")));
+            t.dialogs.fileNames = { t.FilePath(QStringLiteral("other.xml")) };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(Names(t.f->Bank.Themes),
+                (QStringList { "Все", "Столицы", "Европа", "Реки", "Горы", "Химия" }));
+            EXPECT_TRUE(t.InStepWithTheTree());
+            EXPECT_EQ(Names(t.Saved()), Names(t.f->Bank.Themes));
+        } },
+    { "N3_Save", "Файл › Сохранить", MainMenu(&P::N1, &P::N3),
+        [](GestureTable& t) { t.dialogs.fileNames = { t.FilePath(QStringLiteral("saved.xml")) }; },
+        [](GestureTable& t) {
+            Sections saved;
+            LoadBankFile(t.FilePath(QStringLiteral("saved.xml")), saved);
+            EXPECT_EQ(saved, GestureTable::Catalogue());
+        } },
+    { "N26_ToTray", "Файл › Свернуть в трей", MainMenu(&P::N1, &P::N26), nullptr,
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.window->isVisible());
+            EXPECT_TRUE(t.f->tray->IconShown());
+        } },
+    { "N27_Exit", "Файл › Выход", MainMenu(&P::N1, &P::N27), nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.program->Ended());
+            EXPECT_FALSE(t.window->isVisible());
+            EXPECT_EQ(t.Saved(), GestureTable::Catalogue());
+        } },
+
+    // The main menu "Вопрос": the twins of the list's menu, with a row chosen so that they act.
+    { "N7_Delete", "Вопрос › Удалить", MainMenu(&P::N4, &P::N7),
+        [](GestureTable& t) {
+            RowOf(0)(t);
+            t.dialogs.answers = { QMessageBox::Yes };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Вы действительно хотите удалить вопрос?" });
+            ExpectCapitals(t, { "Италия", "Испания" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "N17_Copy", "Вопрос › Копия", MainMenu(&P::N4, &P::N17), RowOf(0),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Франция" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 3);
+            EXPECT_TRUE(t.Written());
+        } },
+    { "N37_MoveUp", "Вопрос › Переместить вверх", MainMenu(&P::N4, &P::N37), RowOf(1),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Италия", "Франция", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 0);
+        } },
+    { "N38_MoveDown", "Вопрос › Переместить вниз", MainMenu(&P::N4, &P::N38), RowOf(0),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Италия", "Франция", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 1);
+        } },
+    { "N23_ResetScore", "Вопрос › Сбросить счет вопроса", MainMenu(&P::N4, &P::N23), RowOf(0),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Asked(1, 0).Sco, 0);
+            EXPECT_EQ(t.SavedScore(1, 0), 0);
+        } },
+    { "N42_Search", "Поиск (on the menu bar)", MenuBar(&P::N42), nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->CoolBar1->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), t.f->SearchEd);
+        } },
+
+    // The main menu "Опрос" and "Помощь".
+    { "N14_Start", "Опрос › Старт", MainMenu(&P::N13, &P::N14), nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->quizControl->Running());
+            EXPECT_TRUE(t.f->Timer1->isActive());
+            EXPECT_EQ(t.f->Timer1->interval(), 300000);
+            EXPECT_EQ(t.f->N14->text(), QStringLiteral("Стоп"));
+            EXPECT_EQ(t.f->N14->ImageIndex(), MenuImage::Stop);
+            // "При старте опроса сворачивать окно в трей" is on by design.
+            EXPECT_FALSE(t.window->isVisible());
+            EXPECT_TRUE(t.f->tray->IconShown());
+        } },
+    { "N25_Help", "Помощь › Справка", MainMenu(&P::N43, &P::N25),
+        [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },
+        [](GestureTable& t) {
+            ASSERT_EQ(t.MessageTexts(), QStringList { "Раздел в разрботке.." });
+            EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("Справка"));
+        } },
+    { "N48_WhatsNew", "Помощь › Обновление › Что нового в этой версии",
+        SubMenu(&P::N43, &P::N46, &P::N48),
+        [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },
+        [](GestureTable& t) {
+            ASSERT_EQ(t.MessageTexts(),
+                QStringList { "1) Исправленна ошибка шифрования;\r\r"
+                              "2) Исправлены незначительные ошибки." });
+            EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("Что нового"));
+        } },
+    { "N44_About", "Помощь › О программе", MainMenu(&P::N43, &P::N44), nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.program->Form7->isVisible());
+            t.program->Form7->hide();
+        } },
+
+    // The list's pop-up menu, opened with a right click on a row of "Столицы".
+    { "N9_Delete", "list menu › Удалить", ListMenu(1, &P::N9),
+        [](GestureTable& t) {
+            t.Choose(1);
+            t.dialogs.answers = { QMessageBox::Yes };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Вы действительно хотите удалить вопрос?" });
+            ExpectCapitals(t, { "Франция", "Испания" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "N16_Copy", "list menu › Копия", ListMenu(2, &P::N16), Capitals(),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Испания" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "N35_MoveUp", "list menu › Переместить вверх", ListMenu(2, &P::N35), Capitals(),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Испания", "Италия" });
+        } },
+    { "N34_MoveDown", "list menu › Переместить вниз", ListMenu(0, &P::N34), Capitals(),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Италия", "Франция", "Испания" });
+        } },
+    { "N22_ResetScore", "list menu › Сбросить счет вопроса", ListMenu(1, &P::N22), Capitals(),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Asked(1, 1).Sco, 0);
+            EXPECT_EQ(t.SavedScore(1, 1), 0);
+        } },
+    { "N18_CheckAll", "list menu › Отметить все / Снять все", ListMenu(0, &P::N18), Capitals(),
+        [](GestureTable& t) {
+            // All three were checked, so all are cleared.
+            EXPECT_EQ(t.f->Bank.Themes[1].EnabledCount, 0);
+            EXPECT_FALSE(t.f->ListModel->Checked(0));
+            EXPECT_EQ(t.SavedChecked(1), 0);
+        } },
+
+    // The tree's pop-up menu, opened with a right click on a node.
+    { "N10_AddSection", "tree menu › Добавить", TreeMenu(3, &P::N10),
+        [](GestureTable& t) { t.dialogs.inputs = { QStringLiteral("Озёра") }; },
+        [](GestureTable& t) {
+            ASSERT_EQ(t.dialogs.inputBoxes.size(), 1u);
+            EXPECT_EQ(t.dialogs.inputBoxes[0].caption, QStringLiteral("Добавление раздела"));
+            EXPECT_EQ(Names(t.f->Bank.Themes),
+                (QStringList { "Все", "Столицы", "Европа", "Реки", "Озёра", "Горы" }));
+            EXPECT_EQ(t.f->Bank.Themes[4].Root, 3);
+            EXPECT_EQ(t.f->catalogueView->CurrentSection(), 4);
+            EXPECT_TRUE(t.InStepWithTheTree());
+            EXPECT_EQ(Names(t.Saved()), Names(t.f->Bank.Themes));
+        } },
+    { "N11_RenameSection", "tree menu › Переименовать", TreeMenu(2, &P::N11),
+        [](GestureTable& t) { t.dialogs.inputs = { QStringLiteral("Азия") }; },
+        [](GestureTable& t) {
+            ASSERT_EQ(t.dialogs.inputBoxes.size(), 1u);
+            EXPECT_EQ(t.dialogs.inputBoxes[0].value, QStringLiteral("Европа"));
+            EXPECT_EQ(Names(t.f->Bank.Themes)[2], QStringLiteral("Азия"));
+            EXPECT_TRUE(t.InStepWithTheTree());
+            EXPECT_EQ(Names(t.Saved())[2], QStringLiteral("Азия"));
+        } },
+    { "N12_DeleteSection", "tree menu › Удалить", TreeMenu(3, &P::N12),
+        [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Yes }; },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Раздел не пуст, удалить раздел?" });
+            EXPECT_EQ(
+                Names(t.f->Bank.Themes), (QStringList { "Все", "Столицы", "Европа", "Горы" }));
+            EXPECT_TRUE(t.InStepWithTheTree());
+            EXPECT_EQ(Names(t.Saved()), Names(t.f->Bank.Themes));
+        } },
+    { "N39_MoveSectionUp", "tree menu › Переместить вверх", TreeMenu(4, &P::N39), nullptr,
+        [](GestureTable& t) {
+            EXPECT_EQ(Names(t.f->Bank.Themes),
+                (QStringList { "Все", "Столицы", "Европа", "Горы", "Реки" }));
+            EXPECT_TRUE(t.InStepWithTheTree());
+        } },
+    { "N40_MoveSectionDown", "tree menu › Переместить вниз", TreeMenu(2, &P::N40), nullptr,
+        [](GestureTable& t) {
+            // The leaf leaves "Столицы" and stands before "Горы".
+            EXPECT_EQ(Names(t.f->Bank.Themes),
+                (QStringList { "Все", "Столицы", "Реки", "Европа", "Горы" }));
+            EXPECT_EQ(t.f->Bank.Themes[3].Root, 0);
+            EXPECT_TRUE(t.InStepWithTheTree());
+        } },
+    { "N24_ResetSectionScores", "tree menu › Сбросить счет темы", TreeMenu(1, &P::N24), nullptr,
+        [](GestureTable& t) {
+            for (int question = 0; question < 3; ++question)
+                EXPECT_EQ(t.SavedScore(1, question), 0);
+            EXPECT_EQ(t.Asked(3, 0).Sco, 4);
+        } },
+    { "C1_CheckAllInSection", "tree menu › Отметить все / Cнять все", TreeMenu(3, &P::C1), nullptr,
+        [](GestureTable& t) {
+            // One of two was checked, so both are checked.
+            EXPECT_EQ(t.f->Bank.Themes[3].EnabledCount, 2);
+            EXPECT_TRUE(t.Asked(3, 1).Ena);
+            EXPECT_EQ(t.SavedChecked(3), 2);
+        } },
+
+    // The tray icon's menu, with the catalogue window in the tray.
+    { "N29_TrayStart", "tray menu › Старт", TrayMenu(&P::N29),
+        [](GestureTable& t) { t.window->MinimiseToTray(); },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->quizControl->Running());
+            EXPECT_EQ(t.f->N29->text(), QStringLiteral("Стоп"));
+            EXPECT_FALSE(t.window->isVisible());
+            EXPECT_TRUE(t.f->tray->IconShown());
+        } },
+    { "N28_TrayRestore", "tray menu › Восстановить", TrayMenu(&P::N28),
+        [](GestureTable& t) { t.window->MinimiseToTray(); },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.window->isVisible());
+            EXPECT_FALSE(t.f->tray->IconShown());
+        } },
+    { "N31_TrayExit", "tray menu › Выход", TrayMenu(&P::N31),
+        [](GestureTable& t) { t.window->MinimiseToTray(); },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.program->Ended());
+            EXPECT_FALSE(t.f->tray->IconShown());
+            EXPECT_EQ(t.Saved(), GestureTable::Catalogue());
+        } },
+
+    // The tool bar, with a row of "Столицы" chosen.
+    { "ToolButton3_Delete", "tool button \"Удалить вопрос\"", ToolButton(&P::ToolButton3),
+        [](GestureTable& t) {
+            RowOf(0)(t);
+            t.dialogs.answers = { QMessageBox::Yes };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Вы действительно хотите удалить вопрос?" });
+            ExpectCapitals(t, { "Италия", "Испания" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "ToolButton4_Copy", "tool button \"Копия вопроса\"", ToolButton(&P::ToolButton4), RowOf(1),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Италия" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "ToolButton6_MoveUp", "tool button \"Переместить вопрос вверх\"", ToolButton(&P::ToolButton6),
+        RowOf(2),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Испания", "Италия" });
+        } },
+    { "ToolButton7_MoveDown", "tool button \"Переместить вопрос вниз\"",
+        ToolButton(&P::ToolButton7), RowOf(1),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Испания", "Италия" });
+        } },
+    { "ToolButton9_ResetScore", "tool button \"Сбросить счет вопроса\"",
+        ToolButton(&P::ToolButton9), RowOf(2),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Asked(1, 2).Sco, 0);
+            EXPECT_EQ(t.SavedScore(1, 2), 0);
+        } },
+    { "ToolButton10_Several", "tool button \"Несколько вопросов\"", ToolButton(&P::ToolButton10),
+        [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },
+        [](GestureTable& t) {
+            ASSERT_EQ(t.MessageTexts(), QStringList { "Функция в разработке.." });
+            EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("Справка"));
+            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+        } },
+
+    // Keys.
+    { "CtrlF_Search", "Ctrl+F", Key(&P::ListView1, Qt::Key_F, Qt::ControlModifier), nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->CoolBar1->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), t.f->SearchEd);
+        } },
+    { "Enter_SearchEd", "Enter in the search field", Key(&P::SearchEd, Qt::Key_Return),
+        [](GestureTable& t) {
+            t.OpenSearchBar();
+            TypeText(t.f->SearchEd, QStringLiteral("рим"));
+        },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->view.SearchMode);
+            EXPECT_EQ(t.Listed(), QStringList { "Италия" });
+            EXPECT_EQ(t.f->StatusBar1->PanelText(1), QStringLiteral("Вопросов: 1"));
+            EXPECT_EQ(t.FieldColour(), QColor(215, 255, 215));
+            EXPECT_EQ(t.f->SearchEd->text(), QStringLiteral("рим"));
+        } },
+    { "AnyKey_SearchEd", "another key in the coloured search field", Key(&P::SearchEd, Qt::Key_X),
+        [](GestureTable& t) {
+            t.Find(QStringLiteral("нет такого"));
+            ASSERT_EQ(t.FieldColour(), QColor(255, 215, 215));
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.FieldColour(), WindowColour());
+            EXPECT_EQ(t.f->SearchEd->text(), QStringLiteral("нет такогоx"));
+        } },
+    { "MenuKey_TreeView1", "the Menu key on the tree", MenuKeyOn(&P::TreeView1),
+        [](GestureTable& t) {
+            t.Choose(2);
+            // The pointer rests over another node: the keyboard's menu is the current section's.
+            PointerMove(t.f->TreeView1->viewport(), NodePoint(*t.f, 3));
+        },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->PopupMenu2->isVisible());
+            EXPECT_EQ(t.f->catalogueView->CurrentSection(), 2);
+            EXPECT_TRUE(t.f->N11->isEnabled());
+            t.f->PopupMenu2->hide();
+        } },
+    { "ShiftF10_TreeView1", "Shift+F10 on the tree",
+        Key(&P::TreeView1, Qt::Key_F10, Qt::ShiftModifier),
+        [](GestureTable& t) {
+            t.Choose(2);
+            PointerMove(t.f->TreeView1->viewport(), NodePoint(*t.f, 3));
+        },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->PopupMenu2->isVisible());
+            EXPECT_EQ(t.f->catalogueView->CurrentSection(), 2);
+            t.f->PopupMenu2->hide();
+        } },
+    { "MenuKey_ListView1", "the Menu key on the list", MenuKeyOn(&P::ListView1), RowOf(1),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->PopupMenu1->isVisible());
+            // The menu's row commands are those of the chosen row.
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 1);
+            EXPECT_TRUE(t.f->N9->isEnabled());
+            EXPECT_TRUE(t.f->N35->isEnabled());
+            t.f->PopupMenu1->hide();
+        } },
+
+    // The tree and the list under the mouse.
+    { "TreeView1_Click", "a click on a section's node",
+        { "a click on the node", [](GestureTable& t) { ASSERT_TRUE(ClickNode(*t.f, 3)); } },
+        nullptr,
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->catalogueView->CurrentSection(), 3);
+            EXPECT_EQ(t.Listed(), (QStringList { "Волга", "Нил" }));
+            EXPECT_EQ(t.f->StatusBar1->PanelText(1), QStringLiteral("Вопросов: 2"));
+            EXPECT_TRUE(t.f->N11->isEnabled());
+        } },
+    { "TreeView1_CurrentAfterSearch", "a click on the current section's node after a search",
+        { "a click on the node", [](GestureTable& t) { ASSERT_TRUE(ClickNode(*t.f, 1)); } },
+        [](GestureTable& t) {
+            t.Choose(1);
+            t.Find(QStringLiteral("а"));
+            ASSERT_TRUE(t.f->view.SearchMode);
+        },
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->view.SearchMode);
+            ExpectCapitals(t, { "Франция", "Италия", "Испания" });
+            EXPECT_EQ(t.FieldColour(), WindowColour());
+        } },
+    { "TreeView1_Drag", "a section's node dragged onto another",
+        { "press, move and release with the mouse",
+            [](GestureTable& t) {
+                QWidget* viewport = t.f->TreeView1->viewport();
+                PointerMove(viewport, NodePoint(*t.f, 3));
+                PointerPress(viewport, NodePoint(*t.f, 3));
+                for (const QPoint& at : { NodePoint(*t.f, 3, 6), NodePoint(*t.f, 2),
+                         NodePoint(*t.f, 1), NodePoint(*t.f, 1, 3) })
+                    PointerMove(viewport, at);
+                PointerRelease(viewport, NodePoint(*t.f, 1, 3));
+            } },
+        nullptr,
+        [](GestureTable& t) {
+            EXPECT_EQ(Names(t.f->Bank.Themes),
+                (QStringList { "Все", "Реки", "Столицы", "Европа", "Горы" }));
+            EXPECT_TRUE(t.InStepWithTheTree());
+            // The dragged section became current when the drag began, and stays so.
+            EXPECT_EQ(t.f->catalogueView->CurrentSection(), 1);
+            EXPECT_EQ(t.Listed(), (QStringList { "Волга", "Нил" }));
+            EXPECT_FALSE(t.Written());
+        } },
+    { "Escape_TreeDrag", "Escape during a drag", Key(&P::TreeView1, Qt::Key_Escape),
+        [](GestureTable& t) {
+            QWidget* viewport = t.f->TreeView1->viewport();
+            PointerMove(viewport, NodePoint(*t.f, 3));
+            PointerPress(viewport, NodePoint(*t.f, 3));
+            for (const QPoint& at :
+                { NodePoint(*t.f, 3, 6), NodePoint(*t.f, 1), NodePoint(*t.f, 1, 3) })
+                PointerMove(viewport, at);
+        },
+        [](GestureTable& t) {
+            // The button let go where the drop would have been moves nothing.
+            PointerRelease(t.f->TreeView1->viewport(), NodePoint(*t.f, 1, 3));
+            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+            EXPECT_TRUE(t.InStepWithTheTree());
+        } },
+    { "ListView1_Click", "a click on a row",
+        { "a click on the row", [](GestureTable& t) { ASSERT_TRUE(ClickRow(*t.f, 1)); } },
+        Capitals(),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 1);
+            EXPECT_TRUE(t.f->N9->isEnabled());
+            EXPECT_EQ(t.f->N7->ImageIndex(), MenuImage::Delete);
+            EXPECT_TRUE(t.f->N35->isEnabled());
+            EXPECT_EQ(t.f->N37->ImageIndex(), MenuImage::MoveUp);
+            EXPECT_TRUE(t.f->N34->isEnabled());
+        } },
+    { "ListView1_ClickOnAHit", "a click on a search hit",
+        { "a click on the row", [](GestureTable& t) { ASSERT_TRUE(ClickRow(*t.f, 0)); } },
+        [](GestureTable& t) {
+            t.Find(QStringLiteral("вена"));
+            ASSERT_EQ(t.Listed(), QStringList { "Австрия" });
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->view.HitSection, 2);
+            EXPECT_EQ(TTreeView::StateImage(t.f->TreeView1->Node(2)), TreeMark::SearchHit);
+        } },
+    { "ListView1_CheckBox", "a click on a row's check box",
+        { "a click on the check box",
+            [](GestureTable& t) { ASSERT_TRUE(ClickRowCheckBox(*t.f, 0)); } },
+        Capitals(),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.Asked(1, 0).Ena);
+            EXPECT_EQ(t.f->Bank.Themes[1].EnabledCount, 2);
+            EXPECT_FALSE(t.f->ListModel->Checked(0));
+            EXPECT_FALSE(t.Written());
+        } },
+    { "Splitter1_Drag", "the splitter between the tree and the list dragged",
+        { "press, move and release with the mouse",
+            [](GestureTable& t) {
+                QWidget* handle = t.f->Splitter1->handle(1);
+                const QPoint grip = handle->rect().center();
+                PointerMove(handle, grip);
+                PointerPress(handle, grip);
+                PointerMove(handle, grip + QPoint(20, 0));
+                PointerMove(handle, grip + QPoint(40, 0));
+                PointerRelease(handle, grip + QPoint(40, 0));
+            } },
+        nullptr,
+        [](GestureTable& t) {
+            const int tree = Form1Inside::TreeWidth(*t.window);
+            EXPECT_NEAR(tree, 201, 1);
+            EXPECT_EQ(t.f->StatusBar1->PanelWidth(0), tree + 2);
+        } },
+    { "TForm1_Resize", "the catalogue window resized",
+        { "the window system's new size for the window",
+            [](GestureTable& t) {
+                QWindow* frame = t.window->windowHandle();
+                frame->resize(900, frame->height());
+                ASSERT_TRUE(WaitUntil([&t] { return t.window->width() == 900; }));
+            } },
+        nullptr,
+        [](GestureTable& t) {
+            // The search bar keeps its distances from the right edge.
+            EXPECT_EQ(t.f->SearchEd->width(), 810);
+            EXPECT_EQ(t.f->BitBtn1->x(), 852);
+        } },
+
+    // The search bar's own controls.
+    { "BitBtn1_Find", "the search button", Click(&P::BitBtn1, QPoint(16, 16)),
+        [](GestureTable& t) {
+            t.OpenSearchBar();
+            TypeText(t.f->SearchEd, QStringLiteral("мадрид"));
+        },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->view.SearchMode);
+            EXPECT_EQ(t.Listed(), QStringList { "Испания" });
+        } },
+    { "Panel1_Width", "a click on the panel left of the search field",
+        Click(&P::Panel1, QPoint(10, 4)), [](GestureTable& t) { t.OpenSearchBar(); },
+        [](GestureTable& t) { EXPECT_EQ(t.f->Panel1->width(), 23); } },
+    { "CheckBox1_InSection", "\" искать в выбранном разделе\"", Mark(&P::CheckBox1),
+        [](GestureTable& t) {
+            t.Choose(2);
+            t.OpenSearchBar();
+            TypeText(t.f->SearchEd, QStringLiteral("а"));
+        },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->CheckBox1->isChecked());
+            // The next search looks in the chosen section only.
+            PressKey(t.f->SearchEd, Qt::Key_Return);
+            EXPECT_EQ(t.Listed(), QStringList { "Австрия" });
+        } },
+
+    // The catalogue window's close button.
+    { "TForm1_Close", "the catalogue window's close button",
+        { "the window manager's close", [](GestureTable& t) { CloseByWindowManager(t.window); } },
+        nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.program->Ended());
+            EXPECT_FALSE(t.window->isVisible());
+            EXPECT_EQ(t.Saved(), GestureTable::Catalogue());
+        } },
+
+    // The quiz window, while its question "корень" (answer "root") is up.
+    { "Memo1_RightAnswer", "the answer typed", Answer("root", true),
+        [](GestureTable& t) { t.StartQuiz(); },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Asked(0, 0).Sco, 1);
+            // The close timer closed the window, and its refresh saved the score.
+            EXPECT_TRUE(t.quizWindowClosed);
+            EXPECT_EQ(t.SavedScore(0, 0), 1);
+        } },
+    { "Memo1_QuestionText", "the question's own text typed (giving up)", Answer("корень"),
+        [](GestureTable& t) { t.StartQuiz(); },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Asked(0, 0).Sco, -1);
+            EXPECT_EQ(t.QuizWindow().RichEdit1->toPlainText(), QStringLiteral("root"));
+            EXPECT_FALSE(t.quizWindowClosed);
+            EXPECT_FALSE(t.Written());
+        } },
+    { "Memo1_Leave", "\"выход\" typed after giving up", Answer("выход"),
+        [](GestureTable& t) {
+            t.StartQuiz();
+            t.inShowing = [](TForm3& asked) { TypeText(asked.Memo1, QStringLiteral("корень")); };
+        },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.quizWindowClosed);
+            EXPECT_EQ(t.SavedScore(0, 0), -1);
+        } },
+    { "TForm3_Close", "the quiz window's close button",
+        { "the window manager's close while the question is up",
+            [](GestureTable& t) {
+                t.AskAndDo([](TForm3& asked) { CloseByWindowManager(&asked); });
+            } },
+        [](GestureTable& t) { t.StartQuiz(); },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.quizWindowClosed);
+            EXPECT_EQ(t.Asked(0, 0).Sco, 0);
+            EXPECT_FALSE(t.Written());
+            // The next period began when the window closed.
+            EXPECT_TRUE(t.f->Timer1->isActive());
+        } },
+    { "RichEdit1_Click", "a click on the question box",
+        { "a click on the question box while the question is up",
+            [](GestureTable& t) {
+                t.AskAndDo([](TForm3& asked) {
+                    PointerClick(asked.RichEdit1->viewport(), QPoint(20, 10));
+                });
+            } },
+        [](GestureTable& t) { t.StartQuiz(); },
+        [](GestureTable& t) {
+            // The answer box keeps the keyboard.
+            EXPECT_EQ(t.focusInShowing, t.QuizWindow().Memo1);
+        } },
+
+    // The settings dialog's controls that are built, on their pages. "Настройки" does not
+    // open the dialog yet, so it is shown as that item will show it.
+    { "TForm4_RadioButton1", "settings › \"каждые\"", Mark(&TForm4::RadioButton1),
+        SettingsPage(0, [](TForm4& dialog) { dialog.RadioButton2->setChecked(true); }),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.SettingsDialog().RadioButton1->isChecked());
+            EXPECT_TRUE(t.SettingsDialog().DateTimePicker1->isEnabled());
+            EXPECT_FALSE(t.SettingsDialog().DateTimePicker2->isEnabled());
+            EXPECT_TRUE(t.SettingsChanged());
+            EXPECT_TRUE(t.Live().FixedPeriod);
+        } },
+    { "TForm4_RadioButton2", "settings › \"случайный от … до\"", Mark(&TForm4::RadioButton2),
+        SettingsPage(0),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.SettingsDialog().DateTimePicker1->isEnabled());
+            EXPECT_TRUE(t.SettingsDialog().DateTimePicker2->isEnabled());
+            EXPECT_TRUE(t.SettingsDialog().DateTimePicker3->isEnabled());
+            EXPECT_TRUE(t.SettingsChanged());
+            EXPECT_FALSE(t.Live().FixedPeriod);
+        } },
+    { "TForm4_RadioButton3", "settings › \"по порядку\"", Mark(&TForm4::RadioButton3),
+        SettingsPage(0,
+            [](TForm4& dialog) {
+                dialog.RadioButton4->setChecked(true);
+                dialog.CheckBox2->setChecked(true);
+            }),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.SettingsDialog().CheckBox2->isEnabled());
+            EXPECT_FALSE(t.SettingsDialog().CheckBox2->isChecked());
+            EXPECT_TRUE(t.SettingsChanged());
+            EXPECT_TRUE(t.Live().InOrder);
+        } },
+    { "TForm4_RadioButton4", "settings › \"случайные\"", Mark(&TForm4::RadioButton4),
+        SettingsPage(0),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.SettingsDialog().CheckBox2->isEnabled());
+            EXPECT_TRUE(t.SettingsChanged());
+            EXPECT_FALSE(t.Live().InOrder);
+        } },
+    { "TForm4_CheckBox1", "settings › \"При старте опроса сворачивать окно в трей\"",
+        Mark(&TForm4::CheckBox1), SettingsPage(0),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.SettingsChanged());
+            EXPECT_FALSE(t.Live().TrayOnStart);
+        } },
+    { "TForm4_CheckBox2", "settings › \"без повторов\"", Mark(&TForm4::CheckBox2),
+        SettingsPage(0, [](TForm4& dialog) { dialog.RadioButton4->setChecked(true); }),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.SettingsChanged());
+            EXPECT_TRUE(t.Live().NoRepeats);
+        } },
+    { "TForm4_CheckBox3", "settings › Режим › \"повторять вопрос пока нет верного ответа\"",
+        Mark(&TForm4::CheckBox3), SettingsPage(1),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.SettingsChanged());
+            EXPECT_TRUE(t.Live().RepeatUntilRight);
+        } },
+    { "TForm4_CheckBox4", "settings › Режим › \"приоритет вопросов с низким счетом\"",
+        Mark(&TForm4::CheckBox4), SettingsPage(1),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.SettingsChanged());
+            EXPECT_TRUE(t.Live().LowScoreFirst);
+        } },
+    { "TForm4_Button1", "settings › Условия › \"Тест\"", Press(&TForm4::Button1),
+        [](GestureTable& t) {
+            t.ShowSettings(2);
+            TypeText(t.SettingsDialog().Edit1, QStringLiteral("memoral-no-such-program"));
+            t.dialogs.answers = { QMessageBox::Ok };
+        },
+        [](GestureTable& t) {
+            ASSERT_EQ(t.MessageTexts(),
+                QStringList { "Программа memoral-no-such-program.exe - не запущена" });
+            EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("Information"));
+            EXPECT_EQ(
+                t.SettingsDialog().Edit1->text(), QStringLiteral("memoral-no-such-program.exe"));
+            EXPECT_FALSE(t.SettingsChanged());
+        } },
+
+    // To come with the windows and commands not built yet, each with its rows:
+    // - the question editor: "Новый" (N5, Y1, ToolButton1), "Изменить" (N6, N8, ToolButton2);
+    // - the viewer: "Окно просмотра" (N54) and the double click on a row;
+    // - the print window: "Печать" (N51);
+    // - the settings dialog: "Настройки" (N15), its pickers' guards, "Добавить", "Изменить",
+    //   "Удалить", Enter in the program field, "ОК", "Отмена", "Применить";
+    // - the update check: "Проверить обновление" (N45).
+};
+
+TEST_P(GestureTable, TheGestureReachesItsCommand)
+{
+    const EntryPoint& entry = GetParam();
+    SCOPED_TRACE(std::string(entry.caption) + ": " + entry.gesture.how);
+    if (entry.arrange)
+        entry.arrange(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    entry.gesture.make(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    entry.check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(EntryPoints, GestureTable, ::testing::ValuesIn(Table),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace memoral::test
