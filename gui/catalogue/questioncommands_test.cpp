@@ -13,6 +13,7 @@
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
+#include "tests/support/gestures.h"
 #include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/typing.h"
@@ -40,20 +41,11 @@ protected:
         return form;
     }
 
-    // A user's click on the row's text.
+    // A user's click on the row, which chooses it.
     static void ClickRow(TForm1Parts& form, int row)
     {
-        const QRect rect = form.ListView1->visualRect(form.ListModel->index(row, 1));
-        ASSERT_FALSE(rect.isEmpty());
-        QTest::mouseClick(form.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
+        ASSERT_TRUE(test::ClickRow(form, row));
         ASSERT_EQ(form.catalogueView->SelectedRow(), row);
-    }
-
-    static void ClickToolButton(TForm1Parts& form, QAction* button)
-    {
-        QWidget* widget = form.ToolBar1->widgetForAction(button);
-        ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton);
     }
 
     static void Search(TForm1Parts& form, const QString& text)
@@ -182,7 +174,7 @@ TEST_P(FromEachPlace, RunsTheOneHandlerOfItsCommand)
         faces.twin->trigger();
         break;
     case Place::ToolButton:
-        ClickToolButton(form, faces.button);
+        ASSERT_TRUE(ClickToolButton(*form.ToolBar1, faces.button));
         break;
     }
     const TTheme& animals = form.Bank.Themes[1];
@@ -407,7 +399,7 @@ TEST_F(QuestionCommandsTest, SeveralQuestionsSaysItIsNotReadyAndChangesNothing)
     TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 2);
     dialogs.answers = { QMessageBox::Ok };
-    ClickToolButton(form, form.ToolButton10);
+    ASSERT_TRUE(ClickToolButton(*form.ToolBar1, form.ToolButton10));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Функция в разработке.."));
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Справка"));

@@ -15,6 +15,7 @@
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
+#include "tests/support/gestures.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/typing.h"
 
@@ -80,22 +81,6 @@ protected:
             rows.push_back(form.ListModel->data(form.ListModel->index(row, column), Qt::DisplayRole)
                                .toString());
         return rows;
-    }
-
-    static void ClickRow(TForm1Parts& form, int row)
-    {
-        const QRect rect = form.ListView1->visualRect(form.ListModel->index(row, 1));
-        ASSERT_FALSE(rect.isEmpty());
-        QTest::mouseClick(form.ListView1->viewport(), Qt::LeftButton, {}, rect.center());
-    }
-
-    static void ClickNode(TForm1Parts& form, int section)
-    {
-        QTreeWidgetItem* node = form.TreeView1->Node(section);
-        form.TreeView1->scrollToItem(node);
-        const QRect rect = form.TreeView1->visualItemRect(node);
-        ASSERT_FALSE(rect.isEmpty());
-        QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
     // 0 Все; 1 Звери (under Все), 2 Кошки (under Звери), 3 Птицы (under Все).
@@ -311,10 +296,10 @@ TEST_F(SearchBar, TheSelectedHitMarksItsSectionAndANewSearchTakesTheMarkAway)
 {
     TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("кот"));
-    ClickRow(form, 3);
+    ASSERT_TRUE(ClickRow(form, 3));
     EXPECT_EQ(form.view.HitSection, 2);
     EXPECT_EQ(TTreeView::StateImage(form.TreeView1->Node(2)), 1);
-    ClickRow(form, 4);
+    ASSERT_TRUE(ClickRow(form, 4));
     EXPECT_EQ(form.view.HitSection, 3);
     EXPECT_EQ(TTreeView::StateImage(form.TreeView1->Node(2)), 0);
     EXPECT_EQ(TTreeView::StateImage(form.TreeView1->Node(3)), 1);
@@ -330,7 +315,7 @@ TEST_F(SearchBar, HidingTheBarBringsBackTheSectionAndShowingItStartsClean)
 {
     TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("кот"));
-    ClickRow(form, 3);
+    ASSERT_TRUE(ClickRow(form, 3));
     ASSERT_EQ(form.view.HitSection, 2);
     CtrlF(form);
     EXPECT_TRUE(form.CoolBar1->isHidden());
@@ -363,14 +348,14 @@ TEST_F(SearchBar, ClickingASectionEndsTheSearchEvenTheOneThatWasCurrent)
 {
     TForm1Parts& form = Show(Catalogue(), 1);
     Find(form, QStringLiteral("кот"));
-    ClickNode(form, 3);
+    ASSERT_TRUE(ClickNode(form, 3));
     EXPECT_FALSE(form.view.SearchMode);
     EXPECT_EQ(Rows(form), (QStringList { "котёнок совы", "ЁЖИК" }));
     EXPECT_EQ(FieldColour(form), WindowColour());
 
     Find(form, QStringLiteral("кот"));
     ASSERT_TRUE(form.view.SearchMode);
-    ClickNode(form, 3);
+    ASSERT_TRUE(ClickNode(form, 3));
     EXPECT_FALSE(form.view.SearchMode);
     EXPECT_TRUE(form.N18->isEnabled());
     EXPECT_EQ(Rows(form), (QStringList { "котёнок совы", "ЁЖИК" }));
