@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -213,6 +214,23 @@ public:
     {
         return InStep(*f->TreeView1, f->Bank.Themes, *program->Form2->ComboBox1);
     }
+    // Whether `menu` is the pop-up menu open now; it is closed again.
+    bool PopupOpen(QWidget* menu) const
+    {
+        QWidget* open = QApplication::activePopupWidget();
+        if (open)
+            open->close();
+        return open == menu;
+    }
+    // The list's menu opened from the keyboard: below the chosen row, with its commands on.
+    void ExpectListMenuAtRow(int row) const
+    {
+        const QRect place = f->ListView1->visualRect(f->ListModel->index(row, 0));
+        EXPECT_EQ(f->PopupMenu1->pos(), f->ListView1->viewport()->mapToGlobal(place.bottomLeft()));
+        EXPECT_EQ(f->catalogueView->SelectedRow(), row);
+        EXPECT_TRUE(f->N9->isEnabled());
+        EXPECT_TRUE(PopupOpen(f->PopupMenu1));
+    }
     QColor FieldColour() const { return f->SearchEd->palette().color(QPalette::Base); }
     TForm3& QuizWindow() const { return *program->Form3; }
     TForm4& SettingsDialog() const { return *program->Form4; }
@@ -293,6 +311,19 @@ Gesture ToolButton(QAction* P::*button)
 {
     return { "the tool button clicked with the mouse",
         [=](GestureTable& t) { ASSERT_TRUE(ClickToolButton(*t.f->ToolBar1, t.f->*button)); } };
+}
+
+Gesture HeaderSection(int column)
+{
+    return { "a click on the list's header section", [=](GestureTable& t) {
+                QHeaderView* header = t.f->ListView1->header();
+                const QPoint middle(
+                    header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->viewport()->height() / 2);
+                ASSERT_TRUE(header->viewport()->rect().contains(middle));
+                PointerMove(header->viewport(), middle);
+                PointerClick(header->viewport(), middle);
+            } };
 }
 
 template<class Widget>
@@ -666,6 +697,10 @@ const EntryPoint Table[] = {
             EXPECT_TRUE(t.f->CoolBar1->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), t.f->SearchEd);
         } },
+    { "F10_FirstMenu", "F10", Key(&P::ListView1, Qt::Key_F10), nullptr,
+        [](GestureTable& t) { EXPECT_TRUE(t.PopupOpen(t.f->N1)); } },
+    { "Alt_FirstMenu", "Alt alone", Key(&P::ListView1, Qt::Key_Alt, Qt::AltModifier), nullptr,
+        [](GestureTable& t) { EXPECT_TRUE(t.PopupOpen(t.f->N1)); } },
     { "Enter_SearchEd", "Enter in the search field", Key(&P::SearchEd, Qt::Key_Return),
         [](GestureTable& t) {
             t.OpenSearchBar();
@@ -711,15 +746,10 @@ const EntryPoint Table[] = {
             t.f->PopupMenu2->hide();
         } },
     { "MenuKey_ListView1", "the Menu key on the list", MenuKeyOn(&P::ListView1), RowOf(1),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.f->PopupMenu1->isVisible());
-            // The menu's row commands are those of the chosen row.
-            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 1);
-            EXPECT_TRUE(t.f->N9->isEnabled());
-            EXPECT_TRUE(t.f->N35->isEnabled());
-            t.f->PopupMenu1->hide();
-        } },
-
+        [](GestureTable& t) { t.ExpectListMenuAtRow(1); } },
+    { "ShiftF10_ListView1", "Shift+F10 on the list",
+        Key(&P::ListView1, Qt::Key_F10, Qt::ShiftModifier), RowOf(1),
+        [](GestureTable& t) { t.ExpectListMenuAtRow(1); } },
     // The tree and the list under the mouse.
     { "TreeView1_Click", "a click on a section's node",
         { "a click on the node", [](GestureTable& t) { ASSERT_TRUE(ClickNode(*t.f, 3)); } },
@@ -765,6 +795,7 @@ const EntryPoint Table[] = {
         } },
     { "Escape_TreeDrag", "Escape during a drag", Key(&P::TreeView1, Qt::Key_Escape),
         [](GestureTable& t) {
+            t.Choose(2);
             QWidget* viewport = t.f->TreeView1->viewport();
             PointerMove(viewport, NodePoint(*t.f, 3));
             PointerPress(viewport, NodePoint(*t.f, 3));
@@ -773,10 +804,20 @@ const EntryPoint Table[] = {
                 PointerMove(viewport, at);
         },
         [](GestureTable& t) {
-            // The button let go where the drop would have been moves nothing.
-            PointerRelease(t.f->TreeView1->viewport(), NodePoint(*t.f, 1, 3));
+            // The hand moves on with the button still down and lets go where the drop would
+            // have been: nothing moves.
+            QWidget* viewport = t.f->TreeView1->viewport();
+            PointerMove(viewport, NodePoint(*t.f, 2));
+            PointerMove(viewport, NodePoint(*t.f, 1, 3));
+            PointerRelease(viewport, NodePoint(*t.f, 1, 3));
             EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
             EXPECT_TRUE(t.InStepWithTheTree());
+            // The dragged section, current since the drag began, stays so: the list shows it
+            // and its node is the only one highlighted.
+            EXPECT_EQ(t.f->catalogueView->CurrentSection(), 3);
+            EXPECT_EQ(t.Listed(), (QStringList { "Волга", "Нил" }));
+            EXPECT_EQ(t.f->TreeView1->selectedItems(),
+                QList<QTreeWidgetItem*> { t.f->TreeView1->Node(3) });
         } },
     { "ListView1_Click", "a click on a row",
         { "a click on the row", [](GestureTable& t) { ASSERT_TRUE(ClickRow(*t.f, 1)); } },
@@ -808,6 +849,12 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.f->Bank.Themes[1].EnabledCount, 2);
             EXPECT_FALSE(t.f->ListModel->Checked(0));
             EXPECT_FALSE(t.Written());
+        } },
+    { "ListView1_ScoreHeader", "the list's header \"Счет\"", HeaderSection(2),
+        [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(),
+                QStringList { "Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет" });
         } },
     { "Splitter1_Drag", "the splitter between the tree and the list dragged",
         { "press, move and release with the mouse",
