@@ -151,6 +151,50 @@ TEST_F(DesktopProgram, ARightClickOnTheTrayIconOpensItsMenuWhoseItemRestoresTheW
     EXPECT_FALSE(Inside(*form).tray->IconShown());
 }
 
+// The tray menu's other items, chosen as the user does: a right click on the icon, then a
+// click on the item in the menu that opens.
+struct TrayMenuItem
+{
+    const char* name;
+    TMenuItem* TForm1Parts::*item;
+    std::function<void(TForm1&, Program&)> check;
+};
+
+class TrayMenu : public DesktopProgram, public ::testing::WithParamInterface<TrayMenuItem>
+{
+};
+
+TEST_P(TrayMenu, TheItemChosenWithTheMouseDoesItsCommand)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    ClickTrayIcon(*Inside(*form).tray->Icon(), TrayClick::Right);
+    QMenu& menu = *Inside(*form).PopupMenu3;
+    ASSERT_TRUE(WaitUntil([&] { return menu.isVisible() && X().Viewable(IdOf(menu)); }))
+        << "the tray menu did not open";
+    const QRect item = menu.actionGeometry(Inside(*form).*GetParam().item);
+    ASSERT_FALSE(item.isEmpty());
+    Click(menu.mapToGlobal(item.center()));
+    ASSERT_TRUE(WaitUntil([&] { return !menu.isVisible(); })) << "the item was not chosen";
+    GetParam().check(*form, *program);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, TrayMenu,
+    ::testing::Values(TrayMenuItem { "N29_Stop", &TForm1Parts::N29,
+                          [](TForm1& form, Program&) {
+                              // The quiz "start" began stops; the window stays in the tray.
+                              EXPECT_FALSE(Inside(form).quizControl->Running());
+                              EXPECT_EQ(Inside(form).N29->text(), QStringLiteral("Старт"));
+                              EXPECT_FALSE(form.isVisible());
+                              EXPECT_TRUE(Inside(form).tray->IconShown());
+                          } },
+        TrayMenuItem { "N31_Exit", &TForm1Parts::N31,
+            [](TForm1& form, Program& program) {
+                EXPECT_TRUE(program.Ended());
+                EXPECT_FALSE(Inside(form).quizControl->Running());
+                EXPECT_FALSE(Inside(form).tray->IconShown());
+            } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The question keeps the catalogue window and the other windows blocked: only the tray
 // icon is let through.
 TEST_F(DesktopProgram, TheCatalogueWindowTakesNoClickWhileAQuestionIsUp)
