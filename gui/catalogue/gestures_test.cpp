@@ -293,7 +293,8 @@ Gesture TreeMenu(int section, TMenuItem* P::*item)
 }
 
 // Offscreen there is no tray to click: the icon's right click comes as Qt's platform tray
-// reports it, and the item is clicked in the menu that opens.
+// reports it, and the item is clicked in the menu that opens. The icon's real clicks are
+// made on a real desktop in tray_x11test.cpp.
 Gesture TrayMenu(TMenuItem* P::*item)
 {
     return { "the tray icon's right click as the platform reports it, then the item clicked",
