@@ -373,7 +373,8 @@ Gesture Answer(const char* typed, bool waitForTheCloseTimer = false)
                 t.AskAndDo([=](TForm3& asked) {
                     TypeText(asked.Memo1, QString::fromUtf8(typed));
                     if (waitForTheCloseTimer) {
-                        EXPECT_TRUE(WaitUntil([&asked] { return !asked.isVisible(); }));
+                        EXPECT_TRUE(
+                            QTest::qWaitFor([&asked] { return !asked.isVisible(); }, EventWaitMs));
                     }
                 });
             } };
@@ -879,7 +880,8 @@ const EntryPoint Table[] = {
             [](GestureTable& t) {
                 QWindow* frame = t.window->windowHandle();
                 frame->resize(900, frame->height());
-                ASSERT_TRUE(WaitUntil([&t] { return t.window->width() == 900; }));
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&t] { return t.window->width() == 900; }, EventWaitMs));
             } },
         nullptr,
         [](GestureTable& t) {

@@ -44,11 +44,6 @@ QString Caption(const QAction* item)
 
 } // namespace
 
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
-{
-    return QTest::qWaitFor(condition, milliseconds);
-}
-
 ::testing::AssertionResult ChooseFromMenuBar(QMenuBar& bar, const std::vector<QAction*>& path)
 {
     if (path.empty())
@@ -61,7 +56,7 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
     PointerClick(&bar, title.center());
     QMenu* open = path.front()->menu();
     for (auto step = path.begin() + 1; step != path.end(); ++step) {
-        if (!open || !WaitUntil([open] { return open->isVisible(); }))
+        if (!open || !QTest::qWaitFor([open] { return open->isVisible(); }, EventWaitMs))
             return ::testing::AssertionFailure()
                 << "the menu holding \"" << Caption(*step).toStdString() << "\" did not open";
         if (auto clicked = ClickMenuItem(*open, *step); !clicked)
@@ -75,7 +70,7 @@ bool WaitUntil(const std::function<bool()>& condition, int milliseconds)
 
 ::testing::AssertionResult ChooseFromMenu(QMenu& menu, QAction* item)
 {
-    if (!WaitUntil([&menu] { return menu.isVisible(); }))
+    if (!QTest::qWaitFor([&menu] { return menu.isVisible(); }, EventWaitMs))
         return ::testing::AssertionFailure()
             << "the menu of \"" << Caption(item).toStdString() << "\" did not open";
     return ClickMenuItem(menu, item);

@@ -2,7 +2,6 @@
 
 #include <QPoint>
 #include <Qt>
-#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -22,9 +21,10 @@ namespace memoral::test {
 // The user's gestures on the real widgets, made through the window system as the hand and
 // the keyboard make them, for tests that must prove a command is reachable.
 
-// Waits for what Qt does in its event loop (a menu opening after its delay, a timer's
-// window closing), with a generous bound.
-[[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 10000);
+// How long a test waits at the most for what Qt does in its event loop (a menu opening
+// after its delay, a timer closing a window), with QTest::qWaitFor, which ends the wait as
+// soon as it has happened.
+constexpr int EventWaitMs = 10000;
 
 // A main-menu item chosen with the mouse: a click on the menu's title in the menu bar, then
 // on the item in each menu as it opens (a sub-menu's item first opens the sub-menu). An
