@@ -132,20 +132,37 @@ TEST_F(DesktopProgram, ARunInTheTrayWritesBackTheWindowSizesItStartedWith)
     EXPECT_EQ(saved.Column2, design.Column2);
 }
 
+// A right click on the icon, and the tray menu open on the screen.
+::testing::AssertionResult OpenTrayMenu(TForm1& form)
+{
+    ClickTrayIcon(*Inside(form).tray->Icon(), TrayClick::Right);
+    QMenu& menu = *Inside(form).PopupMenu3;
+    if (!WaitUntil([&] { return menu.isVisible() && X().Viewable(IdOf(menu)); }))
+        return ::testing::AssertionFailure() << "the tray menu did not open";
+    return ::testing::AssertionSuccess();
+}
+
+// A click on an item of the open tray menu.
+::testing::AssertionResult ClickTrayMenuItem(TForm1& form, QAction* item)
+{
+    QMenu& menu = *Inside(form).PopupMenu3;
+    const QRect place = item->isVisible() ? menu.actionGeometry(item) : QRect();
+    if (place.isEmpty())
+        return ::testing::AssertionFailure()
+            << "\"" << item->text().toStdString() << "\" is not in the menu";
+    Click(menu.mapToGlobal(place.center()));
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(DesktopProgram, ARightClickOnTheTrayIconOpensItsMenuWhoseItemRestoresTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
-    ClickTrayIcon(*Inside(*form).tray->Icon(), TrayClick::Right);
+    ASSERT_TRUE(OpenTrayMenu(*form));
     QMenu& menu = *Inside(*form).PopupMenu3;
-    ASSERT_TRUE(WaitUntil([&] { return menu.isVisible() && X().Viewable(IdOf(menu)); }))
-        << "the tray menu did not open";
     EXPECT_EQ(QApplication::activePopupWidget(), &menu);
     EXPECT_FALSE(form->isVisible());
 
-    const QRect item
-        = Inside(*form).N28->isVisible() ? menu.actionGeometry(Inside(*form).N28) : QRect();
-    ASSERT_FALSE(item.isEmpty());
-    Click(menu.mapToGlobal(item.center()));
+    ASSERT_TRUE(ClickTrayMenuItem(*form, Inside(*form).N28));
     ASSERT_TRUE(WaitForMapped(*form)) << "\"Восстановить\" did not bring the window back";
     EXPECT_FALSE(menu.isVisible());
     EXPECT_FALSE(Inside(*form).tray->IconShown());
@@ -167,13 +184,9 @@ class TrayMenu : public DesktopProgram, public ::testing::WithParamInterface<Tra
 TEST_P(TrayMenu, TheItemChosenWithTheMouseDoesItsCommand)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
-    ClickTrayIcon(*Inside(*form).tray->Icon(), TrayClick::Right);
+    ASSERT_TRUE(OpenTrayMenu(*form));
+    ASSERT_TRUE(ClickTrayMenuItem(*form, Inside(*form).*GetParam().item));
     QMenu& menu = *Inside(*form).PopupMenu3;
-    ASSERT_TRUE(WaitUntil([&] { return menu.isVisible() && X().Viewable(IdOf(menu)); }))
-        << "the tray menu did not open";
-    const QRect item = menu.actionGeometry(Inside(*form).*GetParam().item);
-    ASSERT_FALSE(item.isEmpty());
-    Click(menu.mapToGlobal(item.center()));
     ASSERT_TRUE(WaitUntil([&] { return !menu.isVisible(); })) << "the item was not chosen";
     GetParam().check(*form, *program);
 }
