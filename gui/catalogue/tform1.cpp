@@ -26,6 +26,7 @@
 #include "gui/widgets/statusbar.h"
 #include "gui/windows.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -121,8 +122,10 @@ private:
     QMenu& menu_;
 };
 
-// Alt alone puts the menu bar in its keyboard mode where the style has one, with the first
-// menu chosen but drawn like any other (Fusion marks only an open menu), so the menu opens.
+// Alt pressed and released alone in the window opens its first menu. Qt's bar only enters
+// its keyboard mode there, and the style draws the chosen menu like any other, so the key
+// would seem dead. (Watching the bar's focus instead would reopen a menu closed with Escape,
+// which gives the bar its keyboard mode and the focus as well.)
 class AltOpensMenu final : public QObject
 {
 public:
@@ -130,28 +133,50 @@ public:
         : QObject(&bar)
         , bar_(bar)
     {
-        bar.installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &bar_ && event->type() == QEvent::FocusIn
-            && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
-            // Once the bar has taken the key's release.
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (bar_.hasFocus() && bar_.activeAction())
-                        bar_.setActiveAction(bar_.activeAction());
-                },
-                Qt::QueuedConnection);
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool inWindow = watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->window() == bar_.window();
+            armed_ = inWindow && key->key() == Qt::Key_Alt
+                && (key->modifiers() & ~Qt::AltModifier) == Qt::NoModifier
+                && !QApplication::activePopupWidget();
+            break;
+        }
+        case QEvent::KeyRelease:
+            if (armed_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
+                armed_ = false;
+                // Once the bar has taken the release into its keyboard mode.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        const QList<QAction*> menus = bar_.actions();
+                        if (!menus.isEmpty() && bar_.window()->isActiveWindow()
+                            && !QApplication::activePopupWidget())
+                            bar_.setActiveAction(menus.constFirst());
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            armed_ = false;
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QMenuBar& bar_;
+    bool armed_ = false;
 };
 
 TMenuItem* AddItem(QWidget* menu, const char* name, const QString& caption, int image = -1)

@@ -429,6 +429,32 @@ TEST_F(KeyboardMenus, AltAloneOpensTheFirstMainMenu)
     EXPECT_EQ(QApplication::focusWidget(), form.ListView1);
 }
 
+// One Escape closes a menu opened from the keyboard; the bar keeps the keys until a second
+// one gives them back.
+TEST_F(KeyboardMenus, OneEscapeClosesTheMenuThatF10OrAltOpened)
+{
+    TForm1Parts& form = Show();
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key& key : { Key { Qt::Key_F10, {} }, Key { Qt::Key_Alt, Qt::AltModifier } }) {
+        SCOPED_TRACE(key.key);
+        Focus(form.TreeView1);
+        QTest::keyClick(QApplication::focusWidget(), key.key, key.modifiers);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), form.N1);
+        QTest::keyClick(form.N1, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), form.TreeView1);
+    }
+}
+
 TEST_F(KeyboardMenus, ShiftF10AndTheMenuKeyOpenTheListsMenuAtTheSelectedRow)
 {
     TForm1Parts& form = Show();
