@@ -65,8 +65,13 @@ QString PrivateFolder(const QString& base, const QString& name, uid_t user)
         const QString path = dir.filePath(candidate);
         const QByteArray native = QFile::encodeName(path);
         // Made here, so it is ours whatever the owner asked about.
-        if (::mkdir(native.constData(), 0700) == 0 && Judge(native, ::geteuid()) == Found::Usable)
+        if (::mkdir(native.constData(), 0700) == 0) {
+            if (Judge(native, ::geteuid()) == Found::Usable)
+                return path;
+        } else if (errno == EEXIST && Judge(native, user) == Found::Usable) {
+            // Another copy started at the same moment made it since the look above.
             return path;
+        }
     }
     QByteArray pattern = QFile::encodeName(dir.filePath(name + QStringLiteral(".XXXXXX")));
     if (::mkdtemp(pattern.data()) == nullptr)
