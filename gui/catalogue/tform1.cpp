@@ -123,6 +123,7 @@ private:
 
 // Alt alone puts the menu bar in its keyboard mode where the style has one, with the first
 // menu chosen but drawn like any other (Fusion marks only an open menu), so the menu opens.
+// Escape in a menu of the bar puts the bar in that mode too, and there the menu stays shut.
 class AltOpensMenu final : public QObject
 {
 public:
@@ -131,12 +132,16 @@ public:
         , bar_(bar)
     {
         bar.installEventFilter(this);
+        for (QAction* action : bar.actions()) {
+            if (QMenu* menu = action->menu())
+                connect(menu, &QMenu::aboutToHide, this, [this] { MenuClosing(); });
+        }
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &bar_ && event->type() == QEvent::FocusIn
+        if (watched == &bar_ && event->type() == QEvent::FocusIn && !menuClosing_
             && static_cast<QFocusEvent*>(event)->reason() == Qt::MenuBarFocusReason) {
             // Once the bar has taken the key's release.
             QMetaObject::invokeMethod(
@@ -151,7 +156,16 @@ protected:
     }
 
 private:
+    // Until the events of the closing are handled.
+    void MenuClosing()
+    {
+        menuClosing_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { menuClosing_ = false; }, Qt::QueuedConnection);
+    }
+
     QMenuBar& bar_;
+    bool menuClosing_ = false;
 };
 
 TMenuItem* AddItem(QWidget* menu, const char* name, const QString& caption, int image = -1)

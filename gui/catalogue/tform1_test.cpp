@@ -429,6 +429,36 @@ TEST_F(KeyboardMenus, AltAloneOpensTheFirstMainMenu)
     EXPECT_EQ(QApplication::focusWidget(), form.ListView1);
 }
 
+// Escape closes a menu the keyboard opened, and it stays closed (the bar keeps its
+// keyboard mode); a second Escape gives the keys back to the control they came from.
+TEST_F(KeyboardMenus, EscapeClosesAMenuTheKeyboardOpened)
+{
+    TForm1Parts& form = Show();
+    struct Opening
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Opening& opening :
+        { Opening { "F10", Qt::Key_F10, {} }, Opening { "Alt", Qt::Key_Alt, Qt::AltModifier } }) {
+        SCOPED_TRACE(opening.name);
+        Focus(form.ListView1);
+        QTest::keyClick(QApplication::focusWidget(), opening.key, opening.modifiers);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), form.N1);
+        QTest::keyClick(form.N1, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_FALSE(form.N1->isVisible());
+        ClosePopup();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), form.ListView1);
+    }
+}
+
 TEST_F(KeyboardMenus, ShiftF10AndTheMenuKeyOpenTheListsMenuAtTheSelectedRow)
 {
     TForm1Parts& form = Show();
