@@ -80,8 +80,10 @@ protected:
         case Found::Nothing:
             break;
         case Found::OwnFolderOpenToAll:
+            // Anyone may have put a lock of their own in it meanwhile.
             EXPECT_EQ(::mkdir(native.constData(), 0700), 0);
             EXPECT_EQ(::chmod(native.constData(), 0777), 0);
+            test::WriteBytes(path + QStringLiteral("/planted.lock"), "1\nmemoral\n");
             break;
         case Found::OtherUsersFolder:
             EXPECT_EQ(::mkdir(native.constData(), 0700), 0);
@@ -124,7 +126,7 @@ TEST_P(PrivateFolderRule, GivesAFolderOnlyThisUserCanEnter)
     const struct stat st = LinkStat(own);
     EXPECT_EQ(
         S_ISLNK(st.st_mode), c.found == Found::LinkToOwnFolder || c.found == Found::LinkToNothing);
-    if (c.found == Found::OtherUsersFolder) {
+    if (c.found == Found::OtherUsersFolder || c.found == Found::OwnFolderOpenToAll) {
         EXPECT_EQ(st.st_mode & 07777, 0777u);
         EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/planted.lock")));
     }
@@ -135,7 +137,7 @@ TEST_P(PrivateFolderRule, GivesAFolderOnlyThisUserCanEnter)
 
 const Case Cases[] = {
     { "Nothing", Found::Nothing, true },
-    { "OwnFolderOpenToAll", Found::OwnFolderOpenToAll, true },
+    { "OwnFolderOpenToAll", Found::OwnFolderOpenToAll, false },
     { "OtherUsersFolder", Found::OtherUsersFolder, false },
     { "LinkToOwnFolder", Found::LinkToOwnFolder, false },
     { "LinkToNothing", Found::LinkToNothing, false },
@@ -214,6 +216,20 @@ TEST(PrivateFolder, CopiesStartedTogetherFindTheSameFolder)
             ASSERT_EQ(folder.toStdString(), base.Path(QStringLiteral("m")).toStdString())
                 << "round " << round;
     }
+}
+
+// A umask that takes the owner's own rights still leaves a folder the program makes usable,
+// and the next call finds that same folder.
+TEST(PrivateFolder, AFolderMadeUnderAStrictUmaskIsSetTo0700)
+{
+    TempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    const mode_t before = ::umask(0277);
+    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"));
+    ::umask(before);
+    EXPECT_EQ(folder, base.Path(QStringLiteral("m")));
+    ExpectPrivate(folder);
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m")), folder);
 }
 
 TEST(PrivateFolder, WithEveryNameTakenAFreshFolderIsMade)
