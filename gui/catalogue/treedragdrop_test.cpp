@@ -452,6 +452,32 @@ TEST_F(DeepTree, ADeepNameChosenByClickOrKeyStaysInSight)
     EXPECT_EQ(sideways->value(), 0);
 }
 
+// While the button is held (a drag may be starting) the view does not move sideways under
+// the hand, not even when it scrolls to the pressed node by itself: the drop targets stay
+// where the user sees them.
+TEST_F(DeepTree, TheTreeDoesNotScrollSidewaysUnderAHeldButton)
+{
+    ShowDeep();
+    QScrollBar* sideways = tree->horizontalScrollBar();
+    ASSERT_FALSE(NameInSight(5));
+    PointerMove(viewport, OnRow(5));
+    PointerPress(viewport, OnRow(5));
+    ASSERT_EQ(Current(), 5);
+    tree->scrollTo(tree->currentIndex()); // as the view does a moment after a press
+    EXPECT_EQ(sideways->value(), 0);
+    PointerMove(viewport, OnRow(5) + QPoint(12, 0));
+    PointerMove(viewport, OnRow(6));
+    ASSERT_TRUE(form->treeDragDrop->Dragging());
+    tree->scrollTo(tree->currentIndex());
+    EXPECT_EQ(sideways->value(), 0);
+    PointerRelease(viewport, OnRow(6));
+    EXPECT_FALSE(form->treeDragDrop->Dragging());
+    EXPECT_EQ(Current(), 5);
+    // Once the hand is off, the name the view scrolls to comes into sight.
+    tree->scrollTo(tree->currentIndex());
+    EXPECT_TRUE(NameInSight(5));
+}
+
 TEST_F(DeepTree, APressOnTheExpandButtonOnlyOpensOrClosesTheNode)
 {
     ShowDeep();

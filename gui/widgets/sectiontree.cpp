@@ -2,6 +2,7 @@
 
 #include "gui/widgets/imagelists.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
@@ -262,12 +263,13 @@ void TTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
     // Qt scrolls a column wider than the viewport back to its left edge, which would hide
     // the very name just chosen in a deep section: sideways, the name and the button before
     // it (of a node that has one) come into sight instead, their start first where they are
-    // wider than the viewport.
+    // wider than the viewport. While a press lasts (a drag may be under way) the view
+    // stays where the hand sees it.
     QScrollBar* sideways = horizontalScrollBar();
     const int offset = sideways->value();
     QTreeWidget::scrollTo(index, hint);
     sideways->setValue(offset);
-    if (!index.isValid())
+    if (!index.isValid() || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     const QRect name = NameRect(index);
     const int start = name.left() - (model()->hasChildren(index) ? indentation() : 0);
