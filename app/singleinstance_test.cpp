@@ -190,23 +190,26 @@ TEST_F(SingleInstanceGuard, ALockHeldByALiveCopyIsNeverTakenOver)
 }
 
 // Qt refuses its runtime folder (here: its name is taken by a file) and another user got
-// to the fallback's name first, with a lock inside that would keep this user's program
-// from ever starting. The guard goes to a private folder of this user instead, where it
-// still keeps out a second copy.
+// to the fallback's name first, or into it while it was open to all, with a lock inside
+// that would keep this user's program from ever starting. The guard goes to a private
+// folder of this user instead, where it still keeps out a second copy.
 TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
 {
     enum class Obstacle
     {
         LinkToAnotherFolder, // needs no privileges
+        OwnFolderOpenToAll, // needs no privileges
         OtherUsersFolder, // needs root to make
     };
-    std::vector<Obstacle> obstacles { Obstacle::LinkToAnotherFolder };
+    std::vector<Obstacle> obstacles { Obstacle::LinkToAnotherFolder, Obstacle::OwnFolderOpenToAll };
     if (geteuid() == 0)
         obstacles.push_back(Obstacle::OtherUsersFolder);
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     const QByteArray savedTemp = qgetenv("TMPDIR");
     for (const Obstacle obstacle : obstacles) {
-        SCOPED_TRACE(obstacle == Obstacle::OtherUsersFolder ? "other user's folder" : "link");
+        SCOPED_TRACE(obstacle == Obstacle::OtherUsersFolder ? "other user's folder"
+                : obstacle == Obstacle::OwnFolderOpenToAll  ? "own folder open to all"
+                                                            : "link");
         QTemporaryDir temp;
         ASSERT_TRUE(temp.isValid());
         // Qt tries XDG_RUNTIME_DIR, then $TMPDIR/runtime-<user>: files in both places.

@@ -24,10 +24,11 @@ enum class Found
     Unusable,
 };
 
-// Whether path is a real folder (not a link) of user; a wider mode is narrowed to 0700.
-// The folder is judged and changed through one descriptor, so it cannot be swapped for
-// something else in between.
-Found Judge(const QByteArray& path, uid_t user)
+// Whether path is a real folder (not a link) of user with mode 0700. A folder that was
+// ever open to others may hold what they planted there, so only one just made (whose
+// mode the umask may have cut) is set to 0700. The folder is judged and changed through
+// one descriptor, so it cannot be swapped for something else in between.
+Found Judge(const QByteArray& path, uid_t user, bool justMade = false)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -36,7 +37,7 @@ Found Judge(const QByteArray& path, uid_t user)
     {
     };
     const bool usable = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == user
-        && ((st.st_mode & 07777) == 0700 || ::fchmod(fd, 0700) == 0);
+        && ((st.st_mode & 07777) == 0700 || (justMade && ::fchmod(fd, 0700) == 0));
     ::close(fd);
     return usable ? Found::Usable : Found::Unusable;
 }
@@ -65,8 +66,13 @@ QString PrivateFolder(const QString& base, const QString& name, uid_t user)
         const QString path = dir.filePath(candidate);
         const QByteArray native = QFile::encodeName(path);
         // Made here, so it is ours whatever the owner asked about.
-        if (::mkdir(native.constData(), 0700) == 0 && Judge(native, ::geteuid()) == Found::Usable)
+        if (::mkdir(native.constData(), 0700) == 0) {
+            if (Judge(native, ::geteuid(), true) == Found::Usable)
+                return path;
+        } else if (errno == EEXIST && Judge(native, user) == Found::Usable) {
+            // Another copy started at the same moment made it since the look above.
             return path;
+        }
     }
     QByteArray pattern = QFile::encodeName(dir.filePath(name + QStringLiteral(".XXXXXX")));
     if (::mkdtemp(pattern.data()) == nullptr)

@@ -12,7 +12,10 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace memoral {
 namespace {
@@ -77,8 +80,10 @@ protected:
         case Found::Nothing:
             break;
         case Found::OwnFolderOpenToAll:
+            // Anyone may have put a lock of their own in it meanwhile.
             EXPECT_EQ(::mkdir(native.constData(), 0700), 0);
             EXPECT_EQ(::chmod(native.constData(), 0777), 0);
+            test::WriteBytes(path + QStringLiteral("/planted.lock"), "1\nmemoral\n");
             break;
         case Found::OtherUsersFolder:
             EXPECT_EQ(::mkdir(native.constData(), 0700), 0);
@@ -121,7 +126,7 @@ TEST_P(PrivateFolderRule, GivesAFolderOnlyThisUserCanEnter)
     const struct stat st = LinkStat(own);
     EXPECT_EQ(
         S_ISLNK(st.st_mode), c.found == Found::LinkToOwnFolder || c.found == Found::LinkToNothing);
-    if (c.found == Found::OtherUsersFolder) {
+    if (c.found == Found::OtherUsersFolder || c.found == Found::OwnFolderOpenToAll) {
         EXPECT_EQ(st.st_mode & 07777, 0777u);
         EXPECT_TRUE(QFileInfo::exists(own + QStringLiteral("/planted.lock")));
     }
@@ -132,7 +137,7 @@ TEST_P(PrivateFolderRule, GivesAFolderOnlyThisUserCanEnter)
 
 const Case Cases[] = {
     { "Nothing", Found::Nothing, true },
-    { "OwnFolderOpenToAll", Found::OwnFolderOpenToAll, true },
+    { "OwnFolderOpenToAll", Found::OwnFolderOpenToAll, false },
     { "OtherUsersFolder", Found::OtherUsersFolder, false },
     { "LinkToOwnFolder", Found::LinkToOwnFolder, false },
     { "LinkToNothing", Found::LinkToNothing, false },
@@ -157,6 +162,74 @@ TEST(PrivateFolder, EveryCallFindsTheSameFolder)
     ASSERT_TRUE(QFile::remove(first));
     EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m")), folder);
     EXPECT_FALSE(QFileInfo::exists(first));
+}
+
+// Copies started together (a double click that launched twice) meet in one folder too: the
+// one that finds the folder just made by the other takes it. Each round lets several
+// processes go at once; one that took another name would let two copies run.
+TEST(PrivateFolder, CopiesStartedTogetherFindTheSameFolder)
+{
+    constexpr int Rounds = 40;
+    constexpr int Copies = 6;
+    for (int round = 0; round < Rounds; ++round) {
+        TempFolder base;
+        ASSERT_TRUE(base.IsValid());
+        int go[2];
+        int answers[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(answers), 0);
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < Copies; ++copy) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(go[1]);
+                char start = 0;
+                // Every copy waits until the pipe closes, then all look at once.
+                while (::read(go[0], &start, 1) > 0) { }
+                const QByteArray folder
+                    = PrivateFolder(base.Path(), QStringLiteral("m")).toUtf8() + '\n';
+                // One short write into a pipe is never mixed with another's.
+                const bool written
+                    = ::write(answers[1], folder.constData(), static_cast<size_t>(folder.size()))
+                    == folder.size();
+                ::_exit(written ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        ::close(go[0]);
+        ::close(answers[1]);
+        ::close(go[1]);
+        QByteArray all;
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(answers[0], buffer, sizeof buffer)) > 0;)
+            all.append(buffer, got);
+        ::close(answers[0]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const QList<QByteArray> folders = all.trimmed().split('\n');
+        ASSERT_EQ(folders.size(), Copies);
+        for (const QByteArray& folder : folders)
+            ASSERT_EQ(folder.toStdString(), base.Path(QStringLiteral("m")).toStdString())
+                << "round " << round;
+    }
+}
+
+// A umask that takes the owner's own rights still leaves a folder the program makes usable,
+// and the next call finds that same folder.
+TEST(PrivateFolder, AFolderMadeUnderAStrictUmaskIsSetTo0700)
+{
+    TempFolder base;
+    ASSERT_TRUE(base.IsValid());
+    const mode_t before = ::umask(0277);
+    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"));
+    ::umask(before);
+    EXPECT_EQ(folder, base.Path(QStringLiteral("m")));
+    ExpectPrivate(folder);
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m")), folder);
 }
 
 TEST(PrivateFolder, WithEveryNameTakenAFreshFolderIsMade)

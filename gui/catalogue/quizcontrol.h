@@ -68,9 +68,6 @@ public:
     // start name other questions now, so the lists are rebuilt as at a start.
     void CatalogueReplaced();
 
-    // While the quiz window asks a question, the quiz can be neither started nor stopped.
-    bool Showing() const { return showing_; }
-
     // Holds the tick: a tick that comes while any hold lasts waits, and runs as soon as the
     // last hold ends, so that no question pops up into a typed password or a drag.
     class TickHold

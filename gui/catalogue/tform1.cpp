@@ -777,18 +777,37 @@ void TForm1::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            // The window with its frame (where the platform knows it by now) fits into the
-            // free area, its title bar inside it.
-            const QRect desk = screen->availableGeometry();
-            const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-            const QSize border(frame.left() + frame.right(), frame.top() + frame.bottom());
-            resize(size().boundedTo(desk.size() - border));
-            move(desk.x() + std::max(0, (desk.width() - width() - border.width()) / 2),
-                desk.y() + std::max(0, (desk.height() - height() - border.height()) / 2));
-        }
+        FitIntoScreen();
     }
     QMainWindow::showEvent(event);
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // A window manager frames the window only once it is mapped, after the first fit: a
+    // window that does not fit with its frame is fitted again, once.
+    if (placed_ && !framed_ && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        framed_ = true;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen && !screen->availableGeometry().contains(frameGeometry()))
+            FitIntoScreen();
+    }
+}
+
+void TForm1::FitIntoScreen()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The window with its frame (where the platform knows it by now) fits into the free
+    // area, its title bar inside it, and is centred there.
+    const QRect desk = screen->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize border(frame.left() + frame.right(), frame.top() + frame.bottom());
+    resize(size().boundedTo(desk.size() - border));
+    move(desk.x() + std::max(0, (desk.width() - width() - border.width()) / 2),
+        desk.y() + std::max(0, (desk.height() - height() - border.height()) / 2));
 }
 
 void TForm1::N25Click()

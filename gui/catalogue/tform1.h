@@ -218,6 +218,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -249,9 +250,14 @@ private:
     static constexpr int MinTreeWidth = 30;
     static constexpr int MaxTreeWidth = 250;
 
+    // Fits the window with its frame into the screen's free area and centres it there.
+    void FitIntoScreen();
+
     Windows& windows;
     std::function<bool()> exit_;
     bool placed_ = false;
+    // The window manager's frame was known for a fit.
+    bool framed_ = false;
     // The tree width asked for before the window was first shown.
     int unplacedTreeWidth_ = 0;
 };

@@ -337,6 +337,15 @@ protected:
             return {};
         return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
     }
+    // A node's name is in sight from the button before it (where it has one), and whole
+    // unless that is wider than the viewport.
+    bool NameInSight(int section) const
+    {
+        QTreeWidgetItem* node = tree->Node(section);
+        const int button = node->childCount() > 0 ? tree->indentation() : 0;
+        const int start = tree->visualItemRect(node).left() - button;
+        return start >= 0 && (start == 0 || !tree->NameCut(node));
+    }
     // A point of a node's row inside the viewport, near its left edge.
     QPoint OnRow(int section) const
     {
@@ -410,6 +419,63 @@ TEST_F(DeepTree, ADragStartsAnywhereOnTheRowOfADeepNode)
     EXPECT_EQ(BankParents(form->Bank.Themes), (std::vector<int> { -1, 0, 1, 2, 3, 0, 0 }));
     EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
     EXPECT_EQ(Current(), 5);
+}
+
+TEST_F(DeepTree, ADeepNameChosenByClickOrKeyStaysInSight)
+{
+    ShowDeep();
+    QScrollBar* sideways = tree->horizontalScrollBar();
+    // Scrolled to the deepest name, a click on it makes it current where it is, also once
+    // the view has scrolled to its current item, as it does by itself a moment after a
+    // click (after the double-click interval).
+    sideways->setValue(sideways->maximum());
+    ASSERT_TRUE(NameInSight(5));
+    PointerClick(viewport, tree->visualItemRect(tree->Node(5)).topLeft() + QPoint(20, 5));
+    ASSERT_EQ(Current(), 5);
+    tree->scrollTo(tree->currentIndex());
+    EXPECT_TRUE(NameInSight(5)) << "scrolled to " << sideways->value();
+    // From the left edge, the keys that walk down to it bring each name into sight.
+    sideways->setValue(0);
+    PointerClick(viewport, tree->visualItemRect(tree->Node(0)).topLeft() + QPoint(10, 5));
+    ASSERT_EQ(Current(), 0);
+    for (int section = 1; section <= 5; ++section) {
+        QTest::keyClick(tree, Qt::Key_Down);
+        ASSERT_EQ(Current(), section);
+        EXPECT_TRUE(NameInSight(section)) << section;
+    }
+    // And back up to the root, the view returns to the left edge.
+    for (int section = 4; section >= 0; --section) {
+        QTest::keyClick(tree, Qt::Key_Up);
+        ASSERT_EQ(Current(), section);
+        EXPECT_TRUE(NameInSight(section)) << section;
+    }
+    EXPECT_EQ(sideways->value(), 0);
+}
+
+// While the button is held (a drag may be starting) the view does not move sideways under
+// the hand, not even when it scrolls to the pressed node by itself: the drop targets stay
+// where the user sees them.
+TEST_F(DeepTree, TheTreeDoesNotScrollSidewaysUnderAHeldButton)
+{
+    ShowDeep();
+    QScrollBar* sideways = tree->horizontalScrollBar();
+    ASSERT_FALSE(NameInSight(5));
+    PointerMove(viewport, OnRow(5));
+    PointerPress(viewport, OnRow(5));
+    ASSERT_EQ(Current(), 5);
+    tree->scrollTo(tree->currentIndex()); // as the view does a moment after a press
+    EXPECT_EQ(sideways->value(), 0);
+    PointerMove(viewport, OnRow(5) + QPoint(12, 0));
+    PointerMove(viewport, OnRow(6));
+    ASSERT_TRUE(form->treeDragDrop->Dragging());
+    tree->scrollTo(tree->currentIndex());
+    EXPECT_EQ(sideways->value(), 0);
+    PointerRelease(viewport, OnRow(6));
+    EXPECT_FALSE(form->treeDragDrop->Dragging());
+    EXPECT_EQ(Current(), 5);
+    // Once the hand is off, the name the view scrolls to comes into sight.
+    tree->scrollTo(tree->currentIndex());
+    EXPECT_TRUE(NameInSight(5));
 }
 
 TEST_F(DeepTree, APressOnTheExpandButtonOnlyOpensOrClosesTheNode)

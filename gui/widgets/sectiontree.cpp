@@ -2,12 +2,14 @@
 
 #include "gui/widgets/imagelists.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
+#include <algorithm>
 
 namespace memoral {
 
@@ -239,16 +241,42 @@ bool TTreeView::OnExpandButton(const QTreeWidgetItem* node, const QPoint& at) co
     return QRect(row.left() - indentation(), row.top(), indentation(), row.height()).contains(at);
 }
 
+QRect TTreeView::NameRect(const QModelIndex& index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QRect name = visualRect(index);
+    name.setWidth(itemDelegateForIndex(index)->sizeHint(option, index).width());
+    return name;
+}
+
 bool TTreeView::NameCut(const QTreeWidgetItem* node) const
 {
     if (!node)
         return false;
-    const QModelIndex index = indexFromItem(node);
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QRect row = visualItemRect(node);
-    const int nameWidth = itemDelegateForIndex(index)->sizeHint(option, index).width();
-    return row.left() < 0 || row.left() + nameWidth > viewport()->width();
+    const QRect name = NameRect(indexFromItem(node));
+    return name.left() < 0 || name.right() >= viewport()->width();
+}
+
+void TTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // Qt scrolls a column wider than the viewport back to its left edge, which would hide
+    // the very name just chosen in a deep section: sideways, the name and the button before
+    // it (of a node that has one) come into sight instead, their start first where they are
+    // wider than the viewport. While a press lasts (a drag may be under way) the view
+    // stays where the hand sees it.
+    QScrollBar* sideways = horizontalScrollBar();
+    const int offset = sideways->value();
+    QTreeWidget::scrollTo(index, hint);
+    sideways->setValue(offset);
+    if (!index.isValid() || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const QRect name = NameRect(index);
+    const int start = name.left() - (model()->hasChildren(index) ? indentation() : 0);
+    int shift = std::max(0, name.right() + 1 - viewport()->width());
+    if (start - shift < 0)
+        shift = start;
+    sideways->setValue(offset + shift);
 }
 
 bool TTreeView::viewportEvent(QEvent* event)

@@ -52,6 +52,8 @@ public:
     bool OnExpandButton(const QTreeWidgetItem* node, const QPoint& at) const;
     // Whether part of node's name lies outside the viewport.
     bool NameCut(const QTreeWidgetItem* node) const;
+    // Up and down as Qt does; sideways so that the node's name is in sight.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
     // Sent after each node is added.
@@ -65,6 +67,8 @@ protected:
 
 private:
     void Reindex() const;
+    // Where a node's name is drawn in the viewport, as wide as the name.
+    QRect NameRect(const QModelIndex& index) const;
     // The one column as wide as the widest row shown (at least the viewport), so that deep
     // names scroll into view sideways instead of being cut.
     void FitColumn();
