@@ -73,10 +73,10 @@ bool RemoveDamagedLock(QLockFile& lock)
     return std::llabs(age) > LockWriteTimeMs && lock.removeStaleLockFile();
 }
 
-void AskFirstCopyToComeForward()
+void AskFirstCopyToComeForward(const QString& socketPath)
 {
     QLocalSocket socket;
-    socket.connectToServer(SingleInstance::SocketPath());
+    socket.connectToServer(socketPath);
     // The first copy may still be starting and not listen yet: then nothing happens.
     if (!socket.waitForConnected(500))
         return;
@@ -95,22 +95,33 @@ SingleInstance::~SingleInstance()
         server_->close();
 }
 
-QString SingleInstance::LockPath()
+QString SingleInstance::LockPathIn(const QString& folder)
 {
-    const QString folder = RuntimeFolder();
     return folder.isEmpty() ? folder
                             : QDir(folder).filePath(QStringLiteral("MyHSMutex_English.lock"));
 }
 
+QString SingleInstance::SocketPathIn(const QString& folder)
+{
+    return folder.isEmpty() ? folder : QDir(folder).filePath(QStringLiteral("UnicForm"));
+}
+
+QString SingleInstance::LockPath()
+{
+    return LockPathIn(RuntimeFolder());
+}
+
 QString SingleInstance::SocketPath()
 {
-    const QString folder = RuntimeFolder();
-    return folder.isEmpty() ? folder : QDir(folder).filePath(QStringLiteral("UnicForm"));
+    return SocketPathIn(RuntimeFolder());
 }
 
 bool SingleInstance::Acquire()
 {
-    const QString path = LockPath();
+    // Looked up once: the lock and the socket must share their folder, even where the
+    // folder is a new one made for this run.
+    folder_ = RuntimeFolder();
+    const QString path = LockPathIn(folder_);
     // No private folder can be had at all: run unguarded rather than refuse to start.
     if (path.isEmpty())
         return true;
@@ -123,7 +134,7 @@ bool SingleInstance::Acquire()
     if (!locked) {
         if (lock_->error() == QLockFile::LockFailedError) {
             lock_.reset();
-            AskFirstCopyToComeForward();
+            AskFirstCopyToComeForward(SocketPathIn(folder_));
             return false;
         }
         // The lock cannot be made at all (no writable runtime folder): run unguarded
@@ -138,10 +149,11 @@ bool SingleInstance::Acquire()
 void SingleInstance::AcceptConnections()
 {
     // We hold the lock, so a socket file left behind belongs to a dead copy.
-    QLocalServer::removeServer(SocketPath());
+    const QString socketPath = SocketPathIn(folder_);
+    QLocalServer::removeServer(socketPath);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(SocketPath()))
+    if (!server_->listen(socketPath))
         return;
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {

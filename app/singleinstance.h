@@ -36,8 +36,11 @@ signals:
     void ActivationRequested();
 
 private:
+    static QString LockPathIn(const QString& folder);
+    static QString SocketPathIn(const QString& folder);
     void AcceptConnections();
 
+    QString folder_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
 };

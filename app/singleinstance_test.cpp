@@ -268,4 +268,43 @@ TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
 }
 
 } // namespace
+// Every name of the fallback is taken, so the guard gets a folder made for this run alone:
+// its lock and its socket are still in that one folder.
+TEST(SingleInstanceFallback, WithEveryNameTakenTheLockAndTheSocketShareTheirFolder)
+{
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const passwd* account = getpwuid(geteuid());
+    QStringList taken { QStringLiteral("runtime"), QStringLiteral("runtime-%1").arg(geteuid()),
+        QStringLiteral("runtime-%1").arg(QString::fromLocal8Bit(account ? account->pw_name : "")),
+        QStringLiteral("memoral-%1").arg(getuid()) };
+    for (int i = 1; i <= 9; ++i)
+        taken.append(QStringLiteral("memoral-%1.%2").arg(getuid()).arg(i));
+    for (const QString& name : taken) {
+        QFile file(temp.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(taken[0])));
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    {
+        SingleInstance guard;
+        EXPECT_TRUE(guard.Acquire());
+        QStringList lockFolders;
+        QStringList socketFolders;
+        for (const QFileInfo& folder :
+            QDir(temp.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (QFileInfo::exists(folder.filePath() + QStringLiteral("/MyHSMutex_English.lock")))
+                lockFolders.append(folder.fileName());
+            if (QFileInfo::exists(folder.filePath() + QStringLiteral("/UnicForm")))
+                socketFolders.append(folder.fileName());
+        }
+        ASSERT_EQ(lockFolders.size(), 1) << lockFolders.join(u' ').toStdString();
+        EXPECT_EQ(socketFolders.join(u' ').toStdString(), lockFolders.join(u' ').toStdString());
+    }
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTemp);
+}
+
 } // namespace memoral
