@@ -53,7 +53,8 @@ public:
 
     // Real device input through the XTest extension, processed by the server before the
     // call returns. A sequence goes in one request batch, so a double click's two clicks
-    // are as close as a hand makes them, whatever the load of the machine.
+    // are as close as a hand makes them, whatever the load of the machine, and the server
+    // takes no other client's request in its middle (see Send).
     bool HasTestExtension();
     struct Input
     {
