@@ -16,6 +16,8 @@ struct Rect
     int y = 0;
     int width = 0;
     int height = 0;
+
+    bool operator==(const Rect&) const = default;
 };
 
 // A connection of the test's own to the X server, beside the application's: it reads what
