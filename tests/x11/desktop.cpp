@@ -248,9 +248,11 @@ bool PrivateDesktop::StartWindowManager()
 bool PrivateDesktop::StartTray()
 {
     // The tray is there once it owns the tray selection (it announces that on the root).
+    const std::string side = std::to_string(TrayPanelSide);
     return StartClient(tray_,
-        { "trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request", "--height",
-            "24", "--SetDockType", "true", "--SetPartialStrut", "false", "--transparent", "false" },
+        { "trayer", "--edge", "bottom", "--align", "right", "--widthtype", "pixel", "--width", side,
+            "--heighttype", "pixel", "--height", side, "--SetDockType", "true", "--SetPartialStrut",
+            "false", "--transparent", "false" },
         "trayer never took the tray selection",
         [](XConnection& x) { return x.SelectionOwner("_NET_SYSTEM_TRAY_S0") != 0; });
 }

@@ -62,6 +62,10 @@ public:
 
     // Upper bound of each start-up step on a slow, busy machine.
     static constexpr int StepLimitMs = 60000;
+    // The tray's panel is a square of this side in the bottom-right corner of the screen.
+    // Its size is fixed: a panel that follows its icons' sizes moves them about after they
+    // are shown, while openbox and trayer settle its width and place.
+    static constexpr int TrayPanelSide = 24;
 
 private:
     bool StartServer();

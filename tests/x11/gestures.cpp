@@ -1,7 +1,8 @@
 #include "tests/x11/gestures.h"
 
+#include "tests/x11/desktop.h"
+
 #include <QApplication>
-#include <QRect>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QWidget>
@@ -36,6 +37,31 @@ XConnection::Input Press(int button)
 XConnection::Input Release(int button)
 {
     return { XConnection::Input::Release, 0, 0, button };
+}
+
+// The icon's window; none while the icon is hidden.
+WindowId ShownIconWindow(QSystemTrayIcon& icon)
+{
+    return icon.isVisible() ? TrayIconWindow() : 0;
+}
+
+// The window the window manager placed that holds the given one (its frame, a child of
+// the root).
+WindowId TopLevel(WindowId window)
+{
+    for (;;) {
+        const WindowId parent = X().Parent(window);
+        if (!parent || parent == X().Root())
+            return window;
+        window = parent;
+    }
+}
+
+bool Within(const Rect& inner, const Rect& outer)
+{
+    return inner.width > 0 && inner.height > 0 && inner.x >= outer.x && inner.y >= outer.y
+        && inner.x + inner.width <= outer.x + outer.width
+        && inner.y + inner.height <= outer.y + outer.height;
 }
 
 int ButtonNumber(Qt::MouseButton button)
@@ -205,20 +231,29 @@ WindowId TrayIconWindow()
 
 bool WaitForTrayIcon(QSystemTrayIcon& icon)
 {
+    // What the server shows, not QSystemTrayIcon::geometry(): Qt learns nothing when the
+    // tray moves the windows the icon is embedded in. The panel has its fixed size and
+    // place (see the desktop) once openbox has placed it; then nothing moves the icon
+    // inside it any more.
+    const Rect screen = Screen();
+    const int side = PrivateDesktop::TrayPanelSide;
+    const Rect panel { screen.width - side, screen.height - side, side, side };
     return WaitUntil([&] {
-        const WindowId id = TrayIconWindow();
-        const QRect geometry = icon.geometry();
-        if (!id || geometry.isEmpty() || X().Parent(id) == X().Root() || !X().Viewable(id))
+        const WindowId id = ShownIconWindow(icon);
+        if (!id || X().Parent(id) == X().Root() || !X().Viewable(id))
             return false;
+        const Rect placed = X().OnScreen(TopLevel(id));
         const Rect shown = X().OnScreen(id);
-        return shown.x == geometry.x() && shown.y == geometry.y()
-            && X().WindowAt(geometry.center().x(), geometry.center().y()) == id;
+        return placed == panel && Within(shown, panel)
+            && X().WindowAt(shown.x + shown.width / 2, shown.y + shown.height / 2) == id;
     });
 }
 
 void ClickTrayIcon(QSystemTrayIcon& icon, TrayClick click)
 {
-    const QPoint centre = icon.geometry().center();
+    const WindowId id = ShownIconWindow(icon);
+    const Rect shown = id ? X().OnScreen(id) : Rect {};
+    const QPoint centre(shown.x + shown.width / 2, shown.y + shown.height / 2);
     switch (click) {
     case TrayClick::Single:
         Click(centre, Qt::LeftButton);

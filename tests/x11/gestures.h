@@ -64,7 +64,8 @@ void MinimiseByWindowManager(QWidget& window);
 
 // The tray icon. On an XEmbed tray Qt draws it in a window of its own (its object name is
 // "QSystemTrayIconSys"), which the tray embeds; it can be clicked once it is embedded,
-// mapped and uncovered at QSystemTrayIcon::geometry().
+// mapped, uncovered and inside the tray's panel, the panel at its place. A click goes to
+// the middle of where the server shows it.
 enum class TrayClick
 {
     Single,

@@ -159,6 +159,15 @@ bool XConnection::HasTestExtension()
 
 void XConnection::Send(const std::vector<Input>& sequence)
 {
+    // A window manager that takes a press with a synchronous grab (openbox's click to
+    // focus) freezes the core pointer, which queues the rest of the sequence while the
+    // XTest device goes on taking it, until the window manager replays the press. Were the
+    // replay let in between a double click's second press and second release, the core
+    // pointer would drop the first release (the XTest device still holds the button) and
+    // then the second press (the core pointer still holds it): the double click would be
+    // lost. With the server held, the replay comes after the whole sequence, which the
+    // core pointer then plays in order.
+    xcb_grab_server(connection_);
     for (const Input& input : sequence) {
         if (input.kind == Input::Move) {
             xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
@@ -182,6 +191,7 @@ void XConnection::Send(const std::vector<Input>& sequence)
         xcb_test_fake_input(connection_, type, static_cast<uint8_t>(input.button), XCB_CURRENT_TIME,
             XCB_WINDOW_NONE, 0, 0, 0);
     }
+    xcb_ungrab_server(connection_);
     Sync();
 }
 

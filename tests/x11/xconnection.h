@@ -16,6 +16,8 @@ struct Rect
     int y = 0;
     int width = 0;
     int height = 0;
+
+    bool operator==(const Rect&) const = default;
 };
 
 // A connection of the test's own to the X server, beside the application's: it reads what
@@ -53,7 +55,8 @@ public:
 
     // Real device input through the XTest extension, processed by the server before the
     // call returns. A sequence goes in one request batch, so a double click's two clicks
-    // are as close as a hand makes them, whatever the load of the machine.
+    // are as close as a hand makes them, whatever the load of the machine, and the server
+    // takes no other client's request in its middle (see Send).
     bool HasTestExtension();
     struct Input
     {
