@@ -238,8 +238,9 @@ TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
         theirLock.setStaleLockTime(0);
         ASSERT_TRUE(theirLock.tryLock(0));
         ASSERT_EQ(::chmod(QFile::encodeName(planted).constData(), 0777), 0);
-        if (obstacle == Obstacle::OtherUsersFolder)
+        if (obstacle == Obstacle::OtherUsersFolder) {
             ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        }
 
         const QString lock = SingleInstance::LockPath();
         const QString folder = QFileInfo(lock).path();

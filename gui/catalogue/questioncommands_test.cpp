@@ -187,8 +187,9 @@ TEST_P(FromEachPlace, RunsTheOneHandlerOfItsCommand)
     // Moves wait for the next write; the other commands write at once.
     const bool moved = c.command == Command::Up || c.command == Command::Down;
     ASSERT_EQ(Written(), !moved);
-    if (!moved)
+    if (!moved) {
         EXPECT_EQ(Questions(Saved()[1]), c.questions);
+    }
 }
 
 const QStringList Unchanged { "кот", "пёс", "конь" };

@@ -217,8 +217,9 @@ TEST_P(Rename, TakesTheTrimmedTextEverywhere)
     EXPECT_EQ(Current(), 2);
     EXPECT_EQ(ListedQuestions(), (QStringList { "a1", "a1b" }));
     EXPECT_EQ(Written(), GetParam().written);
-    if (GetParam().written)
+    if (GetParam().written) {
         EXPECT_EQ(Names(Reloaded()), Names(form->Bank.Themes));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SectionCommandsTest, Rename,
@@ -349,8 +350,9 @@ TEST_P(Move, MovesTheRunInTreeAndCatalogueAndKeepsTheSectionCurrent)
         Commands().N40Click();
     const QStringList names = test.names.isEmpty() ? Names(Tree()) : test.names;
     EXPECT_EQ(Names(form->Bank.Themes), names);
-    if (!test.parents.empty())
+    if (!test.parents.empty()) {
         EXPECT_EQ(BankParents(form->Bank.Themes), test.parents);
+    }
     EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
     // The moved section stays current; the list is neither refilled nor the file written.
     EXPECT_EQ(form->view.CurrentSectionNode, moved);
@@ -491,7 +493,7 @@ TEST_F(SectionCommandsTest, AMenuOpenedFromTheKeyboardKeepsTheCurrentSection)
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way);
         if (way == 0) {
-            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
             QApplication::sendEvent(form->TreeView1, &menuKey);
         } else {
             QTest::keyClick(form->TreeView1, Qt::Key_F10, Qt::ShiftModifier);
@@ -658,8 +660,9 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
         ASSERT_TRUE(InStep(tree, form->Bank.Themes, SectionList()));
         ASSERT_EQ(Current(), expected);
         ASSERT_EQ(tree.currentItem(), tree.Node(expected));
-        if (keepsNode)
+        if (keepsNode) {
             ASSERT_EQ(form->view.CurrentSectionNode, node);
+        }
         ASSERT_FALSE(form->view.TreeDragging);
         SaveBank(form->Bank.Themes, FilePath(QStringLiteral("check.qls")));
         Sections read;

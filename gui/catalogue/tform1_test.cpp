@@ -485,7 +485,7 @@ TEST_F(KeyboardMenus, ShiftF10AndTheMenuKeyOpenTheListsMenuAtTheSelectedRow)
         ClosePopup();
     }
     // The window system's own keyboard menu event, as the Menu key gives it.
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
     QApplication::sendEvent(form.ListView1, &menuKey);
     EXPECT_EQ(QApplication::activePopupWidget(), form.PopupMenu1);
     ClosePopup();

@@ -297,7 +297,7 @@ TEST_F(TreeDrag, ADragCancelledWithEscapeLeavesTheSectionItWasAndOneHighlight)
         EXPECT_EQ(Listed(), Questions(Current()));
         EXPECT_EQ(Current(), chosen);
         // The keyboard's menu acts on that section too.
-        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0));
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
         QApplication::sendEvent(tree, &menuKey);
         EXPECT_TRUE(form->PopupMenu2->isVisible());
         EXPECT_EQ(Current(), chosen);

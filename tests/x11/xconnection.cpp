@@ -51,7 +51,7 @@ uint32_t XConnection::Atom(const std::string& name)
     auto reply = Owned(xcb_intern_atom_reply(connection_,
         xcb_intern_atom(connection_, 0, static_cast<uint16_t>(name.size()), name.c_str()),
         nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
 }
 
 std::string XConnection::AtomName(uint32_t atom)
@@ -80,7 +80,7 @@ WindowId XConnection::SelectionOwner(const std::string& selection)
 {
     auto reply = Owned(xcb_get_selection_owner_reply(
         connection_, xcb_get_selection_owner(connection_, Atom(selection)), nullptr));
-    return reply ? reply->owner : XCB_WINDOW_NONE;
+    return reply ? reply->owner : xcb_window_t { XCB_WINDOW_NONE };
 }
 
 void XConnection::WatchRoot()
@@ -122,7 +122,7 @@ WindowId XConnection::Parent(WindowId window)
 {
     auto reply
         = Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
-    return reply ? reply->parent : XCB_WINDOW_NONE;
+    return reply ? reply->parent : xcb_window_t { XCB_WINDOW_NONE };
 }
 
 Rect XConnection::OnScreen(WindowId window)
