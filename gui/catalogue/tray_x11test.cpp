@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <tuple>
 
 namespace memoral::test::x11 {
 namespace {
@@ -122,14 +123,12 @@ TEST_F(DesktopProgram, ARunInTheTrayWritesBackTheWindowSizesItStartedWith)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
     ASSERT_TRUE(program->Shutdown());
-    const SettingsFile saved = DecodeSettingsFile(ReadFile(QStringLiteral("settings.ini")));
-    const SettingsFile design = DesignSettingsFile();
-    EXPECT_EQ(saved.Width, design.Width);
-    EXPECT_EQ(saved.Height, design.Height);
-    EXPECT_EQ(saved.TreeWidth, design.TreeWidth);
-    EXPECT_EQ(saved.Column0, design.Column0);
-    EXPECT_EQ(saved.Column1, design.Column1);
-    EXPECT_EQ(saved.Column2, design.Column2);
+    const auto sizes = [](const SettingsFile& file) {
+        return std::tuple(
+            file.Width, file.Height, file.TreeWidth, file.Column0, file.Column1, file.Column2);
+    };
+    EXPECT_EQ(sizes(DecodeSettingsFile(ReadFile(QStringLiteral("settings.ini")))),
+        sizes(DesignSettingsFile()));
 }
 
 // A right click on the icon, and the tray menu open on the screen.
