@@ -51,6 +51,7 @@ Program::Program(QStringList arguments)
     Form8 = Create<TForm8>();
     Form7 = Create<TForm7>();
     Form9 = Create<TForm9>();
+    Form1->AttachPrintWindow(Form9);
     F5 = Create<TF5>();
     // While the catalogue window is hidden in the tray the program has no taskbar entry:
     // the other windows are transient for the catalogue window, so none shows one of its

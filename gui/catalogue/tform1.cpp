@@ -16,6 +16,7 @@
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
+#include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
@@ -623,6 +624,17 @@ void TForm1::WireQuizWindow(TForm3& window)
     connect(&window, &TForm3::ShowingEnded, shown,
         [shown] { Guarded([shown] { shown->RefreshAfterQuiz(); }); });
     window.QuizTimerActive = [timer = Timer1] { return timer->isActive(); };
+}
+
+void TForm1::WirePrintWindow(TForm9& window)
+{
+    connect(N51, &QAction::triggered, &window, [&window] { window.N51Click(); });
+    window.ListRows = [list = ListModel] { return TForm9::RowsOf(*list); };
+}
+
+void TForm1::AttachPrintWindow(TForm9* window)
+{
+    WirePrintWindow(*window);
 }
 
 void TForm1::AttachQuizWindow(TForm3* window)

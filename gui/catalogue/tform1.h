@@ -35,6 +35,7 @@ class QuestionListModel;
 class TMenuItem;
 class TForm3;
 class TForm4;
+class TForm9;
 class TStatusBar;
 class TTreeView;
 
@@ -195,6 +196,8 @@ public:
     void AttachSectionList(QComboBox* list);
     void AttachQuizWindow(TForm3* window);
     void AttachSettings(const TForm4* dialog);
+    // The print window: "Печать" opens it on the rows the list shows.
+    void AttachPrintWindow(TForm9* window);
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
 
@@ -235,6 +238,7 @@ private:
     // another, connected in one place.
     void Wire();
     void WireQuizWindow(TForm3& window);
+    void WirePrintWindow(TForm9& window);
 
     void FormCreate();
     // Keeps the search bar at its distances from the right edge for a new width.
