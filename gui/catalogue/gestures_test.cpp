@@ -10,7 +10,9 @@
 #include "gui/catalogue/tform1.h"
 #include "gui/catalogue/tray.h"
 #include "gui/editor/tform2.h"
+#include "gui/minor/tf5.h"
 #include "gui/minor/tform7.h"
+#include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/imagelists.h"
@@ -31,6 +33,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -247,6 +250,7 @@ public:
 
     using ProgramFixture::dialogs;
     using ProgramFixture::FilePath;
+    using ProgramFixture::printers;
     using ProgramFixture::program;
 };
 
@@ -402,6 +406,42 @@ Step SettingsPage(int page, void (*before)(TForm4&) = nullptr)
 Step Capitals()
 {
     return [](GestureTable& t) { t.Choose(1); };
+}
+
+// The print window's buttons.
+Gesture Press(QPushButton* TForm9::*button)
+{
+    return { "a click with the mouse on the button", [=](GestureTable& t) {
+                QWidget* target = t.program->Form9->*button;
+                ASSERT_TRUE(target->isVisible());
+                PointerMove(target, target->rect().center());
+                PointerClick(target, target->rect().center());
+            } };
+}
+
+// The print window open on "Столицы", the default printer writing to "job.pdf"; with short
+// pages two rows fill a page, so the three rows take two.
+Step PrintWindowOn(bool shortPages = false, int nextClicks = 0)
+{
+    return [=](GestureTable& t) {
+        t.printers.installed = true;
+        t.printers.outputFile = t.FilePath(QStringLiteral("job.pdf"));
+        if (shortPages) {
+            t.printers.pageSize = QPageSize(QSizeF(100, 12), QPageSize::Millimeter);
+            t.printers.margins = {};
+        }
+        t.Choose(1);
+        TForm9& window = *t.program->Form9;
+        window.N51Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (int click = 0; click < nextClicks; ++click)
+            window.Btn2->click();
+    };
+}
+
+TForm9& PrintWindow(GestureTable& t)
+{
+    return *t.program->Form9;
 }
 
 void ExpectCapitals(GestureTable& t, const QStringList& order)
@@ -1056,10 +1096,54 @@ const EntryPoint Table[] = {
             EXPECT_FALSE(t.SettingsChanged());
         } },
 
+    { "N51_Print", "Файл › Печать", MainMenu(&P::N1, &P::N51), Capitals(),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(window.Lbl1->text(), QStringLiteral("Страниц: 1"));
+            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 1"));
+            EXPECT_EQ(window.ListRows().size(), 3u);
+            window.hide();
+        } },
+    { "TForm9_Button4", "print window › \"Печать\"", Press(&TForm9::Button4),
+        [](GestureTable& t) {
+            PrintWindowOn()(t);
+            t.dialogs.answers = { QMessageBox::Ok };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "сдед. страница" });
+            EXPECT_EQ(PdfPageCount(t.FilePath(QStringLiteral("job.pdf"))), 1);
+            PrintWindow(t).hide();
+        } },
+    { "TForm9_Btn2", "print window › \">\"", Press(&TForm9::Btn2), PrintWindowOn(true),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_GE(window.PageCount, 2);
+            EXPECT_EQ(window.CurrentPage, 2);
+            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 2"));
+            window.hide();
+        } },
+    { "TForm9_Btn1", "print window › \"<\"", Press(&TForm9::Btn1), PrintWindowOn(true, 1),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_EQ(window.CurrentPage, 1);
+            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 1"));
+            window.hide();
+        } },
+    { "TForm9_Button1", "print window › \"Button1\"", Press(&TForm9::Button1), PrintWindowOn(),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            const QStringList log = t.program->F5->M1->toPlainText().split(QLatin1Char('\n'));
+            ASSERT_GE(log.size(), 2);
+            EXPECT_EQ(log[log.size() - 2], QStringLiteral("область печати:"));
+            EXPECT_EQ(log.back(), QStringLiteral("w > %1; h > %2").arg(window.W).arg(window.H));
+            EXPECT_GT(window.W, 0);
+            window.hide();
+        } },
+
     // To come with the windows and commands not built yet, each with its rows:
     // - the question editor: "Новый" (N5, Y1, ToolButton1), "Изменить" (N6, N8, ToolButton2);
     // - the viewer: "Окно просмотра" (N54) and the double click on a row;
-    // - the print window: "Печать" (N51);
     // - the settings dialog: "Настройки" (N15), its pickers' guards, "Добавить", "Изменить",
     //   "Удалить", Enter in the program field, "ОК", "Отмена", "Применить";
     // - the update check: "Проверить обновление" (N45).
