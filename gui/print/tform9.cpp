@@ -249,6 +249,8 @@ void TForm9::PrintOn(QPrinter& printer)
     ReadPage(printer);
     // A page that cannot be made stops the job before it begins.
     ResizePageBitmap();
+    // The page is grey: a colour job would carry three times the image.
+    printer.setColorMode(QPrinter::GrayScale);
     QPainter painter;
     if (!painter.begin(&printer)) {
         throw Error(QStringLiteral("Не удалось начать печать: «%1».")
