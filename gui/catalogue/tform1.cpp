@@ -16,6 +16,7 @@
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
+#include "gui/minor/thrload.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
@@ -539,6 +540,8 @@ void TForm1::Wire()
     connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });
     connect(N53, &QAction::triggered, this, [this] { windows.F5->show(); });
     connect(N27, &QAction::triggered, this, [this] { N27Click(); });
+    connect(N15, &QAction::triggered, this, [this] { N15Click(); });
+    connect(N45, &QAction::triggered, this, [this] { N45Click(); });
 
     // The tree and the list.
     CatalogueView* shown = catalogueView.get();
@@ -826,6 +829,17 @@ void TForm1::N48Click()
     Dialogs().MessageBox(QStringLiteral("1) Исправленна ошибка шифрования;\r\r"
                                         "2) Исправлены незначительные ошибки."),
         QStringLiteral("Что нового"), QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TForm1::N15Click()
+{
+    Dialogs().ShowModal(*windows.Form4);
+}
+
+void TForm1::N45Click()
+{
+    // There is no source of updates to ask: the check shows nothing.
+    TThrLoad::Start(*this);
 }
 
 } // namespace memoral

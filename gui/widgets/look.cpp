@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QWidget>
+#include <QWindow>
 #include <limits>
 
 namespace memoral {
@@ -62,6 +63,19 @@ void SetUpWindow(QWidget& window, const char* className, const QString& caption,
         window.setPalette(look);
         window.setAutoFillBackground(true);
     }
+}
+
+void CentreOver(QWidget& window, const QWidget& over)
+{
+    const QRect outer = over.frameGeometry();
+    QSize own = window.frameGeometry().size();
+    // Before its first showing a window's frame is not known yet; it gets the frame the
+    // other window has.
+    const QWindow* handle = window.windowHandle();
+    if (!handle || handle->frameMargins().isNull())
+        own += outer.size() - over.size();
+    window.move(outer.x() + outer.width() / 2 - own.width() / 2,
+        outer.y() + outer.height() / 2 - own.height() / 2);
 }
 
 void LiftLengthLimit(QLineEdit& line)

@@ -28,6 +28,9 @@ namespace memoral {
 // border forbids resizing.
 void SetUpWindow(QWidget& window, const char* className, const QString& caption, QSize client,
     bool fixedSize, QColor background = QColor());
+// Places a window at the centre of another, halves in whole pixels, each window with its
+// frame where the window system has told it.
+void CentreOver(QWidget& window, const QWidget& over);
 
 } // namespace memoral
 
