@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace memoral {
@@ -430,8 +431,11 @@ void TForm4::BuildButtons()
         new QPushButton(ButtonGlyph(Glyph::Cancel), QStringLiteral("Отмена"), this), "BitBtn2");
     BitBtn3 = Named(
         new QPushButton(ButtonGlyph(Glyph::Apply), QStringLiteral("Применить"), this), "BitBtn3");
-    // Wider than the page buttons: a glyph stands before each caption.
-    constexpr int width = ButtonWidth + 7;
+    // Wider than the page buttons: a glyph stands before each caption, and the longest
+    // caption with its glyph must fit whatever the font.
+    int width = ButtonWidth + 7;
+    for (const QPushButton* button : { BitBtn1, BitBtn2, BitBtn3 })
+        width = std::max(width, button->sizeHint().width());
     constexpr int gap = 6;
     int left = 327 - 3 * width - 2 * gap - 8;
     for (QPushButton* button : { BitBtn1, BitBtn2, BitBtn3 }) {

@@ -96,6 +96,18 @@ TEST_F(SettingsDialog, HasItsCaptionSizePagesAndControlTexts)
     for (const TDateTimePicker* picker :
         { form.DateTimePicker1, form.DateTimePicker2, form.DateTimePicker3, form.DateTimePicker4 })
         EXPECT_EQ(picker->displayFormat(), QStringLiteral("H:mm:ss"));
+    // The three buttons below the pages, side by side, each wide enough for its glyph and
+    // caption.
+    const QRect below(0, form.PageControl1->height(), form.width(),
+        form.height() - form.PageControl1->height());
+    int right = 0;
+    for (const QPushButton* button : { form.BitBtn1, form.BitBtn2, form.BitBtn3 }) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_TRUE(below.contains(button->geometry()));
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_GT(button->x(), right);
+        right = button->geometry().right();
+    }
     // The pickers of the random period stand over the blanks and after "до", inside the frame.
     EXPECT_LT(form.DateTimePicker2->geometry().right(), form.DateTimePicker3->x());
     EXPECT_LE(form.DateTimePicker3->geometry().right(), form.GroupBox2->width());
