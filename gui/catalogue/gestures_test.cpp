@@ -435,8 +435,8 @@ Step RowOf(int row)
 // The settings dialog, opened through "Опрос" › "Настройки" on a page: `before` is the state
 // its controls had when it opened (as a settings file leaves them), `inside` what the user
 // did on the page before the gesture.
-Step SettingsPage(
-    int page, void (*before)(TForm4&) = nullptr, void (*inside)(GestureTable&) = nullptr)
+Step SettingsPage(int page, std::function<void(TForm4&)> before = nullptr,
+    std::function<void(GestureTable&)> inside = nullptr)
 {
     return [=](GestureTable& t) {
         if (before)
@@ -445,6 +445,51 @@ Step SettingsPage(
         if (inside)
             t.inSettings = inside;
     };
+}
+
+// A picker's time as the dialog opens, with the random period chosen when it is one of its
+// pickers.
+std::function<void(TForm4&)> PickerAt(TDateTimePicker* TForm4::*picker, double time)
+{
+    return [=](TForm4& dialog) {
+        if (picker == &TForm4::DateTimePicker2 || picker == &TForm4::DateTimePicker3)
+            dialog.RadioButton2->setChecked(true);
+        (dialog.*picker)->SetDateTime(time);
+    };
+}
+
+// The time a picker's guard left, as the quiz reads it, and the change unsaved.
+Step GuardedTo(double memoral::Settings::*field, int seconds)
+{
+    return [=](GestureTable& t) {
+        EXPECT_EQ(TimeOfDaySeconds(t.Live().*field), seconds);
+        EXPECT_TRUE(t.SettingsChanged());
+    };
+}
+
+// "notepad" typed into the program field.
+Step NotepadTyped()
+{
+    return SettingsPage(2, nullptr,
+        [](GestureTable& t) { TypeText(t.SettingsDialog().Edit1, QStringLiteral("notepad")); });
+}
+
+Step NotepadAdded()
+{
+    return [](GestureTable& t) {
+        EXPECT_EQ(t.ListedPrograms(), QStringList { "notepad.exe" });
+        EXPECT_TRUE(t.SettingsDialog().Edit1->text().isEmpty());
+        EXPECT_TRUE(t.SettingsChanged());
+        EXPECT_TRUE(t.SettingsDialog().isVisible());
+    };
+}
+
+// "calc.exe" in the program list as the dialog opens, and chosen with a click.
+Step CalcChosen()
+{
+    return SettingsPage(
+        2, [](TForm4& dialog) { dialog.ListBox1->addItem(QStringLiteral("calc.exe")); },
+        [](GestureTable& t) { ASSERT_TRUE(ClickEntry(*t.SettingsDialog().ListBox1, 0)); });
 }
 
 Step Capitals()
@@ -1126,79 +1171,38 @@ const EntryPoint Table[] = {
                 t.SettingsDialog().Edit1->text(), QStringLiteral("memoral-no-such-program.exe"));
             EXPECT_FALSE(t.SettingsChanged());
         } },
+    // 0:00:00 is turned into 0:00:01.
     { "TForm4_DateTimePicker1", "settings › the picker after \"каждые\"",
         PickerStep(&TForm4::DateTimePicker1, QDateTimeEdit::SecondSection, Qt::Key_Down),
-        SettingsPage(
-            0, [](TForm4& dialog) { dialog.DateTimePicker1->SetDateTime(TimeValue(0, 0, 1)); }),
-        [](GestureTable& t) {
-            // 0:00:00 is turned into 0:00:01.
-            EXPECT_EQ(TimeOfDaySeconds(t.Live().Period), 1);
-            EXPECT_TRUE(t.SettingsChanged());
-        } },
+        SettingsPage(0, PickerAt(&TForm4::DateTimePicker1, TimeValue(0, 0, 1))),
+        GuardedTo(&memoral::Settings::Period, 1) },
+    // Up to the maximum, 0:05:00: one second before it.
     { "TForm4_DateTimePicker2", "settings › the picker \"минимум\"",
         PickerStep(&TForm4::DateTimePicker2, QDateTimeEdit::MinuteSection, Qt::Key_Up),
-        SettingsPage(0,
-            [](TForm4& dialog) {
-                dialog.RadioButton2->setChecked(true);
-                dialog.DateTimePicker2->SetDateTime(TimeValue(0, 4, 0));
-            }),
-        [](GestureTable& t) {
-            // Up to the maximum, 0:05:00: one second before it.
-            EXPECT_EQ(TimeOfDaySeconds(t.Live().PeriodMin), 299);
-            EXPECT_TRUE(t.SettingsChanged());
-        } },
+        SettingsPage(0, PickerAt(&TForm4::DateTimePicker2, TimeValue(0, 4, 0))),
+        GuardedTo(&memoral::Settings::PeriodMin, 299) },
+    // Down to the minimum, 0:01:00: one second after it.
     { "TForm4_DateTimePicker3", "settings › the picker \"максимум\"",
         PickerStep(&TForm4::DateTimePicker3, QDateTimeEdit::MinuteSection, Qt::Key_Down),
-        SettingsPage(0,
-            [](TForm4& dialog) {
-                dialog.RadioButton2->setChecked(true);
-                dialog.DateTimePicker3->SetDateTime(TimeValue(0, 2, 0));
-            }),
-        [](GestureTable& t) {
-            // Down to the minimum, 0:01:00: one second after it.
-            EXPECT_EQ(TimeOfDaySeconds(t.Live().PeriodMax), 61);
-            EXPECT_TRUE(t.SettingsChanged());
-        } },
+        SettingsPage(0, PickerAt(&TForm4::DateTimePicker3, TimeValue(0, 2, 0))),
+        GuardedTo(&memoral::Settings::PeriodMax, 61) },
+    // 0:00:30 is turned into 0:01:00.
     { "TForm4_DateTimePicker4", "settings › Условия › the picker after \"Проверять через\"",
         PickerStep(&TForm4::DateTimePicker4, QDateTimeEdit::MinuteSection, Qt::Key_Down),
-        SettingsPage(
-            2, [](TForm4& dialog) { dialog.DateTimePicker4->SetDateTime(TimeValue(0, 1, 30)); }),
-        [](GestureTable& t) {
-            // 0:00:30 is turned into 0:01:00.
-            EXPECT_EQ(TimeOfDaySeconds(t.Live().CheckEvery), 60);
-            EXPECT_TRUE(t.SettingsChanged());
-        } },
+        SettingsPage(2, PickerAt(&TForm4::DateTimePicker4, TimeValue(0, 1, 30))),
+        GuardedTo(&memoral::Settings::CheckEvery, 60) },
     { "TForm4_Button2", "settings › Условия › \"Добавить\"", Press(&TForm4::Button2),
-        SettingsPage(2, nullptr,
-            [](GestureTable& t) { TypeText(t.SettingsDialog().Edit1, QStringLiteral("notepad")); }),
-        [](GestureTable& t) {
-            EXPECT_EQ(t.ListedPrograms(), QStringList { "notepad.exe" });
-            EXPECT_TRUE(t.SettingsDialog().Edit1->text().isEmpty());
-            EXPECT_TRUE(t.SettingsChanged());
-        } },
+        NotepadTyped(), NotepadAdded() },
+    // The dialog stays: no default button takes the key.
     { "TForm4_Edit1_Enter", "settings › Условия › Enter in the program field",
-        KeyIn(&TForm4::Edit1, Qt::Key_Return),
-        SettingsPage(2, nullptr,
-            [](GestureTable& t) { TypeText(t.SettingsDialog().Edit1, QStringLiteral("notepad")); }),
-        [](GestureTable& t) {
-            EXPECT_EQ(t.ListedPrograms(), QStringList { "notepad.exe" });
-            EXPECT_TRUE(t.SettingsDialog().Edit1->text().isEmpty());
-            EXPECT_TRUE(t.SettingsChanged());
-            EXPECT_TRUE(t.SettingsDialog().isVisible());
-        } },
-    { "TForm4_Button3", "settings › Условия › \"Изменить\"", Press(&TForm4::Button3),
-        SettingsPage(
-            2, [](TForm4& dialog) { dialog.ListBox1->addItem(QStringLiteral("calc.exe")); },
-            [](GestureTable& t) { ASSERT_TRUE(ClickEntry(*t.SettingsDialog().ListBox1, 0)); }),
+        KeyIn(&TForm4::Edit1, Qt::Key_Return), NotepadTyped(), NotepadAdded() },
+    { "TForm4_Button3", "settings › Условия › \"Изменить\"", Press(&TForm4::Button3), CalcChosen(),
         [](GestureTable& t) {
             EXPECT_TRUE(t.ListedPrograms().isEmpty());
             EXPECT_EQ(t.SettingsDialog().Edit1->text(), QStringLiteral("calc.exe"));
             EXPECT_TRUE(t.SettingsChanged());
         } },
-    { "TForm4_Button4", "settings › Условия › \"Удалить\"", Press(&TForm4::Button4),
-        SettingsPage(
-            2, [](TForm4& dialog) { dialog.ListBox1->addItem(QStringLiteral("calc.exe")); },
-            [](GestureTable& t) { ASSERT_TRUE(ClickEntry(*t.SettingsDialog().ListBox1, 0)); }),
+    { "TForm4_Button4", "settings › Условия › \"Удалить\"", Press(&TForm4::Button4), CalcChosen(),
         [](GestureTable& t) {
             EXPECT_TRUE(t.ListedPrograms().isEmpty());
             EXPECT_TRUE(t.SettingsDialog().Edit1->text().isEmpty());

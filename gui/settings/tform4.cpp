@@ -66,6 +66,12 @@ void SetSeconds(TDateTimePicker& picker, int seconds)
     picker.SetDateTime(value < 0 ? day - fraction : day + fraction);
 }
 
+void AtLeast(TDateTimePicker& picker, int seconds)
+{
+    if (Seconds(picker) < seconds)
+        SetSeconds(picker, seconds);
+}
+
 // Where a radio button's caption text begins, in its parent's coordinates.
 int CaptionLeft(const QRadioButton& button)
 {
@@ -463,24 +469,21 @@ void TForm4::ConnectRules()
     whenChecked(RadioButton4, &TForm4::RadioButton4Click);
     for (QCheckBox* box : { CheckBox1, CheckBox2, CheckBox3, CheckBox4 })
         connect(box, &QCheckBox::toggled, this, [this] { CheckBoxClick(); });
-    const auto onUserChange = [this](TDateTimePicker* picker, void (TForm4::*guard)()) {
-        connect(picker, &TDateTimePicker::UserChanged, this, [this, guard] { (this->*guard)(); });
+    const auto on = [this](auto* sender, auto signal, void (TForm4::*handler)()) {
+        connect(sender, signal, this, [this, handler] { (this->*handler)(); });
     };
-    onUserChange(DateTimePicker1, &TForm4::DateTimePicker1Change);
-    onUserChange(DateTimePicker2, &TForm4::DateTimePicker2Change);
-    onUserChange(DateTimePicker3, &TForm4::DateTimePicker3Change);
-    onUserChange(DateTimePicker4, &TForm4::DateTimePicker4Change);
-
-    const auto onClick = [this](QPushButton* button, void (TForm4::*handler)()) {
-        connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    };
-    onClick(Button1, &TForm4::Button1Click);
-    onClick(Button2, &TForm4::Button2Click);
-    onClick(Button3, &TForm4::Button3Click);
-    onClick(Button4, &TForm4::Button4Click);
-    onClick(BitBtn1, &TForm4::BitBtn1Click);
-    onClick(BitBtn2, &TForm4::BitBtn2Click);
-    onClick(BitBtn3, &TForm4::BitBtn3Click);
+    // The pickers' guards run on the user's changes only.
+    on(DateTimePicker1, &TDateTimePicker::UserChanged, &TForm4::DateTimePicker1Change);
+    on(DateTimePicker2, &TDateTimePicker::UserChanged, &TForm4::DateTimePicker2Change);
+    on(DateTimePicker3, &TDateTimePicker::UserChanged, &TForm4::DateTimePicker3Change);
+    on(DateTimePicker4, &TDateTimePicker::UserChanged, &TForm4::DateTimePicker4Change);
+    on(Button1, &QPushButton::clicked, &TForm4::Button1Click);
+    on(Button2, &QPushButton::clicked, &TForm4::Button2Click);
+    on(Button3, &QPushButton::clicked, &TForm4::Button3Click);
+    on(Button4, &QPushButton::clicked, &TForm4::Button4Click);
+    on(BitBtn1, &QPushButton::clicked, &TForm4::BitBtn1Click);
+    on(BitBtn2, &QPushButton::clicked, &TForm4::BitBtn2Click);
+    on(BitBtn3, &QPushButton::clicked, &TForm4::BitBtn3Click);
     // Enter in the program field adds the program.
     Edit1->installEventFilter(this);
 }
@@ -523,15 +526,13 @@ void TForm4::CheckBoxClick()
 // than the minimum, and the check of watched programs at a minute or more.
 void TForm4::DateTimePicker1Change()
 {
-    if (Seconds(*DateTimePicker1) < 1)
-        SetSeconds(*DateTimePicker1, 1);
+    AtLeast(*DateTimePicker1, 1);
     BitBtn3->setEnabled(true);
 }
 
 void TForm4::DateTimePicker2Change()
 {
-    if (Seconds(*DateTimePicker2) < 1)
-        SetSeconds(*DateTimePicker2, 1);
+    AtLeast(*DateTimePicker2, 1);
     if (Seconds(*DateTimePicker3) <= Seconds(*DateTimePicker2))
         SetSeconds(*DateTimePicker2, Seconds(*DateTimePicker3) - 1);
     BitBtn3->setEnabled(true);
@@ -546,8 +547,7 @@ void TForm4::DateTimePicker3Change()
 
 void TForm4::DateTimePicker4Change()
 {
-    if (Seconds(*DateTimePicker4) < 60)
-        SetSeconds(*DateTimePicker4, 60);
+    AtLeast(*DateTimePicker4, 60);
     BitBtn3->setEnabled(true);
 }
 
