@@ -22,6 +22,7 @@
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
+#include "gui/widgets/menubar.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -337,7 +338,9 @@ void TForm1::BuildMenus()
     QMenuBar* MainMenu1 = menuBar();
     Named(MainMenu1, "MainMenu1");
 
-    N1 = Named(MainMenu1->addMenu(QStringLiteral("Файл")), "N1");
+    ShowTitlePictures(*MainMenu1);
+    N1 = Named(
+        MainMenu1->addMenu(ImageList1().Icon(MenuImage::CheckAll), QStringLiteral("Файл")), "N1");
     N2 = AddItem(N1, "N2", QStringLiteral("Открыть"), MenuImage::Open);
     N30 = AddItem(N1, "N30", QStringLiteral("Добавить"), MenuImage::Merge);
     N3 = AddItem(N1, "N3", QStringLiteral("Сохранить"), MenuImage::Save);

@@ -98,8 +98,8 @@ TEST_F(SettingsDialog, HasItsCaptionSizePagesAndControlTexts)
         EXPECT_EQ(picker->displayFormat(), QStringLiteral("H:mm:ss"));
     // The three buttons below the pages, side by side, each wide enough for its glyph and
     // caption.
-    const QRect below(0, form.PageControl1->height(), form.width(),
-        form.height() - form.PageControl1->height());
+    const QRect below(
+        0, form.PageControl1->height(), form.width(), form.height() - form.PageControl1->height());
     int right = 0;
     for (const QPushButton* button : { form.BitBtn1, form.BitBtn2, form.BitBtn3 }) {
         SCOPED_TRACE(button->objectName().toStdString());

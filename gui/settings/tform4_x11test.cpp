@@ -22,8 +22,8 @@ bool CentredOver(const Rect& own, const Rect& over)
 
 std::string Describe(const Rect& r)
 {
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at "
-        + std::to_string(r.x) + "," + std::to_string(r.y);
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x)
+        + "," + std::to_string(r.y);
 }
 
 class CentredWindows : public DesktopProgram
@@ -66,8 +66,8 @@ TEST_F(CentredWindows, TheAboutBoxShowsAtTheCentreOfTheCatalogueWindow)
         about.Show();
         ASSERT_TRUE(WaitForMapped(about));
         EXPECT_TRUE(WaitUntil([&] { return CentredOver(Frame(about), Frame(*form)); }))
-            << "the about box's frame is " << Describe(Frame(about))
-            << ", the catalogue window's " << Describe(Frame(*form));
+            << "the about box's frame is " << Describe(Frame(about)) << ", the catalogue window's "
+            << Describe(Frame(*form));
         about.hide();
         ASSERT_TRUE(WaitUntil([&] { return !Mapped(about); }));
     }

@@ -119,8 +119,9 @@ void CentreOver(QWidget& window, const QWidget& over)
         own += outer.size() - over.size();
     window.move(outer.x() + outer.width() / 2 - own.width() / 2,
         outer.y() + outer.height() / 2 - own.height() / 2);
-    if (!framed && !window.findChild<QObject*>(QStringLiteral("CentreWhenFramed"),
-            Qt::FindDirectChildrenOnly))
+    if (!framed
+        && !window.findChild<QObject*>(
+            QStringLiteral("CentreWhenFramed"), Qt::FindDirectChildrenOnly))
         new CentreWhenFramed(window, over);
 }
 
