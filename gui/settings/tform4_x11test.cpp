@@ -7,6 +7,9 @@
 #include "tests/x11/desktopprogram.h"
 #include "tests/x11/gestures.h"
 
+#include <QCheckBox>
+#include <QPushButton>
+#include <QWindow>
 #include <cstdlib>
 #include <string>
 
@@ -26,7 +29,7 @@ std::string Describe(const Rect& r)
         + "," + std::to_string(r.y);
 }
 
-class CentredWindows : public DesktopProgram
+class OverTheCatalogueWindow : public DesktopProgram
 {
 protected:
     void StartVisible()
@@ -41,7 +44,7 @@ protected:
 
 // The first showing comes before the window manager has told the dialog's frame; it is
 // centred all the same, and so is the next one.
-TEST_F(CentredWindows, TheSettingsDialogOpensAtTheCentreOfTheCatalogueWindow)
+TEST_F(OverTheCatalogueWindow, TheSettingsDialogOpensAtTheCentreOfTheCatalogueWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartVisible());
     TForm4& dialog = *program->Form4;
@@ -57,7 +60,35 @@ TEST_F(CentredWindows, TheSettingsDialogOpensAtTheCentreOfTheCatalogueWindow)
     }
 }
 
-TEST_F(CentredWindows, TheAboutBoxShowsAtTheCentreOfTheCatalogueWindow)
+// The window manager minimises the open dialog and maps it again: that is no new showing,
+// so the change made before stays unsaved and "Отмена" still puts back the state of the
+// showing.
+TEST_F(OverTheCatalogueWindow, AMinimisedDialogKeepsItsUnsavedChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(StartVisible());
+    TForm4& dialog = *program->Form4;
+    bool minimised = false;
+    bool back = false;
+    bool stillUnsaved = false;
+    WhileShown([&](QWidget&) {
+        dialog.CheckBox1->click();
+        QObject::connect(dialog.windowHandle(), &QWindow::windowStateChanged, &dialog,
+            [&](Qt::WindowState state) { minimised = minimised || state == Qt::WindowMinimized; });
+        MinimiseByWindowManager(dialog);
+        minimised = WaitUntil([&] { return minimised && Minimised(dialog); });
+        dialog.setWindowState(dialog.windowState() & ~Qt::WindowMinimized);
+        back = WaitUntil([&] { return Mapped(dialog) && !Minimised(dialog); });
+        stillUnsaved = dialog.BitBtn3->isEnabled();
+        dialog.BitBtn2->click();
+    });
+    Dialogs().ShowModal(dialog);
+    EXPECT_TRUE(minimised) << "the window manager never minimised the dialog";
+    EXPECT_TRUE(back) << "the dialog never came back";
+    EXPECT_TRUE(stillUnsaved);
+    EXPECT_TRUE(dialog.CheckBox1->isChecked());
+}
+
+TEST_F(OverTheCatalogueWindow, TheAboutBoxShowsAtTheCentreOfTheCatalogueWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartVisible());
     TForm7& about = *program->Form7;
