@@ -247,6 +247,8 @@ private:
     void N25Click();
     void N27Click();
     void N48Click();
+    void N15Click();
+    void N45Click();
 
     int TreeWidth() const;
     // Within the tree's limits; status panel 0 follows at the tree's width plus 2.

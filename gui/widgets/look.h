@@ -28,6 +28,11 @@ namespace memoral {
 // border forbids resizing.
 void SetUpWindow(QWidget& window, const char* className, const QString& caption, QSize client,
     bool fixedSize, QColor background = QColor());
+// Places a window at the centre of another, halves in whole pixels, each window with its
+// frame. A window the window system has not framed yet is centred again once it has.
+void CentreOver(QWidget& window, const QWidget& over);
+// Whether the window system has told the window's frame.
+bool Framed(const QWidget& window);
 
 } // namespace memoral
 
