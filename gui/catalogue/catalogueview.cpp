@@ -160,7 +160,7 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         {
             const ListFilling filling(state_);
             const TTheme& theme = bank_.Themes.at(static_cast<std::size_t>(section));
-            c_.ListModel->SetRows(theme.Tests);
+            c_.ListModel->ShowSection(theme.Tests);
             c_.StatusBar1->SetPanelText(
                 1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
             // No row is selected after a fill, so the row commands are off.
@@ -170,6 +170,11 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
     }
     if (save)
         SaveBank(bank_.Themes, WorkingFilePath());
+}
+
+void CatalogueView::ClearQuestionList()
+{
+    c_.ListModel->Clear();
 }
 
 void CatalogueView::RefreshAfterQuiz()

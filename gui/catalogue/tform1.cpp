@@ -16,8 +16,8 @@
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
-#include "gui/print/tform9.h"
 #include "gui/minor/thrload.h"
+#include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
@@ -221,7 +221,11 @@ TForm1::TForm1(Windows& owner)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The list reads its rows from the catalogue, which goes before the window's controls.
+    ListModel->Clear();
+}
 
 void TForm1::BuildControls()
 {
