@@ -133,6 +133,16 @@ int QuestionListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(marks_.size());
 }
 
+QModelIndex QuestionListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    // The view asks for every row of the list when it lays it out: without the checks of
+    // the base class, which ask the row and column counts each time.
+    if (parent.isValid() || row < 0 || column < 0 || column >= 3
+        || static_cast<std::size_t>(row) >= marks_.size())
+        return {};
+    return createIndex(row, column);
+}
+
 int QuestionListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : 3;
@@ -172,7 +182,9 @@ Qt::ItemFlags QuestionListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Rows never have children: the view then lays out a large list without asking each
+    // row about them.
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (index.column() == 0)
         result |= Qt::ItemIsUserCheckable;
     return result;

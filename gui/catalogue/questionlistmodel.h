@@ -46,6 +46,7 @@ public:
     bool Checked(int row) const;
     void SetChecked(int row, bool checked);
 
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
