@@ -96,6 +96,8 @@ signals:
     void SearchHitsOutdated();
 
 private:
+    // The editor's section list from the sections' names.
+    void RefillSectionList(const QStringList& names);
     // Marks the tree node of the search hit in the selected row.
     void MarkHitOfSelectedRow();
 
