@@ -949,7 +949,9 @@ const EntryPoint Table[] = {
         [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },
         [](GestureTable& t) {
             EXPECT_EQ(t.MessageTexts(),
-                QStringList { "Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет" });
+                QStringList { "Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет"
+                              "\rПолноэкранное окно: нет\rПростой клавиатуры и мыши: неизвестен"
+                              "\rОпрос: остановлен" });
         } },
     { "Splitter1_Drag", "the splitter between the tree and the list dragged",
         { "press, move and release with the mouse",
