@@ -45,6 +45,7 @@ Program::Program(QStringList arguments)
     Form1->AttachQuizWindow(Form3);
     Form4 = Create<TForm4>();
     Form1->AttachSettings(Form4);
+    Form4->AttachSave([this] { StartSnapshotSave(); });
     // The loader runs as part of the settings dialog's creation, before the later windows
     // exist; an error while loading is shown and the creation goes on.
     Guarded([this] { StartupLoad(*this, Arguments); });
@@ -53,6 +54,7 @@ Program::Program(QStringList arguments)
     Form8 = Create<TForm8>();
     Form7 = Create<TForm7>();
     Form9 = Create<TForm9>();
+    Form1->AttachPrintWindow(Form9);
     F5 = Create<TF5>();
     // While the catalogue window is hidden in the tray the program has no taskbar entry:
     // the other windows are transient for the catalogue window, so none shows one of its
@@ -64,11 +66,13 @@ Program::Program(QStringList arguments)
 
 Program::~Program()
 {
+    // No save started from the settings dialog outlives the program's folder.
+    TThrSave::WaitForAll();
     while (!windows_.empty())
         windows_.pop_back();
 }
 
-SettingsFile Program::CaptureSettings()
+SettingsFile Program::CaptureSettings() const
 {
     SettingsFile file = Form4->CaptureSettings();
     Form1->CaptureSizes(file);

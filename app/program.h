@@ -29,8 +29,8 @@ public:
     const std::vector<QWidget*>& Windows() const { return order_; }
 
     // The values "settings.ini" keeps: the settings dialog's and the catalogue window's.
-    // Renews the dialog's record and undo copy, as every save does.
-    SettingsFile CaptureSettings();
+    // The dialog's undo snapshot stays as it is.
+    SettingsFile CaptureSettings() const;
     // Writes "settings.ini" from the live settings (user-interface thread).
     void SaveSettings();
     // Starts the background save of "settings.ini" and "questions.saq" with the values of

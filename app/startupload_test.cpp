@@ -177,10 +177,9 @@ TEST_F(StartupLoader, TheFirstExitWritesTheDesignValues)
     const int32_t sizes[] = { 761, 497, 161, 245, 230, 45 };
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(Int32At(bytes, 44 + 4 * i), sizes[i]) << "size " << i;
-    // The save renews the dialog's record.
-    EXPECT_TRUE(program->Form4->Record.FixedPeriod);
-    EXPECT_TRUE(program->Form4->Record.TrayOnStart);
-    EXPECT_EQ(TimeOfDaySeconds(program->Form4->Record.CheckEvery), 180);
+    // The exit's save leaves the dialog's undo snapshot alone: only a showing, "ОК" and
+    // "Применить" take it, so the record is still the zero one of a dialog never shown.
+    EXPECT_EQ(program->Form4->Record, Settings {});
 }
 
 TEST_F(StartupLoader, RestoresEverySettingAndTheExitWritesTheSameFileBack)
@@ -210,7 +209,9 @@ TEST_F(StartupLoader, RestoresEverySettingAndTheExitWritesTheSameFileBack)
         QByteArray::fromStdString(SecondProgram));
     // Reserved bytes, the dates in the times and the sizes all come back unchanged.
     EXPECT_EQ(saved, stored);
-    EXPECT_EQ(form.WatchListSnapshot, QStringLiteral("notepad.exe\r\nкалькулятор.exe"));
+    // The record is the one read; the exit took no undo snapshot.
+    EXPECT_EQ(form.Record, StoredRecord());
+    EXPECT_TRUE(form.WatchListSnapshot.isEmpty());
 }
 
 struct TreeCase

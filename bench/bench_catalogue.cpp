@@ -126,7 +126,7 @@ BENCHMARK(BM_DeleteSection)->Arg(10000)->Unit(benchmark::kMillisecond);
 // Program created, a working file of this many questions loaded, the window shown.
 void BM_StartUp(benchmark::State& state)
 {
-    Application();
+    bench::Application();
     QTemporaryDir folder;
     SetProgramFolder(folder.path());
     SaveBank(bench::MakeCatalogue(static_cast<int>(state.range(0)), 300),

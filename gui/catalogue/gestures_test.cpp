@@ -3,7 +3,9 @@
 // not that the user can reach it. A row per entry point; a window built later adds the rows
 // of the entry points it brings.
 #include "core/bank/questionfile.h"
+#include "core/bank/snapshotsave.h"
 #include "core/protect/cipher.h"
+#include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
@@ -14,7 +16,10 @@
 #include "gui/editor/tform2.h"
 #include "gui/editor/tform6.h"
 #include "gui/editor/tform8.h"
+#include "gui/minor/tf5.h"
 #include "gui/minor/tform7.h"
+#include "gui/minor/thrload.h"
+#include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/imagelists.h"
@@ -29,6 +34,7 @@
 #include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/sectionchecks.h"
+#include "tests/support/settingsdialog.h"
 #include "tests/support/typing.h"
 
 #include <QApplication>
@@ -36,7 +42,9 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -134,17 +142,6 @@ public:
     {
         OpenSearchBar();
         TypeText(f->SearchEd, text + QStringLiteral("\n"));
-    }
-    // The settings dialog on one of its pages, opened as "Настройки" will open it.
-    void ShowSettings(int page)
-    {
-        TForm4& dialog = *program->Form4;
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        QTabBar* tabs = dialog.PageControl1->tabBar();
-        PointerClick(tabs, tabs->tabRect(page).center());
-        ASSERT_EQ(dialog.PageControl1->currentIndex(), page);
-        dialog.BitBtn3->setEnabled(false);
     }
     // A quiz with its first question, "корень", due.
     void StartQuiz() { ASSERT_TRUE(window->StartQuiz()); }
@@ -244,9 +241,37 @@ public:
     QColor FieldColour() const { return f->SearchEd->palette().color(QPalette::Base); }
     TForm3& QuizWindow() const { return *program->Form3; }
     TForm4& SettingsDialog() const { return *program->Form4; }
+    void ShowDeveloperWindow()
+    {
+        program->F5->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->F5));
+    }
     // The settings as the quiz reads them, and whether they hold a change not saved.
     memoral::Settings Live() const { return program->Form4->LiveSettings(); }
     bool SettingsChanged() const { return program->Form4->BitBtn3->isEnabled(); }
+    // The settings dialog's rows: the page the gesture is made on (opened through "Опрос" ›
+    // "Настройки" first), and what is done there before the gesture.
+    int settingsPage = -1;
+    Step inSettings;
+    // "Настройки" brought the dialog up as it should.
+    bool settingsUp = false;
+    // The settings as they were when the dialog came up.
+    memoral::Settings atShowing;
+    QStringList listAtShowing;
+    bool SettingsFileHolds(bool trayOnStart) const
+    {
+        TThrSave::WaitForAll();
+        const std::optional<SettingsFile> file
+            = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
+        return file && file->Record && file->Record->TrayOnStart == trayOnStart;
+    }
+    QStringList ListedPrograms() const
+    {
+        QStringList names;
+        for (int row = 0; row < SettingsDialog().ListBox1->count(); ++row)
+            names.push_back(SettingsDialog().ListBox1->item(row)->text());
+        return names;
+    }
 
     TForm6& Viewer() const { return *program->Form6; }
     // The editor opened by "Новый" on the current section: what is done in it first (the
@@ -279,7 +304,9 @@ public:
     QWidget* focusInShowing = nullptr;
 
     using ProgramFixture::dialogs;
+    using ProgramFixture::FileExists;
     using ProgramFixture::FilePath;
+    using ProgramFixture::printers;
     using ProgramFixture::program;
 };
 
@@ -400,6 +427,25 @@ Gesture Press(QPushButton* TForm4::*button)
             } };
 }
 
+Gesture PickerStep(TDateTimePicker* TForm4::*picker, QDateTimeEdit::Section section, Qt::Key key)
+{
+    return { "a click on a section of the picker's time, then the arrow key", [=](GestureTable& t) {
+                ASSERT_TRUE(StepPicker(*(t.SettingsDialog().*picker), section, key));
+            } };
+}
+
+template<class Widget> Gesture KeyIn(Widget* TForm4::*focus, Qt::Key key)
+{
+    return { "the key pressed where the focus is",
+        [=](GestureTable& t) { PressKey(t.SettingsDialog().*focus, key); } };
+}
+
+Gesture DeveloperButton(QPushButton* TF5::*button)
+{
+    return { "a click with the mouse on the button",
+        [=](GestureTable& t) { ASSERT_TRUE(PressButton(*(t.program->F5->*button))); } };
+}
+
 Gesture Answer(const char* typed, bool waitForTheCloseTimer = false)
 {
     return { "typed into the answer box while the question is up", [=](GestureTable& t) {
@@ -422,19 +468,105 @@ Step RowOf(int row)
     };
 }
 
-// The settings dialog on a page, after a change by the program that the click undoes.
-Step SettingsPage(int page, void (*before)(TForm4&) = nullptr)
+// The settings dialog, opened through "Опрос" › "Настройки" on a page: `before` is the state
+// its controls had when it opened (as a settings file leaves them), `inside` what the user
+// did on the page before the gesture.
+Step SettingsPage(int page, std::function<void(TForm4&)> before = nullptr,
+    std::function<void(GestureTable&)> inside = nullptr)
 {
     return [=](GestureTable& t) {
         if (before)
             before(t.SettingsDialog());
-        t.ShowSettings(page);
+        t.settingsPage = page;
+        if (inside)
+            t.inSettings = inside;
     };
+}
+
+// A picker's time as the dialog opens, with the random period chosen when it is one of its
+// pickers.
+std::function<void(TForm4&)> PickerAt(TDateTimePicker* TForm4::*picker, double time)
+{
+    return [=](TForm4& dialog) {
+        if (picker == &TForm4::DateTimePicker2 || picker == &TForm4::DateTimePicker3)
+            dialog.RadioButton2->setChecked(true);
+        (dialog.*picker)->SetDateTime(time);
+    };
+}
+
+// The time a picker's guard left, as the quiz reads it, and the change unsaved.
+Step GuardedTo(double memoral::Settings::*field, int seconds)
+{
+    return [=](GestureTable& t) {
+        EXPECT_EQ(TimeOfDaySeconds(t.Live().*field), seconds);
+        EXPECT_TRUE(t.SettingsChanged());
+    };
+}
+
+// "notepad" typed into the program field.
+Step NotepadTyped()
+{
+    return SettingsPage(2, nullptr,
+        [](GestureTable& t) { TypeText(t.SettingsDialog().Edit1, QStringLiteral("notepad")); });
+}
+
+Step NotepadAdded()
+{
+    return [](GestureTable& t) {
+        EXPECT_EQ(t.ListedPrograms(), QStringList { "notepad.exe" });
+        EXPECT_TRUE(t.SettingsDialog().Edit1->text().isEmpty());
+        EXPECT_TRUE(t.SettingsChanged());
+        EXPECT_TRUE(t.SettingsDialog().isVisible());
+    };
+}
+
+// "calc.exe" in the program list as the dialog opens, and chosen with a click.
+Step CalcChosen()
+{
+    return SettingsPage(
+        2, [](TForm4& dialog) { dialog.ListBox1->addItem(QStringLiteral("calc.exe")); },
+        [](GestureTable& t) { ASSERT_TRUE(ClickEntry(*t.SettingsDialog().ListBox1, 0)); });
 }
 
 Step Capitals()
 {
     return [](GestureTable& t) { t.Choose(1); };
+}
+
+// The print window's buttons.
+Gesture Press(QPushButton* TForm9::*button)
+{
+    return { "a click with the mouse on the button", [=](GestureTable& t) {
+                QWidget* target = t.program->Form9->*button;
+                ASSERT_TRUE(target->isVisible());
+                PointerMove(target, target->rect().center());
+                PointerClick(target, target->rect().center());
+            } };
+}
+
+// The print window open on "Столицы", the default printer writing to "job.pdf"; with short
+// pages two rows fill a page, so the three rows take two.
+Step PrintWindowOn(bool shortPages = false, int nextClicks = 0)
+{
+    return [=](GestureTable& t) {
+        t.printers.installed = true;
+        t.printers.outputFile = t.FilePath(QStringLiteral("job.pdf"));
+        if (shortPages) {
+            t.printers.pageSize = QPageSize(QSizeF(100, 12), QPageSize::Millimeter);
+            t.printers.margins = {};
+        }
+        t.Choose(1);
+        TForm9& window = *t.program->Form9;
+        window.N51Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (int click = 0; click < nextClicks; ++click)
+            window.Btn2->click();
+    };
+}
+
+TForm9& PrintWindow(GestureTable& t)
+{
+    return *t.program->Form9;
 }
 
 void ExpectCapitals(GestureTable& t, const QStringList& order)
@@ -1142,8 +1274,31 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.focusInShowing, t.QuizWindow().Memo1);
         } },
 
-    // The settings dialog's controls that are built, on their pages. "Настройки" does not
-    // open the dialog yet, so it is shown as that item will show it.
+    // The settings dialog: "Настройки", then its controls, each on its page of the dialog
+    // opened through that item and worked while it is up.
+    { "N15_Settings", "Опрос › Настройки", MainMenu(&P::N13, &P::N15),
+        [](GestureTable& t) {
+            // The start-up's rules left Apply on; the showing switches it off.
+            t.SettingsDialog().CheckBox3->setChecked(true);
+            t.dialogs.onModal = [&t](QWidget& shown) {
+                QTimer::singleShot(0, &shown, [&t, &shown] {
+                    t.settingsUp = QTest::qWaitForWindowExposed(&shown)
+                        && QApplication::activeModalWidget() == &shown && !t.SettingsChanged()
+                        && t.SettingsDialog().Record == t.Live();
+                    const QPoint offset
+                        = shown.frameGeometry().center() - t.window->frameGeometry().center();
+                    t.settingsUp = t.settingsUp && offset.manhattanLength() <= 2;
+                    EXPECT_TRUE(PressButton(*t.SettingsDialog().BitBtn2));
+                });
+                return SystemDialogs().ShowModal(shown);
+            };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.dialogs.modalWindows, QStringList { "TForm4" });
+            // Up, modal, centred over the catalogue window, its snapshot taken, Apply off.
+            EXPECT_TRUE(t.settingsUp);
+            EXPECT_FALSE(t.SettingsDialog().isVisible());
+        } },
     { "TForm4_RadioButton1", "settings › \"каждые\"", Mark(&TForm4::RadioButton1),
         SettingsPage(0, [](TForm4& dialog) { dialog.RadioButton2->setChecked(true); }),
         [](GestureTable& t) {
@@ -1206,11 +1361,11 @@ const EntryPoint Table[] = {
             EXPECT_TRUE(t.Live().LowScoreFirst);
         } },
     { "TForm4_Button1", "settings › Условия › \"Тест\"", Press(&TForm4::Button1),
-        [](GestureTable& t) {
-            t.ShowSettings(2);
-            TypeText(t.SettingsDialog().Edit1, QStringLiteral("memoral-no-such-program"));
-            t.dialogs.answers = { QMessageBox::Ok };
-        },
+        SettingsPage(2, nullptr,
+            [](GestureTable& t) {
+                TypeText(t.SettingsDialog().Edit1, QStringLiteral("memoral-no-such-program"));
+                t.dialogs.answers = { QMessageBox::Ok };
+            }),
         [](GestureTable& t) {
             ASSERT_EQ(t.MessageTexts(),
                 QStringList { "Программа memoral-no-such-program.exe - не запущена" });
@@ -1218,6 +1373,164 @@ const EntryPoint Table[] = {
             EXPECT_EQ(
                 t.SettingsDialog().Edit1->text(), QStringLiteral("memoral-no-such-program.exe"));
             EXPECT_FALSE(t.SettingsChanged());
+        } },
+    // 0:00:00 is turned into 0:00:01.
+    { "TForm4_DateTimePicker1", "settings › the picker after \"каждые\"",
+        PickerStep(&TForm4::DateTimePicker1, QDateTimeEdit::SecondSection, Qt::Key_Down),
+        SettingsPage(0, PickerAt(&TForm4::DateTimePicker1, TimeValue(0, 0, 1))),
+        GuardedTo(&memoral::Settings::Period, 1) },
+    // Up to the maximum, 0:05:00: one second before it.
+    { "TForm4_DateTimePicker2", "settings › the picker \"минимум\"",
+        PickerStep(&TForm4::DateTimePicker2, QDateTimeEdit::MinuteSection, Qt::Key_Up),
+        SettingsPage(0, PickerAt(&TForm4::DateTimePicker2, TimeValue(0, 4, 0))),
+        GuardedTo(&memoral::Settings::PeriodMin, 299) },
+    // Down to the minimum, 0:01:00: one second after it.
+    { "TForm4_DateTimePicker3", "settings › the picker \"максимум\"",
+        PickerStep(&TForm4::DateTimePicker3, QDateTimeEdit::MinuteSection, Qt::Key_Down),
+        SettingsPage(0, PickerAt(&TForm4::DateTimePicker3, TimeValue(0, 2, 0))),
+        GuardedTo(&memoral::Settings::PeriodMax, 61) },
+    // 0:00:30 is turned into 0:01:00.
+    { "TForm4_DateTimePicker4", "settings › Условия › the picker after \"Проверять через\"",
+        PickerStep(&TForm4::DateTimePicker4, QDateTimeEdit::MinuteSection, Qt::Key_Down),
+        SettingsPage(2, PickerAt(&TForm4::DateTimePicker4, TimeValue(0, 1, 30))),
+        GuardedTo(&memoral::Settings::CheckEvery, 60) },
+    { "TForm4_Button2", "settings › Условия › \"Добавить\"", Press(&TForm4::Button2),
+        NotepadTyped(), NotepadAdded() },
+    // The dialog stays: no default button takes the key.
+    { "TForm4_Edit1_Enter", "settings › Условия › Enter in the program field",
+        KeyIn(&TForm4::Edit1, Qt::Key_Return), NotepadTyped(), NotepadAdded() },
+    { "TForm4_Button3", "settings › Условия › \"Изменить\"", Press(&TForm4::Button3), CalcChosen(),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.ListedPrograms().isEmpty());
+            EXPECT_EQ(t.SettingsDialog().Edit1->text(), QStringLiteral("calc.exe"));
+            EXPECT_TRUE(t.SettingsChanged());
+        } },
+    { "TForm4_Button4", "settings › Условия › \"Удалить\"", Press(&TForm4::Button4), CalcChosen(),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.ListedPrograms().isEmpty());
+            EXPECT_TRUE(t.SettingsDialog().Edit1->text().isEmpty());
+            EXPECT_TRUE(t.SettingsChanged());
+        } },
+    { "TForm4_BitBtn1", "settings › \"ОК\"", Press(&TForm4::BitBtn1),
+        SettingsPage(0, nullptr,
+            [](GestureTable& t) { ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox1)); }),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.SettingsDialog().isVisible());
+            EXPECT_FALSE(t.SettingsChanged());
+            EXPECT_FALSE(t.Live().TrayOnStart);
+            EXPECT_TRUE(t.SettingsFileHolds(false));
+            Sections spare;
+            LoadBankFile(t.FilePath(QStringLiteral("questions.saq")), spare);
+            EXPECT_EQ(spare, GestureTable::Catalogue());
+        } },
+    { "TForm4_BitBtn2", "settings › \"Отмена\"", Press(&TForm4::BitBtn2),
+        SettingsPage(2, nullptr,
+            [](GestureTable& t) {
+                TypeText(t.SettingsDialog().Edit1, QStringLiteral("notepad\n"));
+                ASSERT_TRUE(ChoosePage(t.SettingsDialog(), 0));
+                ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox1));
+            }),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.SettingsDialog().isVisible());
+            EXPECT_EQ(t.Live(), t.atShowing);
+            EXPECT_EQ(t.ListedPrograms(), t.listAtShowing);
+            EXPECT_FALSE(t.FileExists(QStringLiteral("settings.ini")));
+        } },
+    { "TForm4_BitBtn3", "settings › \"Применить\"", Press(&TForm4::BitBtn3),
+        SettingsPage(0, nullptr,
+            [](GestureTable& t) { ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox1)); }),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.SettingsDialog().isVisible());
+            EXPECT_FALSE(t.SettingsChanged());
+            EXPECT_TRUE(t.SettingsFileHolds(false));
+        } },
+    { "TForm4_Close", "settings › the dialog's close button",
+        { "the window manager's close",
+            [](GestureTable& t) { CloseByWindowManager(&t.SettingsDialog()); } },
+        SettingsPage(1, nullptr,
+            [](GestureTable& t) { ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox4)); }),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.SettingsDialog().isVisible());
+            EXPECT_EQ(t.Live(), t.atShowing);
+        } },
+    { "TForm4_Escape", "settings › Escape", KeyIn(&TForm4::CheckBox3, Qt::Key_Escape),
+        SettingsPage(1, nullptr,
+            [](GestureTable& t) { ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox3)); }),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.SettingsDialog().isVisible());
+            EXPECT_EQ(t.Live(), t.atShowing);
+        } },
+
+    // "Помощь" › "Обновление" › "Проверить обновление": nothing to ask, nothing shown.
+    { "N45_CheckUpdate", "Помощь › Обновление › Проверить обновление",
+        SubMenu(&P::N43, &P::N46, &P::N45), nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [] { return TThrLoad::Living() == 0 && TThrLoad::Current() == nullptr; },
+                EventWaitMs));
+            EXPECT_TRUE(t.dialogs.messages.empty());
+            EXPECT_FALSE(t.program->Ended());
+        } },
+
+    // The developer window's buttons. Its menu item "Разработка" (N53) is never visible, so
+    // no gesture opens the window; it is shown as that item would show it.
+    { "TF5_Btn1", "developer window › \"Btn1\"", DeveloperButton(&TF5::Btn1),
+        [](GestureTable& t) { t.ShowDeveloperWindow(); },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.program->F5->M1->toPlainText(), QStringLiteral("M1\nhello"));
+            t.program->F5->hide();
+        } },
+    { "TF5_Btn2", "developer window › \"Btn2\"", DeveloperButton(&TF5::Btn2),
+        [](GestureTable& t) { t.ShowDeveloperWindow(); },
+        [](GestureTable& t) {
+            // The code of "E", the first letter of "Edt1".
+            EXPECT_EQ(t.program->F5->M1->toPlainText(), QStringLiteral("M1\n69"));
+            t.program->F5->hide();
+        } },
+
+    { "N51_Print", "Файл › Печать", MainMenu(&P::N1, &P::N51), Capitals(),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(window.Lbl1->text(), QStringLiteral("Страниц: 1"));
+            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 1"));
+            EXPECT_EQ(window.ListRows().size(), 3u);
+            window.hide();
+        } },
+    { "TForm9_Button4", "print window › \"Печать\"", Press(&TForm9::Button4),
+        [](GestureTable& t) {
+            PrintWindowOn()(t);
+            t.dialogs.answers = { QMessageBox::Ok };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "сдед. страница" });
+            EXPECT_EQ(PdfPageCount(t.FilePath(QStringLiteral("job.pdf"))), 1);
+            PrintWindow(t).hide();
+        } },
+    { "TForm9_Btn2", "print window › \">\"", Press(&TForm9::Btn2), PrintWindowOn(true),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_GE(window.PageCount, 2);
+            EXPECT_EQ(window.CurrentPage, 2);
+            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 2"));
+            window.hide();
+        } },
+    { "TForm9_Btn1", "print window › \"<\"", Press(&TForm9::Btn1), PrintWindowOn(true, 1),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_EQ(window.CurrentPage, 1);
+            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 1"));
+            window.hide();
+        } },
+    { "TForm9_Button1", "print window › \"Button1\"", Press(&TForm9::Button1), PrintWindowOn(),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            const QStringList log = t.program->F5->M1->toPlainText().split(QLatin1Char('\n'));
+            ASSERT_GE(log.size(), 2);
+            EXPECT_EQ(log[log.size() - 2], QStringLiteral("область печати:"));
+            EXPECT_EQ(log.back(), QStringLiteral("w > %1; h > %2").arg(window.W).arg(window.H));
+            EXPECT_GT(window.W, 0);
+            window.hide();
         } },
 
     // The question editor, opened by "Новый" and "Изменить" from the list's menu, the main
@@ -1380,11 +1693,6 @@ const EntryPoint Table[] = {
             t.Viewer().hide();
         } },
 
-    // To come with the windows and commands not built yet, each with its rows:
-    // - the print window: "Печать" (N51);
-    // - the settings dialog: "Настройки" (N15), its pickers' guards, "Добавить", "Изменить",
-    //   "Удалить", Enter in the program field, "ОК", "Отмена", "Применить";
-    // - the update check: "Проверить обновление" (N45).
 };
 
 TEST_P(GestureTable, TheGestureReachesItsCommand)
@@ -1394,9 +1702,25 @@ TEST_P(GestureTable, TheGestureReachesItsCommand)
     if (entry.arrange)
         entry.arrange(*this);
     ASSERT_FALSE(HasFatalFailure());
-    entry.gesture.make(*this);
-    ASSERT_FALSE(HasFatalFailure());
-    entry.check(*this);
+    const auto makeAndCheck = [&] {
+        entry.gesture.make(*this);
+        ASSERT_FALSE(HasFatalFailure());
+        entry.check(*this);
+    };
+    if (settingsPage < 0) {
+        makeAndCheck();
+        return;
+    }
+    // In the settings dialog's modal loop, which a closing gesture ends.
+    ASSERT_TRUE(WhileSettingsOpen(*program, dialogs, [&](TForm4& dialog) {
+        atShowing = dialog.LiveSettings();
+        listAtShowing = ListedPrograms();
+        ASSERT_TRUE(ChoosePage(dialog, settingsPage));
+        if (inSettings)
+            inSettings(*this);
+        ASSERT_FALSE(HasFatalFailure());
+        makeAndCheck();
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(EntryPoints, GestureTable, ::testing::ValuesIn(Table),

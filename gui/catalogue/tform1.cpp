@@ -18,11 +18,14 @@
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
+#include "gui/minor/thrload.h"
+#include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
+#include "gui/widgets/menubar.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -339,7 +342,9 @@ void TForm1::BuildMenus()
     QMenuBar* MainMenu1 = menuBar();
     Named(MainMenu1, "MainMenu1");
 
-    N1 = Named(MainMenu1->addMenu(QStringLiteral("Файл")), "N1");
+    ShowTitlePictures(*MainMenu1);
+    N1 = Named(
+        MainMenu1->addMenu(ImageList1().Icon(MenuImage::CheckAll), QStringLiteral("Файл")), "N1");
     N2 = AddItem(N1, "N2", QStringLiteral("Открыть"), MenuImage::Open);
     N30 = AddItem(N1, "N30", QStringLiteral("Добавить"), MenuImage::Merge);
     N3 = AddItem(N1, "N3", QStringLiteral("Сохранить"), MenuImage::Save);
@@ -546,6 +551,8 @@ void TForm1::Wire()
     connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });
     connect(N53, &QAction::triggered, this, [this] { windows.F5->show(); });
     connect(N27, &QAction::triggered, this, [this] { N27Click(); });
+    connect(N15, &QAction::triggered, this, [this] { N15Click(); });
+    connect(N45, &QAction::triggered, this, [this] { N45Click(); });
 
     // The tree and the list.
     CatalogueView* shown = catalogueView.get();
@@ -667,6 +674,17 @@ void TForm1::AttachViewer(TForm6* viewer)
 std::shared_ptr<void> TForm1::HoldQuizTick()
 {
     return std::make_shared<QuizControl::TickHold>(*quizControl);
+}
+
+void TForm1::WirePrintWindow(TForm9& window)
+{
+    connect(N51, &QAction::triggered, &window, [&window] { window.N51Click(); });
+    window.ListRows = [list = ListModel] { return TForm9::RowsOf(*list); };
+}
+
+void TForm1::AttachPrintWindow(TForm9* window)
+{
+    WirePrintWindow(*window);
 }
 
 void TForm1::AttachQuizWindow(TForm3* window)
@@ -870,6 +888,17 @@ void TForm1::N48Click()
     Dialogs().MessageBox(QStringLiteral("1) Исправленна ошибка шифрования;\r\r"
                                         "2) Исправлены незначительные ошибки."),
         QStringLiteral("Что нового"), QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TForm1::N15Click()
+{
+    Dialogs().ShowModal(*windows.Form4);
+}
+
+void TForm1::N45Click()
+{
+    // There is no source of updates to ask: the check shows nothing.
+    TThrLoad::Start(*this);
 }
 
 } // namespace memoral

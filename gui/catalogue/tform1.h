@@ -38,6 +38,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm6;
+class TForm9;
 class TStatusBar;
 class TTreeView;
 
@@ -199,6 +200,8 @@ public:
     void AttachSectionList(QComboBox* list);
     void AttachQuizWindow(TForm3* window);
     void AttachSettings(const TForm4* dialog);
+    // The print window: "Печать" opens it on the rows the list shows.
+    void AttachPrintWindow(TForm9* window);
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
     // The question editor, whose commit files the question here, and the viewer.
@@ -246,6 +249,7 @@ private:
     void Wire();
     void WireQuizWindow(TForm3& window);
     void WireEditor(TForm2& editor);
+    void WirePrintWindow(TForm9& window);
 
     void FormCreate();
     // Keeps the search bar at its distances from the right edge for a new width.
@@ -254,6 +258,8 @@ private:
     void N25Click();
     void N27Click();
     void N48Click();
+    void N15Click();
+    void N45Click();
 
     int TreeWidth() const;
     // Within the tree's limits; status panel 0 follows at the tree's width plus 2.

@@ -4,6 +4,7 @@
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
+#include "gui/widgets/imagelists.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -150,6 +152,13 @@ TEST_F(CatalogueWindow, MenuItemsHaveTheirCaptionsImagesAndStartStates)
     }
     EXPECT_EQ(f.N42->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_EQ(f.N1->title(), QStringLiteral("Файл"));
+    // "Файл" shows its picture, 14, beside its title on the bar.
+    const QMenuBar& bar = *program->Form1->menuBar();
+    EXPECT_EQ(f.N1->icon().pixmap(24).toImage(),
+        ImageList1().Icon(MenuImage::CheckAll).pixmap(24).toImage());
+    EXPECT_GE(bar.actionGeometry(f.N1->menuAction()).width(),
+        bar.fontMetrics().horizontalAdvance(f.N1->title())
+            + bar.style()->pixelMetric(QStyle::PM_SmallIconSize));
     EXPECT_EQ(f.N4->title(), QStringLiteral("Вопрос"));
     EXPECT_EQ(f.N13->title(), QStringLiteral("Опрос"));
     EXPECT_EQ(f.N43->title(), QStringLiteral("Помощь"));

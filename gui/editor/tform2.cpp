@@ -182,7 +182,7 @@ void TForm2::FormShow()
 {
     QueEd->setFocus(Qt::ActiveWindowFocusReason);
     if (!centred_ && windows.Form1) {
-        CentreWindow(*this, windows.Form1->frameGeometry(), windows.Form1);
+        CentreOver(*this, *windows.Form1);
         centred_ = true;
     }
 }

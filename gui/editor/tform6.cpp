@@ -9,9 +9,7 @@
 #include "gui/widgets/look.h"
 #include "gui/windows.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -127,8 +125,8 @@ void TForm6::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            CentreWindow(*this, screen->geometry(), windows.Form1);
+        if (windows.Form1)
+            CentreOnScreen(*this, *windows.Form1);
     }
     QWidget::showEvent(event);
 }

@@ -161,7 +161,7 @@ void TForm8::FormShow()
         ? static_cast<const QWidget*>(windows.Form6)
         : windows.Form2;
     if (caller)
-        CentreWindow(*this, caller->frameGeometry(), caller);
+        CentreOver(*this, *caller);
     Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }
 

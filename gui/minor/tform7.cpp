@@ -38,9 +38,7 @@ TForm7::TForm7(Windows& owner)
 
 void TForm7::Show()
 {
-    const QWidget& catalogue = *windows.Form1;
-    move(catalogue.x() + catalogue.width() / 2 - width() / 2,
-        catalogue.y() + catalogue.height() / 2 - height() / 2);
+    CentreOver(*this, *windows.Form1);
     show();
     raise();
 }

@@ -1,16 +1,20 @@
 #include "gui/settings/tform4.h"
 
+#include "core/editing/blanks.h"
 #include "core/quiz/watch.h"
 #include "core/settings/designsettings.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
+#include "gui/catalogue/tform1.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
 #include "gui/widgets/timepicker.h"
+#include "gui/windows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +23,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace memoral {
 
@@ -40,6 +46,30 @@ TDateTimePicker* NewPicker(QWidget* parent, const char* name, double time)
     picker->SetDateTime(time);
     picker->resize(PickerWidth, PickerHeight);
     return picker;
+}
+
+constexpr int SecondsPerDay = 86400;
+
+int Seconds(const TDateTimePicker& picker)
+{
+    return TimeOfDaySeconds(picker.DateTime());
+}
+
+// A new time of day on the picker's own date, as setting the picker's time does; a time
+// pushed past midnight or below zero goes round the clock.
+void SetSeconds(TDateTimePicker& picker, int seconds)
+{
+    seconds = ((seconds % SecondsPerDay) + SecondsPerDay) % SecondsPerDay;
+    const double value = picker.DateTime();
+    const double day = std::isfinite(value) ? std::trunc(value) : 0.0;
+    const double fraction = static_cast<double>(seconds) / SecondsPerDay;
+    picker.SetDateTime(value < 0 ? day - fraction : day + fraction);
+}
+
+void AtLeast(TDateTimePicker& picker, int seconds)
+{
+    if (Seconds(picker) < seconds)
+        SetSeconds(picker, seconds);
 }
 
 // Where a radio button's caption text begins, in its parent's coordinates.
@@ -144,18 +174,156 @@ void TForm4::Button1Click()
         QStringLiteral("Information"), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-SettingsFile TForm4::CaptureSettings()
+SettingsFile TForm4::CaptureSettings() const
+{
+    SettingsFile file;
+    file.Record = LiveSettings();
+    file.WatchList = WatchList();
+    return file;
+}
+
+void TForm4::TakeSnapshot()
 {
     // The reserved bytes of the record stay as they are.
     Record = LiveSettings();
-    SettingsFile file;
-    file.Record = Record;
-    file.WatchList = WatchList();
-    QStringList lines;
+    WatchListSnapshot.clear();
     for (int i = 0; i < ListBox1->count(); ++i)
-        lines.append(ListBox1->item(i)->text());
-    WatchListSnapshot = lines.join(QStringLiteral("\r\n"));
-    return file;
+        WatchListSnapshot.append(ListBox1->item(i)->text());
+}
+
+void TForm4::FormShow()
+{
+    TakeSnapshot();
+    BitBtn3->setEnabled(false);
+    CentreOver(*this, *windows.Form1);
+}
+
+void TForm4::FormClose()
+{
+    if (!BitBtn3->isEnabled())
+        return;
+    ApplyRecord(Record);
+    ListBox1->clear();
+    ListBox1->addItems(WatchListSnapshot);
+    WatchListSnapshot.clear();
+}
+
+void TForm4::showEvent(QShowEvent* event)
+{
+    // A window the window manager maps again (after it was minimised with the catalogue
+    // window, say) is not shown anew: the snapshot of the showing stays.
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TForm4::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TForm4::keyPressEvent(QKeyEvent* event)
+{
+    // No button is the dialog's default: Enter clicks only the button that has the focus,
+    // and elsewhere does nothing. Escape closes the dialog as its close button does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+            button && button->isEnabled() && isAncestorOf(button))
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TForm4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Button2->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TForm4::StartSave()
+{
+    return Guarded([this] {
+        TakeSnapshot();
+        if (save_)
+            save_();
+    });
+}
+
+void TForm4::BitBtn1Click()
+{
+    if (!StartSave())
+        return;
+    BitBtn3->setEnabled(false);
+    accept();
+}
+
+void TForm4::BitBtn2Click()
+{
+    reject();
+}
+
+void TForm4::BitBtn3Click()
+{
+    if (StartSave())
+        BitBtn3->setEnabled(false);
+}
+
+int TForm4::ChosenEntry() const
+{
+    const QList<QListWidgetItem*> chosen = ListBox1->selectedItems();
+    return chosen.isEmpty() ? -1 : ListBox1->row(chosen.constFirst());
+}
+
+void TForm4::RemoveEntry(int row)
+{
+    delete ListBox1->takeItem(row);
+    // The list keeps no choice after a deletion; a view would choose the next entry, and a
+    // second "Удалить" would delete it too.
+    ListBox1->setCurrentRow(-1);
+}
+
+void TForm4::Button2Click()
+{
+    // Blank: nothing at all, the field keeps its blanks.
+    const std::optional<std::string> field = ProgramTestField(ToCp1251(Edit1->text()));
+    if (!field)
+        return;
+    const QString name = FromCp1251(TrimBlanks(*field));
+    if (ListBox1->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) {
+        ListBox1->addItem(name);
+        BitBtn3->setEnabled(true);
+    }
+    Edit1->clear();
+}
+
+void TForm4::Button3Click()
+{
+    const int row = ChosenEntry();
+    if (row < 0)
+        return;
+    Edit1->setText(ListBox1->item(row)->text());
+    RemoveEntry(row);
+    // The entry is out of the list until it is added back: as an unsaved change, a close
+    // without saving brings it back instead of losing it.
+    BitBtn3->setEnabled(true);
+}
+
+void TForm4::Button4Click()
+{
+    const int row = ChosenEntry();
+    if (row < 0)
+        return;
+    RemoveEntry(row);
+    BitBtn3->setEnabled(true);
 }
 
 void TForm4::BuildGeneralPage()
@@ -269,16 +437,22 @@ void TForm4::BuildButtons()
         new QPushButton(ButtonGlyph(Glyph::Cancel), QStringLiteral("Отмена"), this), "BitBtn2");
     BitBtn3 = Named(
         new QPushButton(ButtonGlyph(Glyph::Apply), QStringLiteral("Применить"), this), "BitBtn3");
-    // Wider than the page buttons: a glyph stands before each caption.
-    constexpr int width = ButtonWidth + 7;
+    // Wider than the page buttons: a glyph stands before each caption, and the longest
+    // caption with its glyph must fit whatever the font.
+    int width = ButtonWidth + 7;
+    for (const QPushButton* button : { BitBtn1, BitBtn2, BitBtn3 })
+        width = std::max(width, button->sizeHint().width());
     constexpr int gap = 6;
     int left = 327 - 3 * width - 2 * gap - 8;
     for (QPushButton* button : { BitBtn1, BitBtn2, BitBtn3 }) {
         button->setGeometry(left, 296, width, ButtonHeight);
-        button->setAutoDefault(false);
         left += width + gap;
     }
     BitBtn3->setEnabled(false);
+    // A dialog makes its first auto-default button the default one, which Enter anywhere
+    // would click; this dialog has none (see keyPressEvent).
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
 }
 
 void TForm4::ConnectRules()
@@ -295,7 +469,23 @@ void TForm4::ConnectRules()
     whenChecked(RadioButton4, &TForm4::RadioButton4Click);
     for (QCheckBox* box : { CheckBox1, CheckBox2, CheckBox3, CheckBox4 })
         connect(box, &QCheckBox::toggled, this, [this] { CheckBoxClick(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    const auto on = [this](auto* sender, auto signal, void (TForm4::*handler)()) {
+        connect(sender, signal, this, [this, handler] { (this->*handler)(); });
+    };
+    // The pickers' guards run on the user's changes only.
+    on(DateTimePicker1, &TDateTimePicker::UserChanged, &TForm4::DateTimePicker1Change);
+    on(DateTimePicker2, &TDateTimePicker::UserChanged, &TForm4::DateTimePicker2Change);
+    on(DateTimePicker3, &TDateTimePicker::UserChanged, &TForm4::DateTimePicker3Change);
+    on(DateTimePicker4, &TDateTimePicker::UserChanged, &TForm4::DateTimePicker4Change);
+    on(Button1, &QPushButton::clicked, &TForm4::Button1Click);
+    on(Button2, &QPushButton::clicked, &TForm4::Button2Click);
+    on(Button3, &QPushButton::clicked, &TForm4::Button3Click);
+    on(Button4, &QPushButton::clicked, &TForm4::Button4Click);
+    on(BitBtn1, &QPushButton::clicked, &TForm4::BitBtn1Click);
+    on(BitBtn2, &QPushButton::clicked, &TForm4::BitBtn2Click);
+    on(BitBtn3, &QPushButton::clicked, &TForm4::BitBtn3Click);
+    // Enter in the program field adds the program.
+    Edit1->installEventFilter(this);
 }
 
 void TForm4::RadioButton1Click()
@@ -329,6 +519,35 @@ void TForm4::RadioButton4Click()
 
 void TForm4::CheckBoxClick()
 {
+    BitBtn3->setEnabled(true);
+}
+
+// The guards keep the fixed period and the minimum at a second or more, the maximum later
+// than the minimum, and the check of watched programs at a minute or more.
+void TForm4::DateTimePicker1Change()
+{
+    AtLeast(*DateTimePicker1, 1);
+    BitBtn3->setEnabled(true);
+}
+
+void TForm4::DateTimePicker2Change()
+{
+    AtLeast(*DateTimePicker2, 1);
+    if (Seconds(*DateTimePicker3) <= Seconds(*DateTimePicker2))
+        SetSeconds(*DateTimePicker2, Seconds(*DateTimePicker3) - 1);
+    BitBtn3->setEnabled(true);
+}
+
+void TForm4::DateTimePicker3Change()
+{
+    if (Seconds(*DateTimePicker3) <= Seconds(*DateTimePicker2))
+        SetSeconds(*DateTimePicker3, Seconds(*DateTimePicker2) + 1);
+    BitBtn3->setEnabled(true);
+}
+
+void TForm4::DateTimePicker4Change()
+{
+    AtLeast(*DateTimePicker4, 60);
     BitBtn3->setEnabled(true);
 }
 

@@ -3,7 +3,8 @@
 #include "core/settings/settingsfile.h"
 
 #include <QDialog>
-#include <QString>
+#include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ namespace memoral {
 struct Windows;
 class TDateTimePicker;
 
-// The settings dialog. Its controls are the live settings.
+// The settings dialog. Its controls are the live settings: a change takes effect at once,
+// "ОК" and "Применить" make it permanent, and every other way of closing the dialog puts
+// back what the undo snapshot holds while there are unsaved changes.
 class TForm4 final : public QDialog
 {
     Q_OBJECT
@@ -72,17 +75,21 @@ public:
     QPushButton* BitBtn3 = nullptr; // "Применить": enabled while there are unsaved changes
 
     // The image of "settings.ini" and the undo snapshot; all zero until the first save or
-    // showing.
+    // showing. Renewed only by a showing and by "ОК" and "Применить".
     Settings Record;
-    // The WatchList as one text, entries separated by CR LF.
-    QString WatchListSnapshot;
+    // The WatchList's undo copy, entry by entry: one text of lines would split an entry
+    // that holds a line break and lose an empty one.
+    QStringList WatchListSnapshot;
+
+    // What "ОК" and "Применить" start: the background save of "settings.ini" and
+    // "questions.saq" with the values of the press (composed by the program).
+    void AttachSave(std::function<void()> save) { save_ = std::move(save); }
 
     // Puts what "settings.ini" held into the controls and the record.
     void ApplySettingsFile(const SettingsFile& file);
     // The values "settings.ini" keeps of this dialog: its controls and the program list
-    // (the window sizes are the catalogue window's). Renews the record and the undo copy
-    // of the program list, as every save does.
-    SettingsFile CaptureSettings();
+    // (the window sizes are the catalogue window's). Renews nothing.
+    SettingsFile CaptureSettings() const;
     // The settings as the controls stand now, applied or not: what the quiz reads.
     Settings LiveSettings() const;
     // The program list as it stands, in Windows-1251.
@@ -98,14 +105,48 @@ public:
     void RadioButton3Click();
     void RadioButton4Click();
     void CheckBoxClick();
+    // The pickers' guards, after the user changed a time.
+    void DateTimePicker1Change();
+    void DateTimePicker2Change();
+    void DateTimePicker3Change();
+    void DateTimePicker4Change();
+
+    // The program list: "Добавить", "Изменить", "Удалить".
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    // "ОК", "Отмена", "Применить".
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn3Click();
+
+    // The undo snapshot taken, Apply off, the dialog over the catalogue window.
+    void FormShow();
+    // With unsaved changes, the controls and the list back as the snapshot holds them.
+    void FormClose();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Every way of closing ends here: the buttons, the close button, Escape.
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyRecord(const Settings& record);
+    void TakeSnapshot();
+    // Starts the save with the values of this moment; false when it could not start.
+    bool StartSave();
+    // The row of the entry chosen in the list, or -1.
+    int ChosenEntry() const;
+    void RemoveEntry(int row);
     void BuildGeneralPage();
     void BuildModePage();
     void BuildConditionsPage();
     void BuildButtons();
     void ConnectRules();
+
+    std::function<void()> save_;
 };
 
 } // namespace memoral

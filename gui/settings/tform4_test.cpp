@@ -1,7 +1,17 @@
+#include "core/bank/questionfile.h"
+#include "core/bank/snapshotsave.h"
+#include "core/settings/designsettings.h"
 #include "core/settings/timeofday.h"
+#include "core/system/cp1251.h"
+#include "gui/catalogue/quizcontrol.h"
+#include "gui/catalogue/tform1.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/timepicker.h"
+#include "tests/support/catalogues.h"
+#include "tests/support/form1inside.h"
+#include "tests/support/gestures.h"
 #include "tests/support/programfixture.h"
+#include "tests/support/settingsdialog.h"
 #include "tests/support/typing.h"
 
 #include <QCheckBox>
@@ -12,10 +22,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
 #include <functional>
+#include <ostream>
 
 namespace memoral::test {
 namespace {
@@ -81,6 +96,18 @@ TEST_F(SettingsDialog, HasItsCaptionSizePagesAndControlTexts)
     for (const TDateTimePicker* picker :
         { form.DateTimePicker1, form.DateTimePicker2, form.DateTimePicker3, form.DateTimePicker4 })
         EXPECT_EQ(picker->displayFormat(), QStringLiteral("H:mm:ss"));
+    // The three buttons below the pages, side by side, each wide enough for its glyph and
+    // caption.
+    const QRect below(
+        0, form.PageControl1->height(), form.width(), form.height() - form.PageControl1->height());
+    int right = 0;
+    for (const QPushButton* button : { form.BitBtn1, form.BitBtn2, form.BitBtn3 }) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_TRUE(below.contains(button->geometry()));
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_GT(button->x(), right);
+        right = button->geometry().right();
+    }
     // The pickers of the random period stand over the blanks and after "до", inside the frame.
     EXPECT_LT(form.DateTimePicker2->geometry().right(), form.DateTimePicker3->x());
     EXPECT_LE(form.DateTimePicker3->geometry().right(), form.GroupBox2->width());
@@ -332,6 +359,599 @@ TEST_P(TimePickerEdit, TheUsersTimeReplacesOnlyTheTimeOfDay)
 
 INSTANTIATE_TEST_SUITE_P(Values, TimePickerEdit, ::testing::ValuesIn(EditCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The dialog as the user works it: opened through "Опрос" › "Настройки" in its real modal
+// loop, its controls worked with the mouse and the keyboard.
+class OpenDialog : public ProgramFixture
+{
+protected:
+    void TearDown() override
+    {
+        // A save a failed test still holds is let go before it is waited for.
+        release.release();
+        TThrSave::WaitForAll();
+        TThrSave::SetBeforeWriting(nullptr);
+        ProgramFixture::TearDown();
+    }
+
+    // Starts on a settings file unlike the design values, two programs in the list.
+    void StartOnStoredSettings(const Sections& catalogue = { Section("Все", 0) })
+    {
+        SettingsFile file = DesignSettingsFile();
+        Settings& stored = *file.Record;
+        stored.InOrder = false;
+        stored.NoRepeats = true;
+        stored.TrayOnStart = false;
+        stored.RepeatUntilRight = true;
+        stored.Reserved[0] = 7;
+        stored.Reserved[1] = 9;
+        stored.Period = TimeValue(0, 7, 0);
+        stored.PeriodMin = TimeValue(0, 2, 0);
+        stored.PeriodMax = TimeValue(0, 9, 0);
+        stored.CheckEvery = TimeValue(0, 4, 0);
+        file.WatchList = { "notepad.exe", "calc.exe" };
+        WriteFile(QStringLiteral("settings.ini"), EncodeSettingsFile(file));
+        StartOn(catalogue);
+    }
+
+    // Opens the dialog and runs `inside` while it is up; fails the test when it cannot.
+    void WhileOpen(const std::function<void(TForm4&)>& inside)
+    {
+        ASSERT_TRUE(WhileSettingsOpen(*program, dialogs, inside));
+    }
+
+    TForm4& Dialog() const { return *program->Form4; }
+
+    // What a test holds a save with: the first save waits for a release.
+    QSemaphore release;
+    std::atomic<int> writes { 0 };
+};
+
+// What the user can see of the settings: every value, the list, and what is enabled.
+struct DialogImage
+{
+    Settings live;
+    QStringList list;
+    bool picker1 = false;
+    bool picker2 = false;
+    bool picker3 = false;
+    bool noRepeats = false;
+
+    friend bool operator==(const DialogImage&, const DialogImage&) = default;
+};
+
+void PrintTo(const DialogImage& image, std::ostream* out)
+{
+    const Settings& s = image.live;
+    *out << "{ fixed " << s.FixedPeriod << ", in order " << s.InOrder << ", no repeats "
+         << s.NoRepeats << ", tray " << s.TrayOnStart << ", repeat " << s.RepeatUntilRight
+         << ", low first " << s.LowScoreFirst << ", reserved " << int { s.Reserved[0] } << " "
+         << int { s.Reserved[1] } << ", times " << TimeOfDaySeconds(s.Period) << " "
+         << TimeOfDaySeconds(s.PeriodMin) << " " << TimeOfDaySeconds(s.PeriodMax) << " "
+         << TimeOfDaySeconds(s.CheckEvery) << ", list [" << image.list.join(", ").toStdString()
+         << "], enabled " << image.picker1 << image.picker2 << image.picker3 << image.noRepeats
+         << " }";
+}
+
+DialogImage ImageOf(const TForm4& dialog)
+{
+    DialogImage image;
+    image.live = dialog.LiveSettings();
+    for (int row = 0; row < dialog.ListBox1->count(); ++row)
+        image.list.append(dialog.ListBox1->item(row)->text());
+    image.picker1 = dialog.DateTimePicker1->isEnabled();
+    image.picker2 = dialog.DateTimePicker2->isEnabled();
+    image.picker3 = dialog.DateTimePicker3->isEnabled();
+    image.noRepeats = dialog.CheckBox2->isEnabled();
+    return image;
+}
+
+bool Applied(const TForm4& dialog)
+{
+    return dialog.BitBtn3->isEnabled();
+}
+
+// Adds a program as the user does: typed into the field, then "Добавить".
+void AddProgram(TForm4& dialog, const QString& name)
+{
+    ASSERT_TRUE(ChoosePage(dialog, 2));
+    TypeText(dialog.Edit1, name);
+    ASSERT_TRUE(PressButton(*dialog.Button2));
+}
+
+// One change of nearly every control, on the stored settings.
+void ChangeMany(TForm4& dialog)
+{
+    ASSERT_TRUE(ChoosePage(dialog, 0));
+    ASSERT_TRUE(ClickMark(*dialog.RadioButton2));
+    ASSERT_TRUE(ClickMark(*dialog.RadioButton3));
+    ASSERT_TRUE(ClickMark(*dialog.CheckBox1));
+    ASSERT_TRUE(StepPicker(*dialog.DateTimePicker2, QDateTimeEdit::MinuteSection, Qt::Key_Up));
+    ASSERT_TRUE(ChoosePage(dialog, 1));
+    ASSERT_TRUE(ClickMark(*dialog.CheckBox3));
+    ASSERT_TRUE(ChoosePage(dialog, 2));
+    ASSERT_TRUE(ClickEntry(*dialog.ListBox1, 0));
+    ASSERT_TRUE(PressButton(*dialog.Button4));
+    AddProgram(dialog, QStringLiteral("mspaint"));
+    ASSERT_TRUE(StepPicker(*dialog.DateTimePicker4, QDateTimeEdit::MinuteSection, Qt::Key_Up));
+}
+
+// Another change, of other controls.
+void ChangeOthers(TForm4& dialog)
+{
+    ASSERT_TRUE(ChoosePage(dialog, 0));
+    ASSERT_TRUE(ClickMark(*dialog.RadioButton1));
+    ASSERT_TRUE(StepPicker(*dialog.DateTimePicker1, QDateTimeEdit::MinuteSection, Qt::Key_Down));
+    ASSERT_TRUE(ChoosePage(dialog, 1));
+    ASSERT_TRUE(ClickMark(*dialog.CheckBox4));
+    AddProgram(dialog, QStringLiteral("gimp"));
+}
+
+enum class UndoStep
+{
+    ChangeMany,
+    ChangeOthers,
+    Apply, // "Применить"
+    TakeOutAnEntry, // "Изменить" on the second entry
+    ProgramSetsAPicker, // a change no rule hears, so nothing is unsaved
+    ExitCapture, // the exit's capture of the settings while the dialog is up
+    // The ways of closing; the last step of a case.
+    Ok,
+    Cancel,
+    CloseButton,
+    Escape,
+};
+
+// Which state the dialog must show after it closed.
+enum class Outcome
+{
+    AtShowing,
+    AtLastSave,
+    AsLeft, // as the user left it
+};
+
+struct UndoCase
+{
+    const char* name;
+    std::vector<UndoStep> steps;
+    Outcome outcome;
+};
+
+class SettingsUndo : public OpenDialog, public ::testing::WithParamInterface<UndoCase>
+{
+protected:
+    void Make(UndoStep step, TForm4& dialog)
+    {
+        switch (step) {
+        case UndoStep::ChangeMany:
+            ChangeMany(dialog);
+            return;
+        case UndoStep::ChangeOthers:
+            ChangeOthers(dialog);
+            return;
+        case UndoStep::Apply:
+            ASSERT_TRUE(PressButton(*dialog.BitBtn3));
+            EXPECT_FALSE(Applied(dialog));
+            lastSave = ImageOf(dialog);
+            return;
+        case UndoStep::TakeOutAnEntry:
+            ASSERT_TRUE(ChoosePage(dialog, 2));
+            ASSERT_TRUE(ClickEntry(*dialog.ListBox1, 1));
+            ASSERT_TRUE(PressButton(*dialog.Button3));
+            EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("calc.exe"));
+            return;
+        case UndoStep::ProgramSetsAPicker:
+            dialog.DateTimePicker1->SetDateTime(TimeValue(0, 11, 0));
+            return;
+        case UndoStep::ExitCapture:
+            program->SaveSettings();
+            return;
+        case UndoStep::Ok:
+            ASSERT_TRUE(PressButton(*dialog.BitBtn1));
+            return;
+        case UndoStep::Cancel:
+            ASSERT_TRUE(PressButton(*dialog.BitBtn2));
+            return;
+        case UndoStep::CloseButton:
+            CloseByWindowManager(&dialog);
+            return;
+        case UndoStep::Escape:
+            PressKey(dialog.PageControl1->tabBar(), Qt::Key_Escape);
+            return;
+        }
+    }
+
+    std::optional<DialogImage> lastSave;
+};
+
+TEST_P(SettingsUndo, EveryWayOfClosingLeavesTheSettingsThatWereSaved)
+{
+    StartOnStoredSettings();
+    const UndoCase& undo = GetParam();
+    DialogImage atShowing;
+    DialogImage asLeft;
+    bool closed = false;
+    WhileOpen([&](TForm4& dialog) {
+        atShowing = ImageOf(dialog);
+        for (std::size_t i = 0; i < undo.steps.size(); ++i) {
+            if (i + 1 == undo.steps.size())
+                asLeft = ImageOf(dialog);
+            Make(undo.steps[i], dialog);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        closed = !dialog.isVisible();
+    });
+    EXPECT_TRUE(closed) << "the last step did not close the dialog";
+    DialogImage expected = atShowing;
+    if (undo.outcome == Outcome::AsLeft)
+        expected = asLeft;
+    else if (undo.outcome == Outcome::AtLastSave) {
+        ASSERT_TRUE(lastSave);
+        expected = *lastSave;
+    }
+    EXPECT_EQ(ImageOf(Dialog()), expected);
+    // The reserved bytes read from the file are kept throughout.
+    EXPECT_EQ(Dialog().LiveSettings().Reserved[0], 7);
+    EXPECT_EQ(Dialog().LiveSettings().Reserved[1], 9);
+}
+
+using S = UndoStep;
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsUndo,
+    ::testing::Values(
+        UndoCase { "ChangeThenCancel", { S::ChangeMany, S::Cancel }, Outcome::AtShowing },
+        UndoCase { "ChangeThenCloseButton", { S::ChangeMany, S::CloseButton }, Outcome::AtShowing },
+        UndoCase { "ChangeThenEscape", { S::ChangeMany, S::Escape }, Outcome::AtShowing },
+        UndoCase { "ChangeThenOk", { S::ChangeMany, S::Ok }, Outcome::AsLeft },
+        UndoCase { "ChangeApplyChangeCancel",
+            { S::ChangeMany, S::Apply, S::ChangeOthers, S::Cancel }, Outcome::AtLastSave },
+        UndoCase { "ChangeApplyChangeCloseButton",
+            { S::ChangeMany, S::Apply, S::ChangeOthers, S::CloseButton }, Outcome::AtLastSave },
+        UndoCase { "ApplyThenCancel", { S::ChangeMany, S::Apply, S::Cancel }, Outcome::AtLastSave },
+        // "Изменить" is an unsaved change: the entry comes back instead of being lost.
+        UndoCase {
+            "TakeOutAnEntryThenCancel", { S::TakeOutAnEntry, S::Cancel }, Outcome::AtShowing },
+        // Nothing unsaved: closing keeps the controls as they are.
+        UndoCase {
+            "NothingUnsavedThenCancel", { S::ProgramSetsAPicker, S::Cancel }, Outcome::AsLeft },
+        // The exit's capture takes no snapshot; the one of the showing stays.
+        UndoCase { "ExitCaptureThenCancel", { S::ChangeMany, S::ExitCapture, S::Cancel },
+            Outcome::AtShowing }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenDialog, TheSnapshotIsTakenAnewAtEachShowing)
+{
+    StartOnStoredSettings();
+    const QStringList stored { QStringLiteral("notepad.exe"), QStringLiteral("calc.exe") };
+    // Twice in a row, each time with a change of the list and "Отмена".
+    for (const QString& name : { QStringLiteral("one"), QStringLiteral("two") }) {
+        WhileOpen([&](TForm4& dialog) {
+            AddProgram(dialog, name);
+            ASSERT_TRUE(ClickEntry(*dialog.ListBox1, 0));
+            ASSERT_TRUE(PressButton(*dialog.Button4));
+            EXPECT_EQ(dialog.ListBox1->count(), 2);
+            EXPECT_TRUE(Applied(dialog));
+            ASSERT_TRUE(PressButton(*dialog.BitBtn2));
+        });
+        EXPECT_EQ(ImageOf(Dialog()).list, stored) << name.toStdString();
+    }
+    // Saved with "ОК", then changed and cancelled: back to what "ОК" saved.
+    DialogImage saved;
+    WhileOpen([&](TForm4& dialog) {
+        ChangeMany(dialog);
+        saved = ImageOf(dialog);
+        ASSERT_TRUE(PressButton(*dialog.BitBtn1));
+    });
+    WhileOpen([&](TForm4& dialog) {
+        EXPECT_FALSE(Applied(dialog));
+        ChangeOthers(dialog);
+        ASSERT_TRUE(PressButton(*dialog.BitBtn2));
+    });
+    EXPECT_EQ(ImageOf(Dialog()), saved);
+}
+
+TEST_F(OpenDialog, ShowingTakesTheSnapshotSwitchesApplyOffAndCentresOverTheCatalogueWindow)
+{
+    StartOnStoredSettings();
+    TForm1& window = *program->Form1;
+    window.move(100, 100);
+    window.resize(761, 497);
+    // The start-up loader's rules left Apply on.
+    ASSERT_TRUE(Applied(Dialog()));
+    WhileOpen([&](TForm4& dialog) {
+        EXPECT_FALSE(Applied(dialog));
+        EXPECT_EQ(dialog.Record, dialog.LiveSettings());
+        EXPECT_EQ(dialog.WatchListSnapshot,
+            (QStringList { QStringLiteral("notepad.exe"), QStringLiteral("calc.exe") }));
+        const QPoint centre = window.frameGeometry().center();
+        const QPoint own = dialog.frameGeometry().center();
+        EXPECT_LE(std::abs(own.x() - centre.x()), 1);
+        EXPECT_LE(std::abs(own.y() - centre.y()), 1);
+        ASSERT_TRUE(PressButton(*dialog.BitBtn2));
+    });
+    EXPECT_EQ(dialogs.modalWindows, QStringList { "TForm4" });
+}
+
+// The keys of the dialog: no button is the default one, so Enter acts only on the button
+// that has the focus; Escape closes the dialog as "Отмена" does.
+TEST_F(OpenDialog, EnterClicksOnlyTheFocusedButton)
+{
+    StartOnStoredSettings();
+    WhileOpen([&](TForm4& dialog) {
+        ASSERT_TRUE(ChoosePage(dialog, 0));
+        ASSERT_TRUE(ClickMark(*dialog.CheckBox1));
+        const DialogImage changed = ImageOf(dialog);
+        for (QWidget* focus : std::initializer_list<QWidget*> {
+                 dialog.RadioButton1, dialog.DateTimePicker1, dialog.CheckBox1 }) {
+            PressKey(focus, Qt::Key_Return);
+            EXPECT_TRUE(dialog.isVisible()) << focus->objectName().toStdString();
+        }
+        // On the page of "Тест", with a name in the field (a default "Тест" would ask).
+        ASSERT_TRUE(ChoosePage(dialog, 2));
+        TypeText(dialog.Edit1, QStringLiteral("calc"));
+        for (QWidget* focus :
+            std::initializer_list<QWidget*> { dialog.ListBox1, dialog.DateTimePicker4 }) {
+            PressKey(focus, Qt::Key_Enter);
+            EXPECT_TRUE(dialog.isVisible()) << focus->objectName().toStdString();
+        }
+        EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("calc"));
+        EXPECT_EQ(ImageOf(dialog), changed);
+        EXPECT_TRUE(Applied(dialog));
+        // On "Отмена" with the focus, Enter clicks it.
+        PressKey(dialog.BitBtn2, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_TRUE(Dialog().CheckBox1->isChecked() == false);
+}
+
+struct ListCase
+{
+    const char* name;
+    QStringList before;
+    QString typed;
+    int chosen; // the entry clicked first; -1: none
+    enum Action
+    {
+        Add,
+        Enter,
+        Change,
+        Delete,
+        DeleteTwice,
+    } action;
+    QStringList after;
+    QString field;
+    bool apply;
+};
+
+class ProgramListEditing : public OpenDialog, public ::testing::WithParamInterface<ListCase>
+{
+};
+
+TEST_P(ProgramListEditing, EditsTheListAsTheButtonsSay)
+{
+    const ListCase& edit = GetParam();
+    SettingsFile file = DesignSettingsFile();
+    for (const QString& name : edit.before)
+        file.WatchList.push_back(ToCp1251(name));
+    WriteFile(QStringLiteral("settings.ini"), EncodeSettingsFile(file));
+    Start();
+    WhileOpen([&](TForm4& dialog) {
+        ASSERT_TRUE(ChoosePage(dialog, 2));
+        if (edit.chosen >= 0) {
+            ASSERT_TRUE(ClickEntry(*dialog.ListBox1, edit.chosen));
+        }
+        if (!edit.typed.isEmpty())
+            TypeText(dialog.Edit1, edit.typed);
+        switch (edit.action) {
+        case ListCase::Add:
+            ASSERT_TRUE(PressButton(*dialog.Button2));
+            break;
+        case ListCase::Enter:
+            PressKey(dialog.Edit1, Qt::Key_Return);
+            break;
+        case ListCase::Change:
+            ASSERT_TRUE(PressButton(*dialog.Button3));
+            break;
+        case ListCase::Delete:
+            ASSERT_TRUE(PressButton(*dialog.Button4));
+            break;
+        case ListCase::DeleteTwice:
+            ASSERT_TRUE(PressButton(*dialog.Button4));
+            ASSERT_TRUE(PressButton(*dialog.Button4));
+            break;
+        }
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(ImageOf(dialog).list, edit.after);
+        EXPECT_EQ(dialog.Edit1->text(), edit.field);
+        EXPECT_EQ(Applied(dialog), edit.apply);
+        EXPECT_TRUE(dialog.ListBox1->selectedItems().isEmpty());
+        EXPECT_EQ(dialog.WatchList().size(), static_cast<std::size_t>(edit.after.size()));
+        ASSERT_TRUE(PressButton(*dialog.BitBtn1));
+    });
+}
+
+using L = ListCase;
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramListEditing,
+    ::testing::Values(L { "AddsExe", {}, "notepad", -1, L::Add, { "notepad.exe" }, "", true },
+        L { "AddedTwiceAddsNothing", { "notepad.exe" }, "notepad.exe", -1, L::Add,
+            { "notepad.exe" }, "", false },
+        L { "ExeInTheMiddle", {}, "my.exe.bak", -1, L::Add, { "my.exe.bak" }, "", true },
+        L { "ExeTestCountsTheCase", {}, "NOTEPAD.EXE", -1, L::Add, { "NOTEPAD.EXE.exe" }, "",
+            true },
+        L { "BlanksOnlyDoNothing", {}, "   ", -1, L::Add, {}, "   ", false },
+        // ".exe" goes after the untrimmed text, the entry is trimmed afterwards.
+        L { "TrimmedAfterTheSuffix", {}, " notepad ", -1, L::Add, { "notepad .exe" }, "", true },
+        L { "AddsAtTheEnd", { "b.exe" }, "a", -1, L::Add, { "b.exe", "a.exe" }, "", true },
+        L { "EnterInTheFieldAdds", {}, "notepad", -1, L::Enter, { "notepad.exe" }, "", true },
+        L { "ChangeWithNothingChosen", { "a.exe" }, "", -1, L::Change, { "a.exe" }, "", false },
+        L { "ChangeTakesTheEntryIntoTheField", { "a.exe", "b.exe" }, "", 0, L::Change, { "b.exe" },
+            "a.exe", true },
+        L { "DeleteWithNothingChosen", { "a.exe" }, "", -1, L::Delete, { "a.exe" }, "", false },
+        L { "DeleteRemovesTheChosenEntry", { "a.exe", "b.exe", "c.exe" }, "", 1, L::Delete,
+            { "a.exe", "c.exe" }, "", true },
+        // Nothing is chosen after a deletion, so a second press deletes nothing.
+        L { "DeleteTwiceDeletesOne", { "a.exe", "b.exe", "c.exe" }, "", 1, L::DeleteTwice,
+            { "a.exe", "c.exe" }, "", true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct GuardCase
+{
+    const char* name;
+    int period;
+    int minimum;
+    int maximum;
+    int check;
+    TDateTimePicker* TForm4::*picker;
+    QDateTimeEdit::Section section;
+    Qt::Key key;
+    std::array<int, 4> expected; // the four pickers' seconds afterwards
+};
+
+class PickerGuards : public OpenDialog, public ::testing::WithParamInterface<GuardCase>
+{
+};
+
+TEST_P(PickerGuards, KeepTheTimesApart)
+{
+    const GuardCase& guard = GetParam();
+    SettingsFile file = DesignSettingsFile();
+    file.Record->FixedPeriod = guard.picker == &TForm4::DateTimePicker1;
+    file.Record->Period = TimeValue(0, 0, guard.period);
+    file.Record->PeriodMin = TimeValue(0, 0, guard.minimum);
+    file.Record->PeriodMax = TimeValue(0, 0, guard.maximum);
+    file.Record->CheckEvery = TimeValue(0, 0, guard.check);
+    WriteFile(QStringLiteral("settings.ini"), EncodeSettingsFile(file));
+    Start();
+    WhileOpen([&](TForm4& dialog) {
+        ASSERT_TRUE(ChoosePage(dialog, guard.picker == &TForm4::DateTimePicker4 ? 2 : 0));
+        ASSERT_TRUE(StepPicker(*(dialog.*guard.picker), guard.section, guard.key));
+        EXPECT_EQ((std::array { Seconds(*dialog.DateTimePicker1), Seconds(*dialog.DateTimePicker2),
+                      Seconds(*dialog.DateTimePicker3), Seconds(*dialog.DateTimePicker4) }),
+            guard.expected);
+        EXPECT_TRUE(Applied(dialog));
+        ASSERT_TRUE(PressButton(*dialog.BitBtn1));
+    });
+}
+
+using D = TForm4;
+constexpr auto Minutes = QDateTimeEdit::MinuteSection;
+constexpr auto SecondsOf = QDateTimeEdit::SecondSection;
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickerGuards,
+    ::testing::Values(GuardCase { "FixedPeriodNotBelowASecond", 1, 60, 300, 180,
+                          &D::DateTimePicker1, SecondsOf, Qt::Key_Down, { 1, 60, 300, 180 } },
+        GuardCase { "FixedPeriodChanges", 300, 60, 300, 180, &D::DateTimePicker1, Minutes,
+            Qt::Key_Up, { 360, 60, 300, 180 } },
+        GuardCase { "MinimumNotBelowASecond", 300, 1, 300, 180, &D::DateTimePicker2, SecondsOf,
+            Qt::Key_Down, { 300, 1, 300, 180 } },
+        GuardCase { "MinimumUpToTheMaximum", 300, 120, 180, 180, &D::DateTimePicker2, Minutes,
+            Qt::Key_Up, { 300, 179, 180, 180 } },
+        GuardCase { "MinimumPastTheMaximum", 300, 120, 150, 180, &D::DateTimePicker2, Minutes,
+            Qt::Key_Up, { 300, 149, 150, 180 } },
+        GuardCase { "MaximumDownToTheMinimum", 300, 120, 180, 180, &D::DateTimePicker3, Minutes,
+            Qt::Key_Down, { 300, 120, 121, 180 } },
+        GuardCase { "MaximumBelowTheMinimum", 300, 120, 150, 180, &D::DateTimePicker3, Minutes,
+            Qt::Key_Down, { 300, 120, 121, 180 } },
+        GuardCase { "CheckNotBelowAMinute", 300, 60, 300, 90, &D::DateTimePicker4, Minutes,
+            Qt::Key_Down, { 300, 60, 300, 60 } },
+        GuardCase { "CheckChanges", 300, 60, 300, 180, &D::DateTimePicker4, Minutes, Qt::Key_Down,
+            { 300, 60, 300, 120 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OpenDialog, OkAndApplyWriteTheSettingsAndTheSpareCopy)
+{
+    StartOnStoredSettings({ Section("Все", 0, { Question("q", "a") }) });
+    QFile::remove(FilePath(QStringLiteral("settings.ini")));
+    WhileOpen([&](TForm4& dialog) {
+        ASSERT_TRUE(ChoosePage(dialog, 1));
+        ASSERT_TRUE(ClickMark(*dialog.CheckBox4));
+        ASSERT_TRUE(PressButton(*dialog.BitBtn3));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(Applied(dialog));
+        TThrSave::WaitForAll();
+        const std::optional<SettingsFile> written
+            = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(*written->Record, dialog.LiveSettings());
+        EXPECT_TRUE(written->Record->LowScoreFirst);
+        EXPECT_EQ(written->WatchList, dialog.WatchList());
+        ASSERT_TRUE(PressButton(*dialog.BitBtn1));
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    TThrSave::WaitForAll();
+    Sections spare;
+    LoadBankFile(FilePath(QStringLiteral("questions.saq")), spare);
+    EXPECT_EQ(spare, program->Form1->Catalogue().Themes);
+}
+
+TEST_F(OpenDialog, OkWithAnEmptyCatalogueWritesNoSpareCopy)
+{
+    StartOnStoredSettings();
+    QFile::remove(FilePath(QStringLiteral("settings.ini")));
+    WhileOpen([&](TForm4& dialog) { ASSERT_TRUE(PressButton(*dialog.BitBtn1)); });
+    TThrSave::WaitForAll();
+    EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
+    EXPECT_FALSE(FileExists(QStringLiteral("questions.saq")));
+}
+
+// "Применить", a change, then "ОК" while the first save still writes: the second waits for
+// the first, so both files end with what "ОК" saw.
+TEST_F(OpenDialog, TwoSavesWriteInTheOrderPressed)
+{
+    StartOnStoredSettings({ Section("Все", 0, { Question("q", "a") }) });
+    QFile::remove(FilePath(QStringLiteral("settings.ini")));
+    TThrSave::SetBeforeWriting([this] {
+        if (writes++ == 0)
+            release.acquire();
+    });
+    Settings atOk;
+    Sections catalogueAtOk;
+    WhileOpen([&](TForm4& dialog) {
+        ASSERT_TRUE(ChoosePage(dialog, 1));
+        ASSERT_TRUE(ClickMark(*dialog.CheckBox3));
+        ASSERT_TRUE(PressButton(*dialog.BitBtn3));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, EventWaitMs));
+        ASSERT_TRUE(ClickMark(*dialog.CheckBox4));
+        // A score changed between the presses, as a question answered meanwhile changes it.
+        Inside(*program->Form1).Bank.Themes[0].Tests[0].Sco = 5;
+        atOk = dialog.LiveSettings();
+        catalogueAtOk = program->Form1->Catalogue().Themes;
+        ASSERT_TRUE(PressButton(*dialog.BitBtn1));
+    });
+    EXPECT_TRUE(QTest::qWaitFor([] { return TThrSave::Waiting() == 1; }, EventWaitMs))
+        << "the later save did not wait for the earlier one";
+    EXPECT_FALSE(FileExists(QStringLiteral("settings.ini")));
+    release.release();
+    TThrSave::WaitForAll();
+    EXPECT_EQ(writes, 2);
+    const std::optional<SettingsFile> written
+        = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written->Record, atOk);
+    Sections spare;
+    LoadBankFile(FilePath(QStringLiteral("questions.saq")), spare);
+    EXPECT_EQ(spare, catalogueAtOk);
+}
+
+// While the dialog is up with a change not saved, the quiz's tick already uses it.
+TEST_F(OpenDialog, AQuizTickReadsTheControlsAsTheyStand)
+{
+    StartOnStoredSettings({ Section("Все", 0, { Question("q", "a") }) });
+    TForm1Parts& form = Inside(*program->Form1);
+    ASSERT_TRUE(program->Form1->StartQuiz());
+    ASSERT_EQ(form.Timer1->interval(), 7 * 60 * 1000);
+    WhileOpen([&](TForm4& dialog) {
+        ASSERT_TRUE(ChoosePage(dialog, 0));
+        ASSERT_TRUE(StepPicker(*dialog.DateTimePicker1, QDateTimeEdit::MinuteSection, Qt::Key_Up));
+        ASSERT_TRUE(Applied(dialog));
+        form.Timer1->stop();
+        form.quizControl->Timer1Timer();
+        EXPECT_EQ(form.Timer1->interval(), 8 * 60 * 1000);
+        ASSERT_TRUE(PressButton(*dialog.BitBtn2));
+    });
+    EXPECT_EQ(dialogs.modalWindows, (QStringList { "TForm4", "TForm3" }));
+}
 
 } // namespace
 } // namespace memoral::test

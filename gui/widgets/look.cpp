@@ -6,10 +6,14 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
+#include <QScreen>
 #include <QTranslator>
 #include <QValidator>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace memoral {
@@ -68,13 +72,94 @@ void SetUpWindow(QWidget& window, const char* className, const QString& caption,
     }
 }
 
-void CentreWindow(QWidget& window, const QRect& over, const QWidget* framed)
+namespace {
+
+// The frame around a window's inside, as the window system has told it.
+QMargins FrameOf(const QWidget& window)
 {
-    QSize outer = window.frameGeometry().size();
-    if (outer == window.size() && framed)
-        outer += framed->frameGeometry().size() - framed->size();
-    window.move(over.left() + over.width() / 2 - outer.width() / 2,
-        over.top() + over.height() / 2 - outer.height() / 2);
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// Centres a window again once the window system has framed it: until then Qt places the
+// window's inside where its frame was asked to be, so a first showing lands a title bar
+// too low.
+class CentreWhenFramed final : public QObject
+{
+public:
+    CentreWhenFramed(QWidget& window, std::function<void()> centre)
+        : QObject(&window)
+        , window_(window)
+        , centre_(std::move(centre))
+    {
+        setObjectName(QStringLiteral("CentreWhenFramed"));
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == &window_
+            && (type == QEvent::Move || type == QEvent::Paint || type == QEvent::WindowActivate)
+            && window_.isVisible() && Framed(window_)) {
+            window_.removeEventFilter(this);
+            deleteLater();
+            centre_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& window_;
+    std::function<void()> centre_;
+};
+
+// Places the window with its frame at the centre of an area; a window not framed yet is taken
+// to get the frame `like` has, and is centred again by `again` once it is framed.
+void CentreIn(QWidget& window, const QRect& area, const QWidget& like, std::function<void()> again)
+{
+    const bool framed = Framed(window);
+    const QMargins frame = framed ? FrameOf(window) : FrameOf(like);
+    const QSize outer = window.size().grownBy(frame);
+    const QPoint place(area.left() + area.width() / 2 - outer.width() / 2,
+        area.top() + area.height() / 2 - outer.height() / 2);
+    // The inside's place, with the frame around it. (A place given with the frame would make
+    // Qt ask for the inside's place as the frame's each time the window is shown again, so a
+    // window shown again where it was left would creep down by its title bar.)
+    window.move(place);
+    if (!framed
+        && !window.findChild<QObject*>(
+            QStringLiteral("CentreWhenFramed"), Qt::FindDirectChildrenOnly))
+        new CentreWhenFramed(window, std::move(again));
+}
+
+} // namespace
+
+bool Framed(const QWidget& window)
+{
+    return window.frameGeometry().size() != window.size();
+}
+
+void CentreOver(QWidget& window, const QWidget& over)
+{
+    CentreIn(window, over.frameGeometry(), over, [&window, other = QPointer<const QWidget>(&over)] {
+        if (other)
+            CentreOver(window, *other);
+    });
+}
+
+void CentreOnScreen(QWidget& window, const QWidget& like)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    CentreIn(window, screen->geometry(), like, [&window, other = QPointer<const QWidget>(&like)] {
+        if (other)
+            CentreOnScreen(window, *other);
+    });
 }
 
 void LiftLengthLimit(QLineEdit& line)

@@ -29,11 +29,14 @@ namespace memoral {
 // border forbids resizing.
 void SetUpWindow(QWidget& window, const char* className, const QString& caption, QSize client,
     bool fixedSize, QColor background = QColor());
-
-// Moves a window so that its outer rectangle (with its frame) is centred over a rectangle,
-// the halves rounded toward zero. Before the window manager has framed the window, its frame
-// is taken to be the one `framed` has.
-void CentreWindow(QWidget& window, const QRect& over, const QWidget* framed);
+// Places a window at the centre of another, halves in whole pixels, each window with its
+// frame. A window the window system has not framed yet is centred again once it has.
+void CentreOver(QWidget& window, const QWidget& over);
+// The same at the centre of the window's screen; until it is framed, the window is taken to
+// get the frame `like` has.
+void CentreOnScreen(QWidget& window, const QWidget& like);
+// Whether the window system has told the window's frame.
+bool Framed(const QWidget& window);
 
 } // namespace memoral
 
