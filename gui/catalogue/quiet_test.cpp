@@ -8,6 +8,7 @@
 #include "gui/catalogue/tray.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
+#include "gui/widgets/desktopstate.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/menuitem.h"
 #include "tests/support/catalogues.h"
@@ -15,6 +16,7 @@
 #include "tests/support/programfixture.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -292,6 +294,27 @@ TEST_F(Quiet, ASnoozeIsNotStoredSoARestartEndsIt)
     EXPECT_TRUE(again.Running());
     EXPECT_FALSE(again.Snoozed());
     EXPECT_EQ(Inside(*program->Form1).Timer1->interval(), 300000);
+}
+
+} // namespace
+} // namespace memoral::test
+
+namespace memoral::test {
+namespace {
+
+// The offscreen platform has no X server: nothing is full-screen and the idle time is
+// unknown, so a tick waits for neither.
+TEST(DesktopState, WithoutAnXServerNothingIsFullScreenAndTheIdleTimeIsUnknown)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    EXPECT_FALSE(ActiveWindowFullScreen());
+    EXPECT_FALSE(InputIdleMilliseconds().has_value());
+}
+
+TEST(TrayTip, KeepsTheTitleCutTo63CharactersAndPutsTheStateBelow)
+{
+    EXPECT_EQ(Tray::Tip(QString(80, QLatin1Char('x')), QStringLiteral("идет")),
+        QString(63, QLatin1Char('x')) + QStringLiteral("\nОпрос идет"));
 }
 
 } // namespace
