@@ -24,6 +24,7 @@ namespace memoral {
 struct Windows;
 class CatalogueFiles;
 class CatalogueView;
+class EditorCommands;
 class QuestionCommands;
 class QuizControl;
 class RowCommandAvailability;
@@ -33,8 +34,10 @@ class Tray;
 class TreeDragDrop;
 class QuestionListModel;
 class TMenuItem;
+class TForm2;
 class TForm3;
 class TForm4;
+class TForm6;
 class TForm9;
 class TStatusBar;
 class TTreeView;
@@ -134,6 +137,11 @@ struct TForm1Parts
     // The tray icon's menu.
     QMenu* PopupMenu3 = nullptr;
     TMenuItem* N29 = nullptr; // "Старт" / "Стоп", images 7 / 8
+    QMenu* SnoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
+    TMenuItem* SnoozeQuarter = nullptr; // "на 15 минут"
+    TMenuItem* SnoozeHour = nullptr; // "на 1 час"
+    TMenuItem* SnoozeMorning = nullptr; // "до завтра"
+    TMenuItem* SnoozeResume = nullptr; // "Продолжить", shown while a snooze runs
     TMenuItem* N28 = nullptr; // "Восстановить", image 9
     TMenuItem* N31 = nullptr; // "Выход", image 21
     TMenuItem* N32 = nullptr; // separator
@@ -169,6 +177,7 @@ struct TForm1Parts
     std::unique_ptr<Search> search;
     std::unique_ptr<SectionCommands> sectionCommands;
     std::unique_ptr<TreeDragDrop> treeDragDrop;
+    std::unique_ptr<EditorCommands> editorCommands;
 
     // The colour section drags draw with on the tree.
     QColor TreePenColor;
@@ -200,6 +209,12 @@ public:
     void AttachPrintWindow(TForm9* window);
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
+    // The question editor, whose commit files the question here, and the viewer.
+    void AttachEditor(TForm2* editor);
+    void AttachViewer(TForm6* viewer);
+    // Holds the quiz's tick while the returned object lives: a modal window whose typing or
+    // dragging a question must not break into.
+    [[nodiscard]] std::shared_ptr<void> HoldQuizTick();
 
     // The start-up's steps. Reads "questions.qls" into the catalogue and builds the tree;
     // nothing is written. Throws Error when the file cannot be read (it is kept aside).
@@ -240,6 +255,7 @@ private:
     // another, connected in one place.
     void Wire();
     void WireQuizWindow(TForm3& window);
+    void WireEditor(TForm2& editor);
     void WirePrintWindow(TForm9& window);
 
     void FormCreate();
