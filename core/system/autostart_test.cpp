@@ -7,8 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace memoral {
@@ -44,28 +42,6 @@ protected:
     bool hadConfig = false;
 };
 
-// What desktop-file-validate says of the file; nothing when it accepts it.
-::testing::AssertionResult Valid(const QString& path)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-    if (tool.isEmpty())
-        return ::testing::AssertionFailure() << "desktop-file-validate is missing";
-    QProcess run;
-    run.start(tool, { path });
-    if (!run.waitForFinished(60000))
-        return ::testing::AssertionFailure() << "desktop-file-validate did not end";
-    const QByteArray said = run.readAllStandardOutput() + run.readAllStandardError();
-    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0 || !said.isEmpty())
-        return ::testing::AssertionFailure() << said.toStdString();
-    return ::testing::AssertionSuccess();
-}
-
-bool ValidatorMissing()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()
-        && qgetenv("CI") != "true";
-}
-
 struct ExecCase
 {
     const char* name;
@@ -94,9 +70,9 @@ TEST_P(AutostartExec, IsQuotedByTheDesktopEntryRulesAndAccepted)
     const QByteArray written = test::ReadBytes(Entry());
     EXPECT_TRUE(written.contains("\nExec=" + QByteArray(c.exec) + " start\n")) << written.data();
     EXPECT_TRUE(AutostartRuns(program));
-    if (ValidatorMissing())
+    if (test::DesktopFileValidateMissing())
         GTEST_SKIP() << "desktop-file-validate is missing";
-    EXPECT_TRUE(Valid(Entry()));
+    EXPECT_TRUE(test::DesktopEntryValid(Entry()));
 }
 
 const ExecCase ExecCases[] = {

@@ -5,6 +5,7 @@
 #include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
 #include "core/settings/timeofday.h"
+#include "core/system/autostart.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
@@ -14,8 +15,8 @@
 #include "gui/editor/tform2.h"
 #include "gui/minor/tf5.h"
 #include "gui/minor/tform7.h"
-#include "gui/print/tform9.h"
 #include "gui/minor/thrload.h"
+#include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/imagelists.h"
@@ -24,6 +25,7 @@
 #include "gui/widgets/statusbar.h"
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/files.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pointer.h"
@@ -36,6 +38,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,6 +278,8 @@ public:
     using ProgramFixture::FilePath;
     using ProgramFixture::printers;
     using ProgramFixture::program;
+    using ProgramFixture::ReadFile;
+    using ProgramFixture::WriteFile;
 };
 
 // The gestures.
@@ -583,6 +588,32 @@ const EntryPoint Table[] = {
             LoadBankFile(t.FilePath(QStringLiteral("saved.xml")), saved);
             EXPECT_EQ(saved, GestureTable::Catalogue());
         } },
+    { "ImportTable1_Import", "Файл › Импорт из таблицы…", MainMenu(&P::N1, &P::ImportTable1),
+        [](GestureTable& t) {
+            t.Choose(4);
+            t.WriteFile(QStringLiteral("words.csv"),
+                "\xEF\xBB\xBF\"Озеро\",\"Байкал, Сибирь\",3\r\nГора,\"Эльбрус\"\r\n");
+            t.dialogs.fileNames = { t.FilePath(QStringLiteral("words.csv")) };
+            t.dialogs.answers = { QMessageBox::Ok };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Добавлено вопросов: 2." });
+            EXPECT_EQ(t.Questions(4), (QStringList { "Озеро", "Гора" }));
+            EXPECT_EQ(t.Listed(), t.Questions(4));
+            EXPECT_EQ(t.Asked(4, 0).Sco, 3);
+            EXPECT_EQ(t.f->Bank.Themes[4].EnabledCount, 2);
+            EXPECT_EQ(t.Saved()[4], t.f->Bank.Themes[4]);
+        } },
+    { "ExportTable1_Export", "Файл › Экспорт в таблицу…", MainMenu(&P::N1, &P::ExportTable1),
+        [](GestureTable& t) {
+            t.Choose(1);
+            t.dialogs.fileNames = { t.FilePath(QStringLiteral("capitals.tsv")) };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(QString::fromUtf8(t.ReadFile(QStringLiteral("capitals.tsv"))),
+                QStringLiteral("Вопрос\tОтвет\tСчет\nФранция\tПариж\t2\nИталия\tРим\t3\n"
+                               "Испания\tМадрид\t1\n"));
+        } },
     { "N26_ToTray", "Файл › Свернуть в трей", MainMenu(&P::N1, &P::N26), nullptr,
         [](GestureTable& t) {
             EXPECT_FALSE(t.window->isVisible());
@@ -644,6 +675,24 @@ const EntryPoint Table[] = {
             // "При старте опроса сворачивать окно в трей" is on by design.
             EXPECT_FALSE(t.window->isVisible());
             EXPECT_TRUE(t.f->tray->IconShown());
+        } },
+    { "Autostart1_On", "Опрос › Запускать при входе в систему (unchecked)",
+        MainMenu(&P::N13, &P::Autostart1), nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->Autostart1->isChecked());
+            EXPECT_TRUE(AutostartRuns(QCoreApplication::applicationFilePath()));
+            const QString entry = t.FilePath(QStringLiteral("config/autostart/memoral.desktop"));
+            ASSERT_EQ(AutostartEntryPath(), entry);
+            if (!DesktopFileValidateMissing()) {
+                EXPECT_TRUE(DesktopEntryValid(entry));
+            }
+        } },
+    { "Autostart1_Off", "Опрос › Запускать при входе в систему (checked)",
+        MainMenu(&P::N13, &P::Autostart1),
+        [](GestureTable&) { WriteAutostartEntry(QCoreApplication::applicationFilePath()); },
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->Autostart1->isChecked());
+            EXPECT_FALSE(QFileInfo::exists(AutostartEntryPath()));
         } },
     { "N25_Help", "Помощь › Справка", MainMenu(&P::N43, &P::N25),
         [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },
