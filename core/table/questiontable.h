@@ -32,8 +32,9 @@ struct TableText
 // UTF-8, Windows-1251 otherwise. The mark is not part of the text.
 TableText DecodeTableText(QByteArrayView bytes);
 
-// The most characters one line of a table may take.
-constexpr qsizetype MaxTableLineLength = 65536;
+// The most characters one line of a table may take: far beyond any question and answer, so
+// that what the export writes comes back, while a file that is no table is caught.
+constexpr qsizetype MaxTableLineLength = 1 << 20;
 // The largest table file read, as for question files.
 constexpr qint64 MaxTableFileSize = qint64(256) * 1024 * 1024;
 
