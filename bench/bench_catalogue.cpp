@@ -1,7 +1,7 @@
 // Speed of the catalogue window: refreshing a large list, rebuilding and opening a large
 // tree, deleting a large section, and the whole start-up with a large working file.
 #include "app/program.h"
-#include "bench/application.h"
+#include "bench/benchprogram.h"
 #include "bench/generate.h"
 #include "core/bank/questionfile.h"
 #include "core/system/programfolder.h"
@@ -9,7 +9,6 @@
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/look.h"
 #include "gui/widgets/sectiontree.h"
 #include "tests/support/form1inside.h"
 
@@ -21,23 +20,8 @@
 namespace memoral {
 namespace {
 
-// A program in a folder of its own, started without a working file.
-struct EmptyProgram
-{
-    EmptyProgram()
-    {
-        bench::Application();
-        SetProgramFolder(folder.path());
-        program = std::make_unique<Program>(QStringList { QStringLiteral("memoral") });
-    }
-    ~EmptyProgram()
-    {
-        program.reset();
-        SetProgramFolder(QString());
-    }
-    QTemporaryDir folder;
-    std::unique_ptr<Program> program;
-};
+using bench::Application;
+using bench::EmptyProgram;
 
 void BM_RefreshQuestionList(benchmark::State& state)
 {

@@ -1,6 +1,6 @@
 // Speed of the print layout: the page breaks of a long list at printer resolution, and
 // the drawing of one page with its preview.
-#include "bench/application.h"
+#include "bench/benchprogram.h"
 #include "core/print/pagelayout.h"
 #include "gui/print/pagepainter.h"
 #include "gui/print/printerseam.h"

@@ -1,11 +1,9 @@
 // Speed of the table import: a tab-separated file of 100 000 lines read into a section and
 // the catalogue saved, as the logic does it and as the window's command does it (with the
 // list filled again).
-#include "app/program.h"
-#include "bench/application.h"
+#include "bench/benchprogram.h"
 #include "bench/generate.h"
 #include "core/bank/questionfile.h"
-#include "core/system/programfolder.h"
 #include "core/table/questiontable.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/tablefiles.h"
@@ -96,37 +94,31 @@ private:
 // filled with its rows and laid out, the working file saved, the message.
 void BM_ImportTableCommand(benchmark::State& state)
 {
-    bench::Application();
-    QTemporaryDir dir;
-    SetProgramFolder(dir.path());
-    {
-        auto program = std::make_unique<Program>(QStringList { QStringLiteral("memoral") });
-        TForm1Parts& form = test::Inside(*program->Form1);
-        ImportSeam seam(WriteTable(dir, static_cast<int>(state.range(0))));
-        SetDialogs(&seam);
-        Sections catalogue = bench::MakeCatalogue(10000, 100);
-        catalogue.push_back({ "words", {}, 0, 0 });
-        form.Bank.Themes = catalogue;
-        form.catalogueView->RebuildSectionTree();
-        const int32_t last = form.Bank.SectionCount() - 1;
-        for (auto _ : state) {
-            state.PauseTiming();
-            form.Bank.Themes[static_cast<size_t>(last)].Tests.clear();
-            form.Bank.Themes[static_cast<size_t>(last)].EnabledCount = 0;
-            form.catalogueView->RefreshQuestionList(last, false);
-            QCoreApplication::processEvents();
-            state.ResumeTiming();
-            form.tableFiles->ImportClick();
-            form.ListView1->doItemsLayout();
-            QCoreApplication::processEvents();
-        }
-        SetDialogs(nullptr);
-        if (form.Bank.Themes.back().Size() != state.range(0)
-            || seam.messages != static_cast<int>(state.iterations()))
-            state.SkipWithError("the table should have been imported");
-        state.SetItemsProcessed(state.iterations() * state.range(0));
+    bench::EmptyProgram run;
+    TForm1Parts& form = test::Inside(*run.program->Form1);
+    ImportSeam seam(WriteTable(run.folder, static_cast<int>(state.range(0))));
+    SetDialogs(&seam);
+    Sections catalogue = bench::MakeCatalogue(10000, 100);
+    catalogue.push_back({ "words", {}, 0, 0 });
+    form.Bank.Themes = catalogue;
+    form.catalogueView->RebuildSectionTree();
+    const int32_t last = form.Bank.SectionCount() - 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.Bank.Themes[static_cast<size_t>(last)].Tests.clear();
+        form.Bank.Themes[static_cast<size_t>(last)].EnabledCount = 0;
+        form.catalogueView->RefreshQuestionList(last, false);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        form.tableFiles->ImportClick();
+        form.ListView1->doItemsLayout();
+        QCoreApplication::processEvents();
     }
-    SetProgramFolder(QString());
+    SetDialogs(nullptr);
+    if (form.Bank.Themes.back().Size() != state.range(0)
+        || seam.messages != static_cast<int>(state.iterations()))
+        state.SkipWithError("the table should have been imported");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ImportTableCommand)->Arg(100000)->Unit(benchmark::kMillisecond);
 

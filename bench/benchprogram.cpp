@@ -1,5 +1,6 @@
-#include "bench/application.h"
+#include "bench/benchprogram.h"
 
+#include "core/system/programfolder.h"
 #include "gui/widgets/look.h"
 
 #include <QApplication>
@@ -20,6 +21,19 @@ QApplication& Application()
         return app;
     }();
     return *application;
+}
+
+EmptyProgram::EmptyProgram()
+{
+    Application();
+    SetProgramFolder(folder.path());
+    program = std::make_unique<Program>(QStringList { QStringLiteral("memoral") });
+}
+
+EmptyProgram::~EmptyProgram()
+{
+    program.reset();
+    SetProgramFolder(QString());
 }
 
 } // namespace memoral::bench
