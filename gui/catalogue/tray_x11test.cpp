@@ -253,8 +253,9 @@ TEST_P(TraySnoozeMenu, TheItemChosenWithTheMouseSetsTheTimerAndTheTip)
     QuizControl& quiz = *Inside(*form).quizControl;
     quiz.SetClock([] { return Afternoon(); });
     const bool resume = GetParam().item == &TForm1Parts::SnoozeResume;
-    if (resume)
+    if (resume) {
         ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).SnoozeHour));
+    }
     ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).*GetParam().item));
     EXPECT_EQ(quiz.Snoozed(), !resume);
     EXPECT_TRUE(Inside(*form).Timer1->isActive());
