@@ -3,7 +3,6 @@
 #include "core/system/error.h"
 #include "gui/widgets/look.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -64,9 +63,6 @@ public:
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QMessageBox box(icon, ShownCaption(caption), shown, buttons, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
-        // Qt's Russian texts keep "OK" in Latin letters; the program's own buttons say "ОК".
-        if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-            ok->setText(QStringLiteral("ОК"));
         // Wide enough for its caption, which the window manager would cut otherwise.
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
             const int captionWidth = box.fontMetrics().horizontalAdvance(caption) + 160;

@@ -58,7 +58,9 @@ TEST(RealDialogs, MessageTextIsPlainWithCarriageReturnsAsLineBreaks)
     EXPECT_EQ(format, Qt::PlainText);
 }
 
-TEST(RealDialogs, TheOkButtonIsInRussianAndTheBoxIsWideEnoughForItsCaption)
+// A message box's button is the "OK" of the design's message boxes, as Qt's Russian texts
+// have it.
+TEST(RealDialogs, TheOkButtonIsOkAndTheBoxIsWideEnoughForItsCaption)
 {
     QString button;
     int width = 0;
@@ -72,7 +74,7 @@ TEST(RealDialogs, TheOkButtonIsInRussianAndTheBoxIsWideEnoughForItsCaption)
     });
     Dialogs().MessageBox(
         QStringLiteral("Да."), caption, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
-    EXPECT_EQ(button, QStringLiteral("ОК"));
+    EXPECT_EQ(button, QStringLiteral("OK"));
     EXPECT_GE(width, captionWidth + 160);
 }
 
