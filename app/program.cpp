@@ -111,7 +111,13 @@ bool Program::SaveAtExit()
 
 bool Program::Exit()
 {
-    return SaveAtExit() && F5CS->close();
+    if (!SaveAtExit() || !F5CS->close())
+        return false;
+    // Everything is saved and the run ends: the catalogue is not freed question by
+    // question, which at a million questions would hold the end up for most of a second.
+    // The rest of the end (the windows, the lock, the socket) runs as ever.
+    Form1->LeaveCatalogueToTheEnd();
+    return true;
 }
 
 bool Program::Shutdown()

@@ -1,11 +1,13 @@
 // Speed of the catalogue window: refreshing a large list, rebuilding and opening a large
-// tree, deleting a large section, and the whole start-up with a large working file.
+// tree (in every order of parents), a click on a large section and away from it, deleting a
+// large section, and the whole start-up with a large working file.
 #include "app/program.h"
 #include "bench/benchprogram.h"
 #include "bench/generate.h"
 #include "core/bank/questionfile.h"
 #include "core/system/programfolder.h"
 #include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/widgets/dialogs.h"
@@ -14,8 +16,11 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
+
+#include <random>
 
 namespace memoral {
 namespace {
@@ -71,6 +76,115 @@ void BM_ExpandSectionTree(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ExpandSectionTree)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// How the sections name their parents; every order a question file may hold.
+enum ParentOrder
+{
+    DepthFirst, // the program's own files: a parent on the path to the section before
+    AnyEarlier, // any earlier section, so the sections are out of the tree's order
+    Forward, // a later section: each becomes a child of the root
+    Chain, // the section before: one branch as deep as the catalogue
+};
+
+Sections SectionsInOrder(int count, ParentOrder order)
+{
+    Sections sections = bench::MakeCatalogue(0, count);
+    std::mt19937 rng(7);
+    for (int i = 1; i < count; ++i) {
+        int32_t& root = sections[static_cast<std::size_t>(i)].Root;
+        if (order == AnyEarlier)
+            root = static_cast<int32_t>(rng() % static_cast<unsigned>(i));
+        else if (order == Forward)
+            root = i + 1;
+        else if (order == Chain)
+            root = i - 1;
+    }
+    return sections;
+}
+
+// The tree of a catalogue built as a load builds it (the root opened) and laid out in the
+// shown window, for each order of parents.
+void BM_BuildSectionTree(benchmark::State& state)
+{
+    EmptyProgram run;
+    TForm1& window = *run.program->Form1;
+    TForm1Parts& form = test::Inside(window);
+    window.show();
+    form.Bank.Themes = SectionsInOrder(
+        static_cast<int>(state.range(1)), static_cast<ParentOrder>(state.range(0)));
+    for (auto _ : state) {
+        form.catalogueView->RebuildExpanded();
+        QCoreApplication::processEvents();
+    }
+    window.hide();
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_BuildSectionTree)
+    ->ArgNames({ "order", "sections" })
+    ->ArgsProduct({ { DepthFirst, AnyEarlier, Forward, Chain }, { 5000, 50000 } })
+    ->Unit(benchmark::kMillisecond);
+
+// Counts the paints of a widget.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A click on a section's node in the shown window, until the list has been painted and
+// nothing more is pending.
+void ClickSection(TForm1Parts& form, PaintCounter& listPaints, int section)
+{
+    QTreeWidgetItem* node = form.TreeView1->Node(section);
+    const QPoint at = form.TreeView1->visualItemRect(node).center();
+    const int before = listPaints.paints;
+    QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, {}, at);
+    while (listPaints.paints == before)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A click from a section of the first size to one of the second, to the list's last paint:
+// entering a large section, leaving it for a small one, and a small one after another.
+void BM_ClickSection(benchmark::State& state)
+{
+    EmptyProgram run;
+    TForm1& window = *run.program->Form1;
+    TForm1Parts& form = test::Inside(window);
+    window.show();
+    TTheme from = bench::MakeSection(static_cast<int>(state.range(0)));
+    TTheme to = bench::MakeSection(static_cast<int>(state.range(1)));
+    from.Name = "from";
+    to.Name = "to";
+    form.Bank.Themes = { form.Bank.Themes[0], std::move(from), std::move(to) };
+    form.catalogueView->RebuildExpanded();
+    QCoreApplication::processEvents();
+    PaintCounter listPaints(form.ListView1->viewport());
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClickSection(form, listPaints, 1);
+        state.ResumeTiming();
+        ClickSection(form, listPaints, 2);
+    }
+    window.hide();
+    if (form.ListModel->rowCount() != state.range(1))
+        state.SkipWithError("the list does not show the section clicked");
+}
+BENCHMARK(BM_ClickSection)
+    ->ArgNames({ "from", "to" })
+    ->Args({ 100, 500000 })
+    ->Args({ 500000, 100 })
+    ->Args({ 100, 100 })
+    ->Unit(benchmark::kMillisecond);
 
 // Says "Да" to every question, so a command runs whole without a box on the screen.
 class AnswerYes final : public DialogSeam

@@ -1,5 +1,6 @@
 #include "core/bank/questionbank.h"
 
+#include <mutex>
 #include <utility>
 
 namespace memoral {
@@ -10,6 +11,18 @@ const std::string RootSectionName = "\xC2\xF1\xE5";
 QuestionBank::QuestionBank()
 {
     Reset();
+}
+
+QuestionBank::~QuestionBank()
+{
+    if (!leaveStorage_)
+        return;
+    // Moved, not copied: only the arrays' handles go to the list, which is never freed.
+    static std::mutex guard;
+    static auto* const left = new std::vector<Sections>;
+    const std::lock_guard lock(guard);
+    left->push_back(std::move(Themes));
+    left->push_back(std::move(LoadBuffer));
 }
 
 void QuestionBank::Reset()

@@ -38,6 +38,11 @@ class QuestionBank
 {
 public:
     QuestionBank();
+    ~QuestionBank();
+    QuestionBank(const QuestionBank&) = default;
+    QuestionBank& operator=(const QuestionBank&) = default;
+    QuestionBank(QuestionBank&&) = default;
+    QuestionBank& operator=(QuestionBank&&) = default;
 
     Sections Themes; // the catalogue
     Sections LoadBuffer; // filled by LoadBankFile; scratch between loads
@@ -55,6 +60,15 @@ public:
     void Empty();
     // The catalogue counts as empty with at most one section holding no question.
     bool IsEmptyCatalogue() const;
+
+    // For the end of the run, once the catalogue is saved: the bank's destruction leaves its
+    // sections and questions where they are, for the system to take back with the process.
+    // Freeing a million questions' texts one by one takes most of a second. What is left
+    // stays reachable (so leak checkers do not count it).
+    void LeaveStorageToTheEnd() { leaveStorage_ = true; }
+
+private:
+    bool leaveStorage_ = false;
 };
 
 // Puts the sections into the depth-first order of the tree their parents describe, the tree

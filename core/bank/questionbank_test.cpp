@@ -178,6 +178,25 @@ TEST(QuestionBank, EnabledCountFollowsChecks)
     EXPECT_EQ(theme.Size(), 2);
 }
 
+// A bank left to the end keeps its sections and questions after it is gone, its load buffer
+// too (under AddressSanitizer a freed text read here fails the test).
+TEST(QuestionBank, ABankLeftToTheEndKeepsItsStorage)
+{
+    const std::string text(200, 'q');
+    const std::string* question = nullptr;
+    const std::string* loaded = nullptr;
+    {
+        QuestionBank bank;
+        bank.Themes[0].Tests.push_back({ text, text, 1, true });
+        bank.LoadBuffer.push_back(bank.Themes[0]);
+        question = &bank.Themes[0].Tests[0].Que;
+        loaded = &bank.LoadBuffer[0].Tests[0].Ans;
+        bank.LeaveStorageToTheEnd();
+    }
+    EXPECT_EQ(*question, text);
+    EXPECT_EQ(*loaded, text);
+}
+
 TEST(QuestionBank, EmptyCatalogue)
 {
     struct Case

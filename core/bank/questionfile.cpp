@@ -40,9 +40,15 @@ void SaveBank(const Sections& sections, const QString& path)
     // A missing folder is a failed save like any other, so the writer says why: the
     // program's folder may have been moved or deleted while it runs, and edits must not
     // be dropped without a word.
-    const std::string bytes = questionfile::Serialise(sections);
-
-    if (QString error; !WriteFileAtomically(path, bytes, &error)) {
+    // Written as it is made, in blocks: the file is never whole in memory.
+    AtomicFileWriter file(path);
+    questionfile::Serialise(
+        sections,
+        [&file](std::string_view block) {
+            return file.Write(QByteArrayView(block.data(), static_cast<qsizetype>(block.size())));
+        },
+        true);
+    if (QString error; !file.Commit(&error)) {
         Fail(error);
     }
 }

@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <string>
+#include <string_view>
 
 // How texts travel through the file
 // ---------------------------------
@@ -33,7 +35,14 @@ namespace memoral::questionfile {
 // The reader maps U+E000 + b back to the control byte b (0x00..0x1F).
 constexpr char32_t ControlEscapeBase = 0xE000;
 
-// The whole file for sections, declaration and all.
+// Takes the file's bytes a block at a time; false stops the writing.
+using BlockSink = std::function<bool(std::string_view block)>;
+
+// Writes the whole file for sections, declaration and all, to sink in blocks; false when
+// the sink refused one (nothing more is written then). In the background the sink is
+// called on a thread of its own (one call at a time), while the next block is made.
+bool Serialise(const Sections& sections, const BlockSink& sink, bool background);
+// The same bytes in one string.
 std::string Serialise(const Sections& sections);
 
 // Parses the bytes of the file at path (named in messages) into loadBuffer; takes the

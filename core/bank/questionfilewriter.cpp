@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -111,22 +116,100 @@ const char* FindEscape(const char* const begin, const char* p, const char* const
     return p;
 }
 
-// A growing byte buffer written through a cursor: each piece costs a bounds check and a
-// copy, not a call into std::string.
+// Hands blocks to the sink on a thread of its own, so that each block is written while the
+// next one is made: a large file then costs about the longer of the two, not their sum.
+class WritingThread
+{
+public:
+    explicit WritingThread(const BlockSink& sink)
+        : sink_(sink)
+        , thread_([this] { Run(); })
+    {
+    }
+    ~WritingThread()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    WritingThread(const WritingThread&) = delete;
+    WritingThread& operator=(const WritingThread&) = delete;
+
+    // Waits until the block handed over last is written; false once the sink refused one.
+    bool Wait()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return block_.empty(); });
+        return ok_;
+    }
+    // The block must stay as it is until the next Wait returns.
+    void Hand(std::string_view block)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            block_ = block;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return stop_ || !block_.empty(); });
+            if (block_.empty()) {
+                return;
+            }
+            const std::string_view block = block_;
+            bool ok = ok_;
+            lock.unlock();
+            ok = ok && sink_(block);
+            lock.lock();
+            ok_ = ok;
+            block_ = {};
+            changed_.notify_all();
+        }
+    }
+
+    const BlockSink& sink_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::string_view block_; // handed over and not written yet
+    bool ok_ = true;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// Bytes written through a cursor into a block that goes to the sink whenever it is full:
+// each piece costs a bounds check and a copy, not a call into std::string, and the file is
+// never whole in memory. The block stays in the cache while it is filled and written. In
+// the background mode two blocks take turns: one is filled while a thread writes the other.
 class Output
 {
 public:
-    explicit Output(size_t capacity) { bytes_.resize(capacity); }
+    static constexpr size_t BlockSize = 256 * 1024;
 
-    // Room for at least n more bytes at Cursor().
+    Output(const BlockSink& sink, bool background)
+        : sink_(sink)
+        , background_(background)
+    {
+        blocks_[0] = std::make_unique_for_overwrite<char[]>(BlockSize);
+        bytes_ = blocks_[0].get();
+    }
+
+    // Room for at least n more bytes at the cursor (n at most BlockSize).
     char* Room(size_t n)
     {
-        if (bytes_.size() - used_ < n) {
-            bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+        if (BlockSize - used_ < n) {
+            Flush();
         }
-        return bytes_.data() + used_;
+        return bytes_ + used_;
     }
-    void Advance(char* cursor) { used_ = static_cast<size_t>(cursor - bytes_.data()); }
+    void Advance(char* cursor) { used_ = static_cast<size_t>(cursor - bytes_); }
 
     void Append(std::string_view s)
     {
@@ -151,11 +234,44 @@ public:
         Advance(std::to_chars(dst, dst + 12, value).ptr);
     }
 
-    std::string Take()
+    // Hands what the block holds to the sink. Once the sink has refused a block, the later
+    // ones are dropped.
+    void Flush()
     {
-        bytes_.resize(used_);
-        return std::move(bytes_);
+        if (used_ > 0 && ok_) {
+            const std::string_view block(bytes_, used_);
+            if (!background_) {
+                ok_ = sink_(block);
+            } else {
+                if (!thread_) {
+                    blocks_[1] = std::make_unique_for_overwrite<char[]>(BlockSize);
+                    thread_.emplace(sink_);
+                }
+                // The other block was written by the time its write is waited for.
+                ok_ = thread_->Wait();
+                if (ok_) {
+                    thread_->Hand(block);
+                    current_ ^= 1;
+                    bytes_ = blocks_[current_].get();
+                }
+            }
+        }
+        used_ = 0;
     }
+    // The last block handed over, and written.
+    bool Finish()
+    {
+        if (background_ && !thread_) {
+            // All of it in one block: no thread to start.
+            background_ = false;
+        }
+        Flush();
+        if (thread_) {
+            ok_ = thread_->Wait() && ok_;
+        }
+        return ok_;
+    }
+    bool Ok() const { return ok_; }
 
 private:
     void EscapedSlice(std::string_view text)
@@ -179,24 +295,27 @@ private:
         Advance(dst);
     }
 
-    std::string bytes_;
+    const BlockSink& sink_;
+    bool background_;
+    std::array<std::unique_ptr<char[]>, 2> blocks_;
+    int current_ = 0;
+    char* bytes_ = nullptr; // the block being filled
     size_t used_ = 0;
+    bool ok_ = true;
+    // Declared last, so that it ends before the blocks it may be writing go.
+    std::optional<WritingThread> thread_;
 };
 
 } // namespace
 
-std::string Serialise(const Sections& sections)
+bool Serialise(const Sections& sections, const BlockSink& sink, bool background)
 {
-    size_t estimate = 128;
-    for (const TTheme& theme : sections) {
-        estimate += theme.Name.size() + 64;
-        for (const TTest& test : theme.Tests) {
-            estimate += test.Que.size() + test.Ans.size() + 48;
-        }
-    }
-    Output out(estimate + estimate / 8);
+    Output out(sink, background);
     out.Append("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Interrogation>");
     for (const TTheme& theme : sections) {
+        if (!out.Ok()) {
+            return false;
+        }
         out.Append("<t Name=\"");
         out.Escaped(theme.Name);
         out.Append("\" Size=\"");
@@ -211,6 +330,9 @@ std::string Serialise(const Sections& sections)
         }
         out.Append("\">");
         for (const TTest& test : theme.Tests) {
+            if (!out.Ok()) {
+                return false;
+            }
             out.Append("<q Que=\"");
             out.Escaped(test.Que);
             out.Append("\" Ans=\"");
@@ -222,7 +344,20 @@ std::string Serialise(const Sections& sections)
         out.Append("</t>");
     }
     out.Append("</Interrogation>\n");
-    return out.Take();
+    return out.Finish();
+}
+
+std::string Serialise(const Sections& sections)
+{
+    std::string bytes;
+    Serialise(
+        sections,
+        [&bytes](std::string_view block) {
+            bytes += block;
+            return true;
+        },
+        false);
+    return bytes;
 }
 
 } // namespace memoral::questionfile

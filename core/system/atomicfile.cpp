@@ -9,10 +9,13 @@
 #include <QSaveFile>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace memoral {
 
@@ -20,6 +23,9 @@ namespace {
 
 thread_local ScopedDiskRoom* ActiveDiskRoom = nullptr;
 thread_local ScopedFolderSync* ActiveFolderSync = nullptr;
+
+// How much of a large file is written before it is sent on to the disk.
+constexpr qint64 StartWritingEvery = 4 * 1024 * 1024;
 
 QString Failure(const QString& path, const QString& reason)
 {
@@ -42,16 +48,53 @@ QString StepReason(int error, const QFileDevice& file)
     return qt.isEmpty() ? FileErrorReason(0) : qt;
 }
 
+// Holds the file at a path (if any) from its creation, and lets go of it when it ends: a
+// large one on a thread of its own.
+class OldFile
+{
+public:
+    explicit OldFile(const QString& path)
+        : fd_(::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC))
+    {
+    }
+    ~OldFile()
+    {
+        if (fd_ < 0) {
+            return;
+        }
+        struct stat about
+        {
+        };
+        if (::fstat(fd_, &about) == 0 && about.st_size >= LetGoAside) {
+            try {
+                std::thread([fd = fd_] { ::close(fd); }).detach();
+                return;
+            } catch (const std::system_error&) {
+                // No thread to be had: let go of it here.
+            }
+        }
+        ::close(fd_);
+    }
+    OldFile(const OldFile&) = delete;
+    OldFile& operator=(const OldFile&) = delete;
+
+private:
+    // Smaller files go at once.
+    static constexpr off_t LetGoAside = 8 * 1024 * 1024;
+    const int fd_;
+};
+
 } // namespace
 
-// Passes writes on to the temporary file until the room of the thread's ScopedDiskRoom
-// is used up.
+// Passes writes on to the temporary file until the room of the ScopedDiskRoom (if any) is
+// used up.
 class DiskRoomWriter
 {
 public:
-    static qint64 Write(QIODevice& target, const char* data, qint64 size)
+    static ScopedDiskRoom* Active() { return ActiveDiskRoom; }
+
+    static qint64 Write(ScopedDiskRoom* room, QIODevice& target, const char* data, qint64 size)
     {
-        ScopedDiskRoom* const room = ActiveDiskRoom;
         if (room == nullptr) {
             return target.write(data, size);
         }
@@ -116,61 +159,107 @@ int SyncFolder(const QString& folder)
 
 bool WriteFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
 {
-    auto fail = [&](const QString& reason) {
-        if (error != nullptr) {
-            *error = Failure(path, reason);
-        }
-        return false;
-    };
+    AtomicFileWriter file(path);
+    file.Write(bytes);
+    return file.Commit(error);
+}
+
+AtomicFileWriter::AtomicFileWriter(const QString& path)
+    : path_(path)
+    , room_(DiskRoomWriter::Active())
+{
     // A folder or a loop of links at path: say so, rather than what renaming onto it
     // would report.
     if (const QString reason = NotAFileReason(path); !reason.isEmpty()) {
-        return fail(reason);
+        Fail(reason);
+        return;
     }
-
     // Unbuffered: every byte reaches the system in write() itself, so its error shows up
     // there. (Through Qt's buffer a small file would only be written by the flush inside
     // commit(), which does not look at that flush's result and would rename a cut or empty
     // file into place.)
-    QSaveFile file(path);
+    file_ = std::make_unique<QSaveFile>(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return fail(StepReason(errno, file));
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        Fail(StepReason(errno, *file_));
+    }
+}
+
+// A temporary not committed goes with its QSaveFile.
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+void AtomicFileWriter::Fail(const QString& reason)
+{
+    if (failure_.isEmpty()) {
+        failure_ = Failure(path_, reason);
+    }
+}
+
+bool AtomicFileWriter::Write(QByteArrayView bytes)
+{
+    if (!Ok()) {
+        return false;
     }
     errno = 0;
-    const qint64 written = DiskRoomWriter::Write(file, bytes.data(), bytes.size());
+    const qint64 written = DiskRoomWriter::Write(room_, *file_, bytes.data(), bytes.size());
     if (written != bytes.size()) {
-        // A short count comes without an error of Qt's: only errno tells why. The
-        // temporary goes with the QSaveFile.
-        return fail(StepReason(errno, file));
+        // A short count comes without an error of Qt's: only errno tells why.
+        Fail(StepReason(errno, *file_));
+        return false;
+    }
+    // A large file goes to the disk while the rest is still being written, so that the
+    // sync before the rename has little left to wait for. Errors come back from that sync.
+    written_ += written;
+    if (written_ - sent_ >= StartWritingEvery) {
+        ::sync_file_range(file_->handle(), sent_, written_ - sent_, SYNC_FILE_RANGE_WRITE);
+        sent_ = written_;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::Commit(QString* error)
+{
+    auto failed = [&] {
+        if (error != nullptr) {
+            *error = failure_;
+        }
+        return false;
+    };
+    if (!Ok()) {
+        return failed();
     }
     // Nothing is left in a buffer, but a flush costs nothing and keeps this right should
     // the file ever be opened buffered.
     errno = 0;
-    if (!file.flush()) {
-        return fail(StepReason(errno, file));
+    if (!file_->flush()) {
+        Fail(StepReason(errno, *file_));
+        return failed();
     }
     // Space a file system only claims when the data goes to the disk (network shares,
     // some quotas) fails here rather than in write(). commit() syncs too, but does not
     // look at the result. EINVAL and EROFS: a file that cannot be synced at all.
-    if (::fdatasync(file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        return fail(StepReason(errno, file));
+    if (::fdatasync(file_->handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        Fail(StepReason(errno, *file_));
+        return failed();
     }
+    // The file replaced leaves the system's cache when its last user lets go of it, which
+    // for a large file costs a good part of what writing it did: it is held over the rename
+    // and let go of on a thread of its own, so the save does not wait for that.
+    const OldFile replaced(path_);
     errno = 0;
-    if (!file.commit()) {
-        return fail(StepReason(errno, file));
+    if (!file_->commit()) {
+        Fail(StepReason(errno, *file_));
+        return failed();
     }
     // The folder of the file written, where a link at path leads there.
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const int syncError = SyncFolder(QFileInfo(target.isEmpty() ? path : target).absolutePath());
+    const QString target = QFileInfo(path_).canonicalFilePath();
+    const int syncError = SyncFolder(QFileInfo(target.isEmpty() ? path_ : target).absolutePath());
     if (syncError != 0) {
-        if (error != nullptr) {
-            *error = QStringLiteral("Файл «%1» записан, но изменение папки не удалось сохранить "
-                                    "на диске: %2. После сбоя питания файл может вернуться к "
-                                    "прежнему содержимому или пропасть.")
-                         .arg(QDir::toNativeSeparators(path), FileErrorReason(syncError));
-        }
-        return false;
+        failure_ = QStringLiteral("Файл «%1» записан, но изменение папки не удалось сохранить "
+                                  "на диске: %2. После сбоя питания файл может вернуться к "
+                                  "прежнему содержимому или пропасть.")
+                       .arg(QDir::toNativeSeparators(path_), FileErrorReason(syncError));
+        return failed();
     }
     return true;
 }

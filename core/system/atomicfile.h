@@ -5,7 +5,13 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <memory>
+
+class QSaveFile;
+
 namespace memoral {
+
+class ScopedDiskRoom;
 
 // The one way this program writes a file. The bytes go to a temporary file beside path,
 // which is flushed and synced (each step checked) and only then renamed over path. So
@@ -17,9 +23,44 @@ namespace memoral {
 [[nodiscard]] bool WriteFileAtomically(
     const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
-// Test seam: a disk that runs full. While one lives, the atomic writes of its thread may
-// put only `room` more bytes into their temporary files in all; the write that goes
-// beyond stores what still fits and fails with ENOSPC, as the system's write would.
+// The same write for a file made piece by piece, so that a large file never has to be
+// whole in memory: the temporary is opened at once, each Write puts its bytes after the
+// earlier ones, and Commit does the rest. The first step that fails is the one reported;
+// the writes after it do nothing. Without a Commit that succeeds the old file stays as it
+// was, and the temporary goes with the object.
+class AtomicFileWriter
+{
+public:
+    explicit AtomicFileWriter(const QString& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once a step has failed: the bytes are dropped, and so are those of later calls.
+    bool Write(QByteArrayView bytes);
+    // No step has failed so far.
+    bool Ok() const { return failure_.isEmpty(); }
+    // Flushes, syncs and renames the temporary over the file, then syncs the folder; false
+    // when this or any earlier step failed, with *error as WriteFileAtomically gives it.
+    [[nodiscard]] bool Commit(QString* error = nullptr);
+
+private:
+    void Fail(const QString& reason);
+
+    QString path_;
+    std::unique_ptr<QSaveFile> file_;
+    // The full message of the first step that failed.
+    QString failure_;
+    // The test seam of the thread that started the write.
+    ScopedDiskRoom* room_;
+    // Bytes written, and how many of them were sent on to the disk.
+    qint64 written_ = 0;
+    qint64 sent_ = 0;
+};
+
+// Test seam: a disk that runs full. While one lives, the atomic writes started on its
+// thread may put only `room` more bytes into their temporary files in all; the write that
+// goes beyond stores what still fits and fails with ENOSPC, as the system's write would.
 class ScopedDiskRoom
 {
 public:

@@ -56,6 +56,71 @@ TEST_F(AtomicFile, WritesThroughALinkIntoItsTarget)
     EXPECT_TRUE(QFileInfo(folder.Path(QStringLiteral("link"))).isSymLink());
 }
 
+// A file written piece by piece is the pieces one after another, replacing a large file
+// (held over the rename and let go of afterwards) as well as a small one.
+TEST_F(AtomicFile, PiecesMakeOneFile)
+{
+    const QString path = folder.Path(QStringLiteral("a.bin"));
+    for (const qsizetype old : { qsizetype(3), qsizetype(9 * 1024 * 1024) }) {
+        SCOPED_TRACE(old);
+        WriteBytes(path, QByteArray(old, 'o'));
+        QByteArray expected;
+        {
+            AtomicFileWriter file(path);
+            for (int piece = 0; piece < 40; ++piece) {
+                // Empty pieces, small ones and some of 1 MiB, over 4 MiB in all.
+                const QByteArray bytes(piece % 5 == 0 ? 0
+                        : piece % 3 == 0              ? 1 << 20
+                                                      : piece,
+                    static_cast<char>('a' + piece % 26));
+                EXPECT_TRUE(file.Write(bytes));
+                expected += bytes;
+            }
+            EXPECT_EQ(ReadBytes(path), QByteArray(old, 'o')) << "replaced before the commit";
+            QString error = QStringLiteral("untouched");
+            ASSERT_TRUE(file.Commit(&error));
+            EXPECT_EQ(error, QStringLiteral("untouched"));
+        }
+        EXPECT_EQ(ReadBytes(path), expected);
+        EXPECT_EQ(folder.Entries(), QStringList { "a.bin" });
+    }
+}
+
+// A write never committed (the writing stopped half way) leaves the old file and no
+// temporary.
+TEST_F(AtomicFile, AnUncommittedWriteLeavesTheOldFile)
+{
+    const QString path = folder.Path(QStringLiteral("a.bin"));
+    WriteBytes(path, "old");
+    {
+        AtomicFileWriter file(path);
+        EXPECT_TRUE(file.Write(QByteArray(100000, 'x')));
+        EXPECT_TRUE(file.Ok());
+    }
+    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+    EXPECT_EQ(folder.Entries(), QStringList { "a.bin" });
+}
+
+// The piece that does not fit is the failure reported; the pieces after it are dropped, and
+// the old file stays.
+TEST_F(AtomicFile, TheFirstPieceThatFailsIsReported)
+{
+    const QString path = folder.Path(QStringLiteral("a.bin"));
+    WriteBytes(path, "old");
+    const ScopedDiskRoom room(5);
+    AtomicFileWriter file(path);
+    EXPECT_TRUE(file.Write(QByteArrayView("abc")));
+    EXPECT_FALSE(file.Write(QByteArrayView("defg")));
+    EXPECT_FALSE(file.Ok());
+    EXPECT_EQ(room.Room(), 0);
+    EXPECT_FALSE(file.Write(QByteArrayView("h")));
+    QString error;
+    EXPECT_FALSE(file.Commit(&error));
+    EXPECT_EQ(
+        error, QStringLiteral("Не удалось записать файл «%1»: на диске нет места.").arg(path));
+    EXPECT_EQ(ReadBytes(path), QByteArray("old"));
+}
+
 // Places that cannot take the file: the message names the file and the reason. (The tests
 // may run as root, so access rights prove nothing here; their texts are checked below.)
 TEST_F(AtomicFile, UnwritablePlacesNameTheReason)

@@ -33,6 +33,7 @@ CatalogueFiles::CatalogueFiles(QWidget& window, QuestionBank& bank, CatalogueVie
 
 void CatalogueFiles::LoadWorkingFile()
 {
+    view_.ClearQuestionList();
     if (memoral::LoadWorkingFile(bank_))
         view_.RebuildExpanded();
 }
@@ -53,6 +54,7 @@ void CatalogueFiles::N2Click()
     // The file is read first: a file that cannot be read leaves the catalogue as it was.
     bank_.LoadBuffer.clear();
     LoadBankFile(path, bank_.LoadBuffer);
+    view_.ClearQuestionList();
     AdoptLoaded(bank_);
     emit CatalogueReplaced();
     view_.RebuildExpanded();

@@ -3,6 +3,7 @@
 #include "gui/catalogue/catalogueview.h"
 
 #include "core/bank/questionfile.h"
+#include "core/bank/treeparents.h"
 #include "core/bank/workingfile.h"
 #include "core/editing/questioncommands.h"
 #include "core/system/cp1251.h"
@@ -83,19 +84,14 @@ void CatalogueView::RebuildSectionTree()
     c_.TreeView1->setUpdatesEnabled(false);
     c_.TreeView1->Clear();
     state_.CurrentSectionNode = nullptr;
-    for (int32_t i = 0; i < bank_.SectionCount(); ++i) {
-        const TTheme& section = bank_.Themes[static_cast<std::size_t>(i)];
-        QTreeWidgetItem* parent = nullptr;
-        if (i > 0) {
-            int32_t p = section.Root;
-            // A parent that is not built yet makes the section a child of the root.
-            if (p > c_.TreeView1->NodeCount() - 1)
-                p = 0;
-            parent = c_.TreeView1->Node(p);
-        }
-        c_.TreeView1->AddChild(parent, FromCp1251(section.Name));
-    }
-    RefillSectionList();
+    // Each section's node the last child of the node its parent names (a parent that is not
+    // built yet makes it a child of the root), the whole tree put in place at once.
+    QStringList names;
+    names.reserve(bank_.SectionCount());
+    for (const TTheme& section : bank_.Themes)
+        names.push_back(FromCp1251(section.Name));
+    c_.TreeView1->SetNodes(names, TreeParents(bank_.Themes));
+    RefillSectionList(names);
     c_.TreeView1->setUpdatesEnabled(true);
 }
 
@@ -107,6 +103,13 @@ void CatalogueView::RefillSectionList()
     names.reserve(bank_.SectionCount());
     for (const TTheme& section : bank_.Themes)
         names.push_back(FromCp1251(section.Name));
+    RefillSectionList(names);
+}
+
+void CatalogueView::RefillSectionList(const QStringList& names)
+{
+    if (!sectionList_)
+        return;
     const QSignalBlocker hold(sectionList_);
     sectionList_->clear();
     sectionList_->addItems(names);
@@ -182,7 +185,7 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         {
             const ListFilling filling(state_);
             const TTheme& theme = bank_.Themes.at(static_cast<std::size_t>(section));
-            c_.ListModel->SetRows(theme.Tests);
+            c_.ListModel->ShowSection(theme.Tests);
             c_.StatusBar1->SetPanelText(
                 1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
             // No row is selected after a fill, so the row commands are off.
@@ -192,6 +195,11 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
     }
     if (save)
         SaveBank(bank_.Themes, WorkingFilePath());
+}
+
+void CatalogueView::ClearQuestionList()
+{
+    c_.ListModel->Clear();
 }
 
 void CatalogueView::RefreshAfterQuiz()

@@ -60,6 +60,9 @@ public:
     // The rebuild of a load: the tree with its root node expanded.
     void RebuildExpanded();
     void RefreshQuestionList(int32_t section, bool save);
+    // The list shows no rows: before a change of the catalogue that frees the questions the
+    // list may show (a section deleted, the catalogue replaced), which then refreshes it.
+    void ClearQuestionList();
     // After a question was answered: the section the window shows is refreshed and the
     // catalogue saved; with no section chosen yet, only the save.
     void RefreshAfterQuiz();
@@ -97,6 +100,8 @@ signals:
     void SearchHitsOutdated();
 
 private:
+    // The editor's section list from the sections' names.
+    void RefillSectionList(const QStringList& names);
     // Marks the tree node of the search hit in the selected row.
     void MarkHitOfSelectedRow();
 

@@ -1,5 +1,7 @@
+#include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
 #include "gui/widgets/menuitem.h"
@@ -7,6 +9,7 @@
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
+#include "tests/support/gestures.h"
 #include "tests/support/programfixture.h"
 
 #include <QApplication>
@@ -283,6 +286,95 @@ TEST_F(CatalogueView, InSearchModeTheSelectedHitMarksItsSectionAndTicksReachItsQ
     Tick(form, 0, true);
     EXPECT_TRUE(form.Bank.Themes[1].Tests[1].Ena);
     EXPECT_EQ(form.Bank.Themes[1].EnabledCount, 3);
+}
+
+// ---- The list after changes of the catalogue -------------------------------------------
+
+// Every row of the list against the question of the catalogue it stands for: the texts as
+// they are now, the score and check mark as given (those of the last refresh).
+::testing::AssertionResult ListShows(
+    const TForm1Parts& form, int section, const std::vector<std::pair<int32_t, bool>>& marks = {})
+{
+    const TTheme& theme = form.Bank.Themes.at(static_cast<std::size_t>(section));
+    if (form.ListModel->rowCount() != theme.Size())
+        return ::testing::AssertionFailure()
+            << form.ListModel->rowCount() << " rows for " << theme.Size() << " questions";
+    for (int row = 0; row < theme.Size(); ++row) {
+        const TTest& question = theme.Tests[static_cast<std::size_t>(row)];
+        const auto [score, checked] = marks.empty() ? std::pair(question.Sco, question.Ena)
+                                                    : marks[static_cast<std::size_t>(row)];
+        const QModelIndex cell = form.ListModel->index(row, 0);
+        if (cell.data().toString() != FromCp1251(question.Que)
+            || form.ListModel->index(row, 1).data().toString() != FromCp1251(question.Ans)
+            || form.ListModel->index(row, 2).data().toString() != QString::number(score)
+            || (cell.data(Qt::CheckStateRole).toInt() == Qt::Checked) != checked)
+            return ::testing::AssertionFailure()
+                << "row " << row << " shows " << cell.data().toString().toStdString();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Questions as long as a quiz's, so that no text fits inside its string.
+Sections LongQuestions(int count)
+{
+    std::vector<TTest> tests;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        tests.push_back(Question(("вопрос номер " + n + " с длинным текстом вопроса").c_str(),
+            ("ответ номер " + n + " с длинным текстом ответа").c_str(), i, i % 2 == 0));
+    }
+    Sections sections = { Section("Все", 0, { Question("корень", "root") }), Section("Раздел", 0),
+        Section("Другой", 0, { Question("другой", "other") }) };
+    for (const TTest& test : tests)
+        sections[1].EnabledCount += test.Ena ? 1 : 0;
+    sections[1].Tests = std::move(tests);
+    return sections;
+}
+
+// A quiz changes a score and a check mark behind the list: the list shows them as at the
+// refresh, and the new ones after the next.
+TEST_F(CatalogueView, TheListShowsScoresAndMarksAsTheRefreshSawThem)
+{
+    TForm1Parts& form = Show(LongQuestions(5));
+    ASSERT_TRUE(ClickNode(form, 1));
+    const std::vector<std::pair<int32_t, bool>> before
+        = { { 0, true }, { 1, false }, { 2, true }, { 3, false }, { 4, true } };
+    ASSERT_TRUE(ListShows(form, 1, before));
+    TTest& question = form.Bank.Themes[1].Tests[2];
+    question.Sco = 7;
+    question.Ena = false;
+    EXPECT_TRUE(ListShows(form, 1, before));
+    form.catalogueView->RefreshQuestionList(1, false);
+    EXPECT_TRUE(ListShows(form, 1));
+}
+
+// The commands that move or free the questions the list shows: after each the list shows
+// the catalogue's questions, never what was freed (which AddressSanitizer would report).
+TEST_F(CatalogueView, TheListFollowsCommandsThatMoveOrFreeItsQuestions)
+{
+    TForm1Parts& form = Show(LongQuestions(4));
+    form.Bank.Themes[1].Tests.shrink_to_fit(); // a copy must move every question
+    ASSERT_TRUE(ClickNode(form, 1));
+    ASSERT_TRUE(ClickRow(form, 1));
+    ASSERT_TRUE(ClickToolButton(*form.ToolBar1, form.ToolButton4)); // "Копия вопроса"
+    ASSERT_EQ(form.Bank.Themes[1].Size(), 5);
+    EXPECT_TRUE(ListShows(form, 1));
+
+    ASSERT_TRUE(ClickRow(form, 1));
+    dialogs.answers = { QMessageBox::Yes };
+    ASSERT_TRUE(ClickToolButton(*form.ToolBar1, form.ToolButton3)); // "Удалить вопрос"
+    ASSERT_EQ(form.Bank.Themes[1].Size(), 4);
+    EXPECT_TRUE(ListShows(form, 1));
+
+    ASSERT_TRUE(ClickRow(form, 0));
+    ASSERT_TRUE(ClickToolButton(*form.ToolBar1, form.ToolButton7)); // "Переместить вниз"
+    EXPECT_TRUE(ListShows(form, 1));
+
+    // The section the list shows goes with its questions: the list shows the root's.
+    dialogs.answers = { QMessageBox::Yes };
+    form.sectionCommands->N12Click();
+    ASSERT_EQ(form.Bank.SectionCount(), 2);
+    EXPECT_TRUE(ListShows(form, 0));
 }
 
 } // namespace

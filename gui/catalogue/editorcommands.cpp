@@ -94,8 +94,8 @@ void EditorCommands::CommitNew(const EditorEntry& entry)
     }
     if (section == current && !state_.SearchMode) {
         const ListFilling filling(state_);
-        c_.ListModel->AppendRow(bank_.Themes[static_cast<std::size_t>(section)]
-                                    .Tests[static_cast<std::size_t>(filed->At.Question)]);
+        // The question went to the end of the section, which may have moved the others.
+        c_.ListModel->AppendSectionRow(bank_.Themes[static_cast<std::size_t>(section)].Tests);
     } else {
         view_.RefreshQuestionList(section, false);
         c_.TreeView1->scrollToItem(c_.TreeView1->Node(section));

@@ -61,8 +61,10 @@ void QuestionCommands::N9Click()
     c_.ListView1->selectionModel()->clear();
     {
         const ListFilling filling(state_);
-        c_.ListModel->RemoveRow(row);
+        // The row goes once its question is gone, so that the rows behind it show the
+        // questions that moved up.
         DeleteQuestion(bank_, question->Section, question->Question);
+        c_.ListModel->RemoveRow(row);
         if (state_.SearchMode)
             AlignHitsAfterDelete(state_.SearchHits, row, *question);
         ShowCount();
@@ -84,8 +86,8 @@ void QuestionCommands::N16Click()
         return;
     {
         const ListFilling filling(state_);
-        c_.ListModel->AppendRow(bank_.Themes[static_cast<std::size_t>(question->Section)]
-                                    .Tests[static_cast<std::size_t>(*copy)]);
+        c_.ListModel->AppendSectionRow(
+            bank_.Themes[static_cast<std::size_t>(question->Section)].Tests);
     }
     ShowCount();
     view_.SelectRow(*copy);

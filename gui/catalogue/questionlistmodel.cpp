@@ -25,10 +25,25 @@ QuestionListModel::QuestionListModel(QObject* parent)
 {
 }
 
+void QuestionListModel::ShowSection(const std::vector<TTest>& tests)
+{
+    beginResetModel();
+    own_.clear();
+    section_ = tests.data();
+    marks_.resize(tests.size());
+    for (std::size_t k = 0; k < tests.size(); ++k)
+        marks_[k] = { tests[k].Sco, tests[k].Ena };
+    endResetModel();
+}
+
 void QuestionListModel::SetRows(std::vector<TTest> rows)
 {
     beginResetModel();
-    rows_ = std::move(rows);
+    section_ = nullptr;
+    own_ = std::move(rows);
+    marks_.resize(own_.size());
+    for (std::size_t k = 0; k < own_.size(); ++k)
+        marks_[k] = { own_[k].Sco, own_[k].Ena };
     endResetModel();
 }
 
@@ -37,11 +52,17 @@ void QuestionListModel::Clear()
     SetRows({});
 }
 
-void QuestionListModel::AppendRow(TTest row)
+void QuestionListModel::AppendSectionRow(const std::vector<TTest>& tests)
 {
+    if (tests.empty())
+        return;
     const int at = rowCount();
     beginInsertRows({}, at, at);
-    rows_.push_back(std::move(row));
+    if (section_)
+        section_ = tests.data();
+    else
+        own_.push_back(tests.back());
+    marks_.push_back({ tests.back().Sco, tests.back().Ena });
     endInsertRows();
 }
 
@@ -50,7 +71,9 @@ void QuestionListModel::RemoveRow(int row)
     if (row < 0 || row >= rowCount())
         return;
     beginRemoveRows({}, row, row);
-    rows_.erase(rows_.begin() + row);
+    marks_.erase(marks_.begin() + row);
+    if (!section_)
+        own_.erase(own_.begin() + row);
     endRemoveRows();
 }
 
@@ -58,21 +81,48 @@ void QuestionListModel::SwapRows(int first, int second)
 {
     if (first < 0 || second < 0 || first >= rowCount() || second >= rowCount())
         return;
-    std::swap(rows_[static_cast<std::size_t>(first)], rows_[static_cast<std::size_t>(second)]);
+    std::swap(marks_[static_cast<std::size_t>(first)], marks_[static_cast<std::size_t>(second)]);
+    if (!section_)
+        std::swap(own_[static_cast<std::size_t>(first)], own_[static_cast<std::size_t>(second)]);
     emit dataChanged(index(std::min(first, second), 0), index(std::max(first, second), 2));
 }
 
-void QuestionListModel::UpdateRow(int row, TTest values)
+void QuestionListModel::UpdateRow(int row, const TTest& values)
 {
     if (row < 0 || row >= rowCount())
         return;
-    rows_[static_cast<std::size_t>(row)] = std::move(values);
+    marks_[static_cast<std::size_t>(row)] = { values.Sco, values.Ena };
+    if (!section_)
+        own_[static_cast<std::size_t>(row)] = values;
     emit dataChanged(index(row, 0), index(row, 2));
+}
+
+TTest QuestionListModel::Row(int row) const
+{
+    const Marks& marks = marks_.at(static_cast<std::size_t>(row));
+    return { Question(row), Answer(row), marks.Sco, marks.Ena };
+}
+
+bool QuestionListModel::Checked(int row) const
+{
+    return marks_.at(static_cast<std::size_t>(row)).Ena;
+}
+
+const std::string& QuestionListModel::Question(int row) const
+{
+    const auto k = static_cast<std::size_t>(row);
+    return section_ ? section_[k].Que : own_[k].Que;
+}
+
+const std::string& QuestionListModel::Answer(int row) const
+{
+    const auto k = static_cast<std::size_t>(row);
+    return section_ ? section_[k].Ans : own_[k].Ans;
 }
 
 void QuestionListModel::SetChecked(int row, bool checked)
 {
-    rows_.at(static_cast<std::size_t>(row)).Ena = checked;
+    marks_.at(static_cast<std::size_t>(row)).Ena = checked;
     const QModelIndex cell = index(row, 0);
     emit dataChanged(cell, cell, { Qt::CheckStateRole });
     emit RowChanged(row);
@@ -80,7 +130,17 @@ void QuestionListModel::SetChecked(int row, bool checked)
 
 int QuestionListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(marks_.size());
+}
+
+QModelIndex QuestionListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    // The view asks for every row of the list when it lays it out: without the checks of
+    // the base class, which ask the row and column counts each time.
+    if (parent.isValid() || row < 0 || column < 0 || column >= 3
+        || static_cast<std::size_t>(row) >= marks_.size())
+        return {};
+    return createIndex(row, column);
 }
 
 int QuestionListModel::columnCount(const QModelIndex& parent) const
@@ -92,21 +152,21 @@ QVariant QuestionListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const TTest& question = rows_[static_cast<std::size_t>(index.row())];
+    const Marks& marks = marks_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case 0:
-            return OneLine(question.Que);
+            return OneLine(Question(index.row()));
         case 1:
-            return OneLine(question.Ans);
+            return OneLine(Answer(index.row()));
         case 2:
-            return QString::number(question.Sco);
+            return QString::number(marks.Sco);
         default:
             return {};
         }
     }
     if (role == Qt::CheckStateRole && index.column() == 0)
-        return question.Ena ? Qt::Checked : Qt::Unchecked;
+        return marks.Ena ? Qt::Checked : Qt::Unchecked;
     return {};
 }
 
@@ -122,7 +182,9 @@ Qt::ItemFlags QuestionListModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Rows never have children: the view then lays out a large list without asking each
+    // row about them.
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (index.column() == 0)
         result |= Qt::ItemIsUserCheckable;
     return result;

@@ -191,6 +191,7 @@ void SectionCommands::N12Click()
             return;
         view_.LeaveSearchMode();
     }
+    view_.ClearQuestionList();
     DeleteSection(bank_, section);
     view_.RefillSectionList();
     {

@@ -226,7 +226,11 @@ TForm1::TForm1(Windows& owner)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The list reads its rows from the catalogue, which goes before the window's controls.
+    ListModel->Clear();
+}
 
 void TForm1::BuildControls()
 {

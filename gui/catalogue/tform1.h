@@ -240,9 +240,11 @@ public:
     // The sizes read from "settings.ini"; values a damaged file holds are refused.
     void ApplySizes(const SettingsFile& file);
 
-    // What the exit needs: the quiz stopped, and the catalogue to write.
+    // What the exit needs: the quiz stopped, and the catalogue to write; once it is written
+    // and the run ends, the catalogue's storage left to go with the process.
     void StopQuiz();
     const QuestionBank& Catalogue() const { return Bank; }
+    void LeaveCatalogueToTheEnd() { Bank.LeaveStorageToTheEnd(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -334,6 +334,20 @@ TEST_F(CatalogueWindow, ShutdownRunsTheCloseStepsOnce)
     EXPECT_FALSE(FileExists(QStringLiteral("questions.qls")));
 }
 
+// Once the end's saves went through, the catalogue is left for the process to take back
+// rather than freed text by text; everything else of the program goes as ever. (Under
+// AddressSanitizer a freed text read here fails the test.)
+TEST_F(CatalogueWindow, AnEndedRunLeavesItsSavedCatalogueInPlace)
+{
+    const std::string text(300, 'q');
+    StartOn({ Section("Все", 0, { Question(text.c_str(), text.c_str()) }) });
+    const std::string* question = &program->Form1->Catalogue().Themes.at(0).Tests.at(0).Que;
+    ASSERT_TRUE(program->Shutdown());
+    program.reset();
+    EXPECT_EQ(*question, text);
+    EXPECT_EQ(ReadFile(QStringLiteral("questions.qls")).count(QByteArray(300, 'q')), 2);
+}
+
 TEST_F(CatalogueWindow, HelpAndNewsShowTheirMessages)
 {
     Start();

@@ -120,6 +120,24 @@ QTreeWidgetItem* TTreeView::AddChild(QTreeWidgetItem* parent, const QString& tex
     return node;
 }
 
+void TTreeView::SetNodes(const QStringList& names, const std::vector<int32_t>& parents)
+{
+    Clear();
+    std::vector<QTreeWidgetItem*> nodes(parents.size());
+    QList<QTreeWidgetItem*> topLevel;
+    for (std::size_t i = 0; i < parents.size(); ++i) {
+        nodes[i] = new QTreeWidgetItem(QStringList { names.at(static_cast<qsizetype>(i)) });
+        if (parents[i] < 0)
+            topLevel.push_back(nodes[i]);
+        else
+            nodes[static_cast<std::size_t>(parents[i])]->addChild(nodes[i]);
+    }
+    addTopLevelItems(topLevel);
+    dirty_ = true;
+    if (!parents.empty())
+        emit NodeAdded();
+}
+
 namespace {
 constexpr int StateImageRole = Qt::UserRole + 1;
 }

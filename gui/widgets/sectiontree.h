@@ -26,6 +26,11 @@ public:
 
     // Appends a node as the last child of parent (a top-level node for nullptr).
     QTreeWidgetItem* AddChild(QTreeWidgetItem* parent, const QString& text);
+    // Puts a whole tree in place of the nodes there were: node i shows names[i] and is the
+    // last child, so far, of node parents[i] (a top-level node for -1, which node 0 is);
+    // each parent comes before its children. The nodes are made first and go into the
+    // tree at once, which tells its view about them once.
+    void SetNodes(const QStringList& names, const std::vector<int32_t>& parents);
     // Removes every node.
     void Clear();
 
@@ -56,7 +61,7 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 signals:
-    // Sent after each node is added.
+    // Sent after each node is added (once for the nodes of SetNodes).
     void NodeAdded();
 
 protected:
