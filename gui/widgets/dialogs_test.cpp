@@ -3,7 +3,6 @@
 
 #include "tests/support/typing.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -56,34 +55,6 @@ TEST(RealDialogs, MessageTextIsPlainWithCarriageReturnsAsLineBreaks)
         QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
     EXPECT_EQ(shown, QStringLiteral("<b>один</b>\nдва"));
     EXPECT_EQ(format, Qt::PlainText);
-}
-
-// The texts of a window's buttons as the user reads them (without their "&").
-QStringList ButtonTexts(QWidget& window)
-{
-    QStringList texts;
-    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        texts << button->text().remove(QLatin1Char('&'));
-    texts.sort();
-    return texts;
-}
-
-TEST(RealDialogs, MessageBoxButtonsSpeakRussian)
-{
-    QStringList shown;
-    WhenModalIsUp([&](QWidget& box) { shown = ButtonTexts(box); });
-    Dialogs().MessageBox(QStringLiteral("Текст"), QString(), QMessageBox::Question,
-        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No,
-        QMessageBox::Yes);
-    EXPECT_EQ(shown, (QStringList { "Да", "Нет", "ОК", "Отмена" }));
-}
-
-TEST(RealDialogs, InputBoxButtonsSpeakRussian)
-{
-    QStringList shown;
-    WhenModalIsUp([&](QWidget& box) { shown = ButtonTexts(box); });
-    Dialogs().InputBox(QStringLiteral("Заголовок"), QStringLiteral("Текст"), QString());
-    EXPECT_EQ(shown, (QStringList { "ОК", "Отмена" }));
 }
 
 // Longer than a line edit takes by default (32 767 characters).

@@ -35,30 +35,6 @@ QFont DesignFont(const QString& family, int pixelSize, bool bold)
     return font;
 }
 
-namespace {
-
-// Qt's Russian texts keep the Latin "OK" on the standard buttons; the Russian button reads
-// "ОК" in Cyrillic letters.
-class CyrillicOk final : public QTranslator
-{
-public:
-    using QTranslator::QTranslator;
-
-    bool isEmpty() const override { return false; }
-
-    QString translate(
-        const char* context, const char* source, const char* disambiguation, int n) const override
-    {
-        Q_UNUSED(disambiguation);
-        Q_UNUSED(n);
-        if (qstrcmp(context, "QPlatformTheme") == 0 && qstrcmp(source, "OK") == 0)
-            return QStringLiteral("ОК");
-        return {};
-    }
-};
-
-} // namespace
-
 void InstallRussianTranslation(QApplication& application)
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
@@ -70,8 +46,6 @@ void InstallRussianTranslation(QApplication& application)
         else
             delete translator;
     }
-    // The last installed is asked first.
-    QApplication::installTranslator(new CyrillicOk(&application));
 }
 
 } // namespace memoral
