@@ -5,7 +5,9 @@
 #include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
 #include "core/protect/cipher.h"
+#include "core/quiz/quiet.h"
 #include "core/settings/timeofday.h"
+#include "core/system/autostart.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
@@ -29,6 +31,7 @@
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/editing.h"
+#include "tests/support/files.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pointer.h"
@@ -41,6 +44,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +59,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -145,6 +150,17 @@ public:
     }
     // A quiz with its first question, "корень", due.
     void StartQuiz() { ASSERT_TRUE(window->StartQuiz()); }
+    // The same in the tray, on a clock of the test's own.
+    void QuizInTray()
+    {
+        f->quizControl->SetClock([this] { return Now(); });
+        StartQuiz();
+        window->MinimiseToTray();
+    }
+    QDateTime Now() const
+    {
+        return QDateTime(QDate(2026, 12, 25), QTime(14, 20), QTimeZone::systemTimeZone());
+    }
     // The quiz's tick asks its question; `gesture` is made while it is up.
     void AskAndDo(const std::function<void(TForm3&)>& gesture)
     {
@@ -308,6 +324,8 @@ public:
     using ProgramFixture::FilePath;
     using ProgramFixture::printers;
     using ProgramFixture::program;
+    using ProgramFixture::ReadFile;
+    using ProgramFixture::WriteFile;
 };
 
 // The gestures.
@@ -364,7 +382,19 @@ Gesture TrayMenu(TMenuItem* P::*item)
             // A StatusNotifier host opens the icon's own menu itself.
             if (!t.f->PopupMenu3->isVisible() && icon->contextMenu())
                 icon->contextMenu()->popup(QCursor::pos());
-            ASSERT_TRUE(ChooseFromMenu(*t.f->PopupMenu3, t.f->*item));
+            ASSERT_TRUE(ChooseFromMenu(
+                *t.f->PopupMenu3, item ? t.f->*item : t.f->SnoozeMenu->menuAction()));
+        } };
+}
+
+// The same, through the tray menu's sub-menu "Отложить", which opens as the pointer clicks it.
+Gesture SnoozeMenu(TMenuItem* P::*item)
+{
+    return { "the tray icon's right click as the platform reports it, then \"Отложить\" and "
+             "the item clicked",
+        [=](GestureTable& t) {
+            TrayMenu(nullptr).make(t);
+            ASSERT_TRUE(ChooseFromMenu(*t.f->SnoozeMenu, t.f->*item));
         } };
 }
 
@@ -747,6 +777,33 @@ const EntryPoint Table[] = {
             LoadBankFile(t.FilePath(QStringLiteral("saved.xml")), saved);
             EXPECT_EQ(saved, GestureTable::Catalogue());
         } },
+    { "ImportTable1_Import", "Файл › Импорт из таблицы…", MainMenu(&P::N1, &P::ImportTable1),
+        [](GestureTable& t) {
+            t.Choose(3);
+            t.WriteFile(QStringLiteral("words.csv"),
+                "\xEF\xBB\xBF\"Озеро\",\"Байкал, Сибирь\",3\r\nГора,\"Эльбрус\"\r\n");
+            t.dialogs.fileNames = { t.FilePath(QStringLiteral("words.csv")) };
+            t.dialogs.answers = { QMessageBox::Ok };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Добавлено вопросов: 2." });
+            // Added after the section's own questions, checked.
+            EXPECT_EQ(t.Questions(3), (QStringList { "Волга", "Нил", "Озеро", "Гора" }));
+            EXPECT_EQ(t.Listed(), t.Questions(3));
+            EXPECT_EQ(t.Asked(3, 2).Sco, 3);
+            EXPECT_EQ(t.f->Bank.Themes[3].EnabledCount, 3);
+            EXPECT_EQ(t.Saved()[3], t.f->Bank.Themes[3]);
+        } },
+    { "ExportTable1_Export", "Файл › Экспорт в таблицу…", MainMenu(&P::N1, &P::ExportTable1),
+        [](GestureTable& t) {
+            t.Choose(1);
+            t.dialogs.fileNames = { t.FilePath(QStringLiteral("capitals.tsv")) };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(QString::fromUtf8(t.ReadFile(QStringLiteral("capitals.tsv"))),
+                QStringLiteral("Вопрос\tОтвет\tСчет\nФранция\tПариж\t2\nИталия\tРим\t3\n"
+                               "Испания\tМадрид\t1\n"));
+        } },
     { "N26_ToTray", "Файл › Свернуть в трей", MainMenu(&P::N1, &P::N26), nullptr,
         [](GestureTable& t) {
             EXPECT_FALSE(t.window->isVisible());
@@ -808,6 +865,24 @@ const EntryPoint Table[] = {
             // "При старте опроса сворачивать окно в трей" is on by design.
             EXPECT_FALSE(t.window->isVisible());
             EXPECT_TRUE(t.f->tray->IconShown());
+        } },
+    { "Autostart1_On", "Опрос › Запускать при входе в систему (unchecked)",
+        MainMenu(&P::N13, &P::Autostart1), nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->Autostart1->isChecked());
+            EXPECT_TRUE(AutostartRuns(QCoreApplication::applicationFilePath()));
+            const QString entry = t.FilePath(QStringLiteral("config/autostart/memoral.desktop"));
+            ASSERT_EQ(AutostartEntryPath(), entry);
+            if (!DesktopFileValidateMissing()) {
+                EXPECT_TRUE(DesktopEntryValid(entry));
+            }
+        } },
+    { "Autostart1_Off", "Опрос › Запускать при входе в систему (checked)",
+        MainMenu(&P::N13, &P::Autostart1),
+        [](GestureTable&) { WriteAutostartEntry(QCoreApplication::applicationFilePath()); },
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->Autostart1->isChecked());
+            EXPECT_FALSE(QFileInfo::exists(AutostartEntryPath()));
         } },
     { "N25_Help", "Помощь › Справка", MainMenu(&P::N43, &P::N25),
         [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },
@@ -947,6 +1022,41 @@ const EntryPoint Table[] = {
             EXPECT_TRUE(t.program->Ended());
             EXPECT_FALSE(t.f->tray->IconShown());
             EXPECT_EQ(t.Saved(), GestureTable::Catalogue());
+        } },
+
+    // The tray menu's "Отложить", with a quiz running in the tray and the clock at 14:20.
+    { "SnoozeQuarter_Tray", "tray menu › Отложить › на 15 минут", SnoozeMenu(&P::SnoozeQuarter),
+        [](GestureTable& t) { t.QuizInTray(); },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(15 * 60));
+            EXPECT_EQ(t.f->Timer1->interval(), 15 * 60 * 1000);
+            EXPECT_TRUE(t.f->Timer1->isActive());
+            EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("отложен до 14:35")));
+        } },
+    { "SnoozeHour_Tray", "tray menu › Отложить › на 1 час", SnoozeMenu(&P::SnoozeHour),
+        [](GestureTable& t) { t.QuizInTray(); },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(60 * 60));
+            EXPECT_EQ(t.f->Timer1->interval(), 60 * 60 * 1000);
+        } },
+    { "SnoozeMorning_Tray", "tray menu › Отложить › до завтра", SnoozeMenu(&P::SnoozeMorning),
+        [](GestureTable& t) { t.QuizInTray(); },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(),
+                QDateTime(QDate(2026, 12, 26), QTime(6, 0), t.Now().timeZone()));
+            EXPECT_EQ(t.f->Timer1->interval(), t.Now().msecsTo(t.f->quizControl->SnoozedUntil()));
+            EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("до 06:00 26.12")));
+        } },
+    { "SnoozeResume_Tray", "tray menu › Отложить › Продолжить", SnoozeMenu(&P::SnoozeResume),
+        [](GestureTable& t) {
+            t.QuizInTray();
+            t.f->quizControl->SnoozeClick(SnoozeLength::Hour);
+        },
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->quizControl->Snoozed());
+            EXPECT_EQ(t.f->Timer1->interval(), 300000);
+            EXPECT_TRUE(t.f->Timer1->isActive());
+            EXPECT_FALSE(t.f->SnoozeResume->isVisible());
         } },
 
     // The tool bar, with a row of "Столицы" chosen.
@@ -1152,7 +1262,9 @@ const EntryPoint Table[] = {
         [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },
         [](GestureTable& t) {
             EXPECT_EQ(t.MessageTexts(),
-                QStringList { "Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет" });
+                QStringList { "Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет"
+                              "\rПолноэкранное окно: нет\rПростой клавиатуры и мыши: неизвестен"
+                              "\rОпрос: остановлен" });
         } },
     { "Splitter1_Drag", "the splitter between the tree and the list dragged",
         { "press, move and release with the mouse",

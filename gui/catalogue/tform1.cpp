@@ -12,6 +12,8 @@
 #include "gui/catalogue/rowcommands.h"
 #include "gui/catalogue/search.h"
 #include "gui/catalogue/sectioncommands.h"
+#include "gui/catalogue/startatlogin.h"
+#include "gui/catalogue/tablefiles.h"
 #include "gui/catalogue/tray.h"
 #include "gui/catalogue/treedragdrop.h"
 #include "gui/editor/tform2.h"
@@ -219,6 +221,7 @@ TForm1::TForm1(Windows& owner)
     BuildMenus();
     BuildToolBar();
     BuildControllers();
+    BuildTableAndLoginItems();
     Wire();
     FormCreate();
 }
@@ -422,6 +425,11 @@ void TForm1::BuildMenus()
 
     PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
     N29 = AddItem(PopupMenu3, "N29", QStringLiteral("Старт"), MenuImage::Start);
+    SnoozeMenu = Named(PopupMenu3->addMenu(QStringLiteral("Отложить")), "SnoozeMenu");
+    SnoozeQuarter = AddItem(SnoozeMenu, "SnoozeQuarter", QStringLiteral("на 15 минут"));
+    SnoozeHour = AddItem(SnoozeMenu, "SnoozeHour", QStringLiteral("на 1 час"));
+    SnoozeMorning = AddItem(SnoozeMenu, "SnoozeMorning", QStringLiteral("до завтра"));
+    SnoozeResume = AddItem(SnoozeMenu, "SnoozeResume", QStringLiteral("Продолжить"));
     N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), MenuImage::RestoreWindow);
     N32 = AddSeparator(PopupMenu3, "N32");
     N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), MenuImage::Exit);
@@ -483,12 +491,30 @@ void TForm1::BuildControllers()
     catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view, *rowCommands);
     catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
 
-    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3 });
+    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, SnoozeMenu, SnoozeResume });
     quizControl = std::make_unique<QuizControl>(
         QuizControl::Controls { Timer1, Timer2, N14, N29 }, Bank, *catalogueView, *tray);
 
     BuildQuestionControllers();
     BuildSectionControllers();
+}
+
+void TForm1::BuildTableAndLoginItems()
+{
+    const auto insert = [](QMenu* menu, QAction* before, const char* name, const QString& caption) {
+        auto* item = Named(new TMenuItem(caption, menu, &ImageList1()), name);
+        menu->insertAction(before, item);
+        return item;
+    };
+    TableSeparator1 = insert(N1, N47, "TableSeparator1", QStringLiteral("-"));
+    ImportTable1 = insert(N1, N47, "ImportTable1", QStringLiteral("Импорт из таблицы…"));
+    ExportTable1 = insert(N1, N47, "ExportTable1", QStringLiteral("Экспорт в таблицу…"));
+    AutostartSeparator1 = AddSeparator(N13, "AutostartSeparator1");
+    Autostart1 = AddItem(N13, "Autostart1", QStringLiteral("Запускать при входе в систему"));
+
+    tableFiles = std::make_unique<TableFiles>(*this, Bank, *catalogueView, view);
+    startAtLogin
+        = std::make_unique<StartAtLogin>(*Autostart1, QCoreApplication::applicationFilePath());
 }
 
 void TForm1::BuildSectionControllers()
@@ -569,6 +595,13 @@ void TForm1::Wire()
     Guard(N2, files, &CatalogueFiles::N2Click);
     Guard(N30, files, &CatalogueFiles::N30Click);
     Guard(N3, files, &CatalogueFiles::N3Click);
+    TableFiles* tables = tableFiles.get();
+    Guard(ImportTable1, tables, &TableFiles::ImportClick);
+    Guard(ExportTable1, tables, &TableFiles::ExportClick);
+    connect(N1, &QMenu::aboutToShow, tables, [this, tables] {
+        ImportTable1->setEnabled(tables->ImportAvailable());
+        ExportTable1->setEnabled(tables->ExportAvailable());
+    });
 
     // The tray and the quiz.
     Tray* icon = tray.get();
@@ -579,8 +612,19 @@ void TForm1::Wire()
     connect(Timer1, &QTimer::timeout, quiz, [quiz] { quiz->Timer1Timer(); });
     connect(N14, &QAction::triggered, quiz, [quiz] { quiz->N14Click(); });
     connect(N29, &QAction::triggered, quiz, [quiz] { quiz->N29Click(); });
+    StartAtLogin* login = startAtLogin.get();
+    connect(N13, &QMenu::aboutToShow, login, [login] { login->Show(); });
+    connect(
+        Autostart1, &QAction::triggered, login, [login](bool checked) { login->Toggled(checked); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, quiz,
         [quiz](int column) { quiz->ListView1ColumnClick(column); });
+    connect(SnoozeQuarter, &QAction::triggered, quiz,
+        [quiz] { quiz->SnoozeClick(SnoozeLength::QuarterHour); });
+    connect(
+        SnoozeHour, &QAction::triggered, quiz, [quiz] { quiz->SnoozeClick(SnoozeLength::Hour); });
+    connect(SnoozeMorning, &QAction::triggered, quiz,
+        [quiz] { quiz->SnoozeClick(SnoozeLength::UntilMorning); });
+    connect(SnoozeResume, &QAction::triggered, quiz, [quiz] { quiz->ResumeClick(); });
 
     // The search bar.
     Search* found = search.get();
@@ -628,6 +672,7 @@ void TForm1::Wire()
     connect(shown, &CatalogueView::SearchHitsOutdated, found, [found] { found->RefreshHits(); });
     connect(quiz, &QuizControl::ShowingStarted, icon, [icon] { icon->SetQuizShowing(true); });
     connect(quiz, &QuizControl::ShowingEnded, icon, [icon] { icon->SetQuizShowing(false); });
+    connect(quiz, &QuizControl::StateChanged, icon, &Tray::ShowQuizState);
 
     // The question editor and the viewer; the main-menu twins and the tool buttons only
     // click the pop-up item.
