@@ -248,6 +248,18 @@ void TMemo::insertFromMimeData(const QMimeData* source)
     QPlainTextEdit::insertFromMimeData(&typed);
 }
 
+QMimeData* TMemo::createMimeDataFromSelection() const
+{
+    QString text = textCursor().selectedText();
+    for (QChar& ch : text) {
+        if (ch == QChar::ParagraphSeparator || ch == QChar::LineSeparator)
+            ch = QLatin1Char('\n');
+    }
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
 void TMemo::dragEnterEvent(QDragEnterEvent* event)
 {
     event->ignore();

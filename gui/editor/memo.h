@@ -53,6 +53,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    // The selection as the box holds it: Qt's plain text would turn a no-break space into a
+    // plain one.
+    QMimeData* createMimeDataFromSelection() const override;
     // Nothing dragged from elsewhere is taken.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

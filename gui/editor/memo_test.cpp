@@ -165,6 +165,23 @@ TEST_F(MemoBox, ALoneLineBreakCopiedWithinTheBoxKeepsItsByte)
     EXPECT_EQ(box->Text(), "a\rb\nca\rb\nc");
 }
 
+// Qt's plain text of a selection turns a no-break space into a plain space.
+TEST_F(MemoBox, ANoBreakSpaceAndByteZeroCopiedWithinTheBoxKeepTheirBytes)
+{
+    const std::string text("a\xA0"
+                           "b\0\r\nc",
+        7);
+    box->SetText(text);
+    QTest::keyClick(box.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(box.get(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(box.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->Text(), text + text);
+    // Elsewhere the copy reads as the box shows it, its line break a line feed.
+    EXPECT_EQ(QApplication::clipboard()->text(),
+        QString::fromUtf8("a\u00A0b") + QChar(0) + QStringLiteral("\nc"));
+}
+
 TEST_F(MemoBox, APressInsideTheSelectionSelectsAnewInsteadOfDraggingIt)
 {
     box->SetText("hello wide world");

@@ -1,6 +1,8 @@
 // The editor and the viewer as the window manager places them, frames included: centred the
 // first time, and shown again where the user left them.
+#include "core/protect/cipher.h"
 #include "gui/catalogue/tform1.h"
+#include "gui/editor/memo.h"
 #include "gui/editor/tform2.h"
 #include "gui/editor/tform6.h"
 #include "gui/widgets/dialogs.h"
@@ -8,6 +10,8 @@
 #include "tests/x11/desktopprogram.h"
 #include "tests/x11/gestures.h"
 
+#include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +33,20 @@ std::string Describe(const Rect& r)
 {
     return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x)
         + "," + std::to_string(r.y);
+}
+
+// Whether the window manager stacks one window above another.
+bool Above(QWidget& upper, QWidget& lower)
+{
+    const std::vector<uint32_t> stacking = X().Property(X().Root(), "_NET_CLIENT_LIST_STACKING");
+    const auto up = std::find(stacking.begin(), stacking.end(), IdOf(upper));
+    const auto low = std::find(stacking.begin(), stacking.end(), IdOf(lower));
+    return up != stacking.end() && low != stacking.end() && up > low;
+}
+
+QPoint CentreOnScreen(QWidget& widget)
+{
+    return widget.mapToGlobal(widget.rect().center());
 }
 
 class WindowPlaces : public DesktopProgram
@@ -104,6 +122,34 @@ TEST_F(WindowPlaces, TheViewerIsCentredOnTheScreenOnceAndThenComesBackWhereItWas
             << "the viewer's frame is " << Describe(Frame(viewer)) << ", at first "
             << Describe(first);
     }
+}
+
+// The viewer's own password dialog belongs to the viewer: while it asks and after it, the
+// viewer stays in sight over the catalogue window, so the deciphered text can be read.
+TEST_F(WindowPlaces, TheViewerStaysInSightWhileItsPasswordIsAskedAndAfter)
+{
+    ASSERT_NO_FATAL_FAILURE(StartVisible());
+    TForm6& viewer = *program->Form6;
+    const std::string answer = "Siberia";
+    viewer.Fill(TTest { "Baikal", EncipherText(answer, "secret1"), 0, true });
+    viewer.ShowViewer();
+    ASSERT_TRUE(WaitForMapped(viewer));
+    // Where it stays: centred once the window manager has framed it.
+    ASSERT_TRUE(WaitUntil([&] { return Centred(Frame(viewer)) && Above(viewer, *form); }));
+    bool inSight = false;
+    bool typed = false;
+    WhileShown([&](QWidget& dialog) {
+        inSight = WaitUntil([&] { return Above(viewer, *form) && Above(dialog, viewer); });
+        typed = TypeOnKeyboard(QStringLiteral("secret1\n"));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
+    });
+    Click(CentreOnScreen(*viewer.SpeedButton2));
+    ASSERT_TRUE(WaitUntil([&] { return viewer.Memo2->Text() == answer; }))
+        << "the answer was never deciphered";
+    EXPECT_TRUE(inSight) << "the catalogue window covered the viewer while its password was asked";
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(WaitUntil([&] { return Above(viewer, *form); }))
+        << "the catalogue window covers the viewer after its password";
 }
 
 } // namespace

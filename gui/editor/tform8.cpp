@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QWindow>
 
 namespace memoral {
 
@@ -146,8 +147,23 @@ void TForm8::OpenToEnter(int tag)
     ShowHeld();
 }
 
+QWidget* TForm8::Caller() const
+{
+    if (windows.Form6 && windows.Form6->Tag != 0)
+        return windows.Form6;
+    return windows.Form2;
+}
+
 void TForm8::ShowHeld()
 {
+    // The dialog belongs to its caller's window: a window manager raises a dialog together
+    // with the window it belongs to, and would otherwise bury the viewer under the catalogue
+    // window while its password is asked and after.
+    if (QWidget* caller = Caller()) {
+        createWinId();
+        caller->createWinId();
+        windowHandle()->setTransientParent(caller->windowHandle());
+    }
     const std::shared_ptr<void> hold = windows.Form1 ? windows.Form1->HoldQuizTick() : nullptr;
     Dialogs().ShowModal(*this);
 }
@@ -157,10 +173,7 @@ void TForm8::FormShow()
     BitBtn1->setEnabled(false);
     Edit1->clear();
     Edit2->clear();
-    const QWidget* caller = windows.Form6 && windows.Form6->Tag != 0
-        ? static_cast<const QWidget*>(windows.Form6)
-        : windows.Form2;
-    if (caller)
+    if (const QWidget* caller = Caller())
         CentreOver(*this, *caller);
     Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -60,6 +60,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window that asks: the viewer while its request is pending, otherwise the editor.
+    QWidget* Caller() const;
     void SetMode(bool settingPassword);
     void ShowHeld();
 };

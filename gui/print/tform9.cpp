@@ -1,6 +1,7 @@
 #include "gui/print/tform9.h"
 
 #include "core/system/error.h"
+#include "gui/catalogue/tform1.h"
 #include "gui/minor/tf5.h"
 #include "gui/print/pagepainter.h"
 #include "gui/print/printerseam.h"
@@ -10,14 +11,12 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <algorithm>
@@ -108,10 +107,9 @@ PrintRows TForm9::RowsOf(const QAbstractItemModel& list)
 void TForm9::N51Click()
 {
     ClearPageBitmap();
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = frameGeometry().size();
-    move(screen.x() + screen.width() / 2 - outer.width() / 2,
-        screen.y() + screen.height() / 2 - outer.height() / 2);
+    // With its frame, also at the first showing, before the window manager has framed it.
+    if (windows.Form1)
+        CentreOnScreen(*this, *windows.Form1);
     // Chosen again while the window is open, it lays out the list as it is now too.
     if (isVisible())
         Guarded([this] { FormShow(); });

@@ -404,6 +404,7 @@ void TForm4::BuildConditionsPage()
     Label1->setGeometry(10, 8, 215, 16);
     Edit1 = Named(new QLineEdit(TabSheet2), "Edit1");
     LiftLengthLimit(*Edit1); // its name goes into the program list
+    ShowAsStored(*Edit1); // and is compared with the running programs' names as stored
     Edit1->setGeometry(10, 26, 215, 23);
     Label1->setBuddy(Edit1);
     Button1 = Named(new QPushButton(QStringLiteral("Тест"), TabSheet2), "Button1");

@@ -303,6 +303,22 @@ TEST_F(SettingsDialog, AProgramNameLongerThanALineEditTakesByDefaultStaysWhole)
     EXPECT_TRUE(dialogs.messages[0].text.contains(name));
 }
 
+// The program's name is stored in the list and compared with the running programs: what it
+// cannot hold shows as "?" as soon as it is typed or pasted, and goes into the list so.
+TEST_F(SettingsDialog, TheProgramFieldShowsWhatANameCannotHoldAsQuestionMarks)
+{
+    Start();
+    TForm4& form = *program->Form4;
+    TypeText(form.Edit1, QStringLiteral("ж\u4E2D"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("ж?"));
+    // Pasted over it, a character beyond the Basic Multilingual Plane is one "?" too.
+    PasteText(form.Edit1, QStringLiteral("\U0001F600ж\u4E2D"));
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("?ж?"));
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    EXPECT_EQ(form.WatchList(), std::vector<std::string> { Utf8ToCp1251("?ж?.exe") });
+    EXPECT_EQ(form.ListBox1->item(0)->text(), QStringLiteral("?ж?.exe"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Fields, ProgramTestButton,
     ::testing::Values(
         ProgramTestCase { "NotRunning", "memoral-no-such-program", "memoral-no-such-program.exe",
