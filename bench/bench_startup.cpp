@@ -55,10 +55,16 @@ long PeakMemoryKib()
     return 0;
 }
 
-// Ends the process once the catalogue window has painted, saying when.
+// Ends the process once the catalogue window has painted, saying when; the program's folder
+// goes first.
 class FirstPaint final : public QObject
 {
 public:
+    explicit FirstPaint(QTemporaryDir& folder)
+        : folder_(folder)
+    {
+    }
+
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !seen_) {
@@ -67,9 +73,11 @@ public:
                 && dynamic_cast<const TForm1*>(widget) != nullptr) {
                 seen_ = true;
                 // After this paint has been delivered and the window flushed.
-                QTimer::singleShot(0, [] {
-                    std::printf("painted %lld %ld\n", static_cast<long long>(MonotonicNs()),
-                        PeakMemoryKib());
+                QTimer::singleShot(0, [this] {
+                    const int64_t painted = MonotonicNs();
+                    const long peak = PeakMemoryKib();
+                    folder_.remove();
+                    std::printf("painted %lld %ld\n", static_cast<long long>(painted), peak);
                     std::fflush(stdout);
                     std::_Exit(0);
                 });
@@ -79,6 +87,7 @@ public:
     }
 
 private:
+    QTemporaryDir& folder_;
     bool seen_ = false;
 };
 
@@ -92,6 +101,7 @@ private:
     if (!folder.isValid()
         || !QFile::link(QFileInfo(workingFile).absoluteFilePath(),
             folder.filePath(QStringLiteral("questions.qls")))) {
+        folder.remove();
         std::printf("no program folder\n");
         std::_Exit(1);
     }
@@ -101,13 +111,14 @@ private:
     static char* argv[] = { name, nullptr };
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    FirstPaint paint;
+    FirstPaint paint(folder);
     application.installEventFilter(&paint);
     InstallFontSubstitutes();
     InstallRussianTranslation(application);
     // Never destroyed: the process ends at the first paint.
     new Program(QApplication::arguments());
     QApplication::exec();
+    folder.remove();
     std::printf("no paint\n");
     std::_Exit(1);
 }
@@ -120,20 +131,15 @@ const bool StartModeRan = [] {
 }();
 
 // Seconds from the start of the command to its end.
-double RunSeconds(const QString& program, const QStringList& arguments, QByteArray* output)
+double RunSeconds(const QString& program, const QStringList& arguments)
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
     const int64_t start = MonotonicNs();
     process.start(program, arguments);
     if (!process.waitForFinished(-1)) {
         return -1;
     }
-    const int64_t end = MonotonicNs();
-    if (output != nullptr) {
-        *output = process.readAllStandardOutput();
-    }
-    return double(end - start) / 1e9;
+    return double(MonotonicNs() - start) / 1e9;
 }
 
 void BM_StartUpAgainstXmllint(benchmark::State& state)
@@ -169,8 +175,7 @@ void BM_StartUpAgainstXmllint(benchmark::State& state)
             return;
         }
         const double seconds = double(paintedNs - start) / 1e9;
-        const double xmllintSeconds
-            = RunSeconds(xmllint, { QStringLiteral("--noout"), file }, nullptr);
+        const double xmllintSeconds = RunSeconds(xmllint, { QStringLiteral("--noout"), file });
         state.SetIterationTime(seconds);
         startUp += seconds;
         reference += xmllintSeconds;
