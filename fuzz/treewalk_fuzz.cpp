@@ -338,14 +338,23 @@ bool HasByteOrderMark(const std::uint8_t* data, std::size_t size)
 Outcome FromTree(const std::uint8_t* data, std::size_t size)
 {
     Outcome outcome;
+    // Errors are taken as the context reports them, as the reader takes them: the encoder's
+    // own complaints (a byte its encoding lacks after the end of the root, say) reach only
+    // libxml2's global handler, and the parse itself decides whether they matter.
     errorSeen = false;
-    xmlSetStructuredErrorFunc(nullptr, OnError);
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (ctxt == nullptr) {
+        outcome.kind = Kind::OutOfMemory;
+        return outcome;
+    }
+    ctxt->sax->serror = OnError;
     const int options = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_BIG_LINES
         | (HasByteOrderMark(data, size) ? XML_PARSE_IGNORE_ENC : 0);
-    xmlDocPtr doc = xmlReadMemory(
-        reinterpret_cast<const char*>(data), static_cast<int>(size), nullptr, nullptr, options);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (doc == nullptr || errorSeen) {
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, reinterpret_cast<const char*>(data),
+        static_cast<int>(size), nullptr, nullptr, options);
+    const bool wellFormed = ctxt->wellFormed != 0;
+    xmlFreeParserCtxt(ctxt);
+    if (doc == nullptr || !wellFormed || errorSeen) {
         xmlFreeDoc(doc);
         outcome.kind = Kind::NotWellFormed;
         return outcome;
@@ -384,6 +393,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Outcome tree = FromTree(data, size);
+    if (tree.kind == Kind::OutOfMemory) {
+        return 0;
+    }
     if (tree.kind == Kind::NotWellFormed) {
         // The reader stops at a declaration or a deep element before it sees a later error.
         Require(reader.kind == Kind::NotWellFormed || reader.kind == Kind::TooDeep
