@@ -40,6 +40,7 @@ Program::Program(QStringList arguments)
     Form1->AttachExit([this] { return Exit(); });
     Form2 = Create<TForm2>();
     Form1->AttachSectionList(Form2->ComboBox1);
+    Form1->AttachEditor(Form2);
     Form3 = Create<TForm3>();
     Form1->AttachQuizWindow(Form3);
     Form4 = Create<TForm4>();
@@ -49,9 +50,11 @@ Program::Program(QStringList arguments)
     // exist; an error while loading is shown and the creation goes on.
     Guarded([this] { StartupLoad(*this, Arguments); });
     Form6 = Create<TForm6>();
+    Form1->AttachViewer(Form6);
     Form8 = Create<TForm8>();
     Form7 = Create<TForm7>();
     Form9 = Create<TForm9>();
+    Form1->AttachPrintWindow(Form9);
     F5 = Create<TF5>();
     // While the catalogue window is hidden in the tray the program has no taskbar entry:
     // the other windows are transient for the catalogue window, so none shows one of its

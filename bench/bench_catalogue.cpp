@@ -1,6 +1,7 @@
 // Speed of the catalogue window: refreshing a large list, rebuilding and opening a large
 // tree, deleting a large section, and the whole start-up with a large working file.
 #include "app/program.h"
+#include "bench/benchprogram.h"
 #include "bench/generate.h"
 #include "core/bank/questionfile.h"
 #include "core/system/programfolder.h"
@@ -8,7 +9,6 @@
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/widgets/look.h"
 #include "gui/widgets/sectiontree.h"
 #include "tests/support/form1inside.h"
 
@@ -20,39 +20,8 @@
 namespace memoral {
 namespace {
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "memoral_bench";
-    static char* argv[] = { name, nullptr };
-    static QApplication* application = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* app = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        InstallFontSubstitutes();
-        return app;
-    }();
-    return *application;
-}
-
-// A program in a folder of its own, started without a working file.
-struct EmptyProgram
-{
-    EmptyProgram()
-    {
-        Application();
-        SetProgramFolder(folder.path());
-        program = std::make_unique<Program>(QStringList { QStringLiteral("memoral") });
-    }
-    ~EmptyProgram()
-    {
-        program.reset();
-        SetProgramFolder(QString());
-    }
-    QTemporaryDir folder;
-    std::unique_ptr<Program> program;
-};
+using bench::Application;
+using bench::EmptyProgram;
 
 void BM_RefreshQuestionList(benchmark::State& state)
 {
@@ -157,7 +126,7 @@ BENCHMARK(BM_DeleteSection)->Arg(10000)->Unit(benchmark::kMillisecond);
 // Program created, a working file of this many questions loaded, the window shown.
 void BM_StartUp(benchmark::State& state)
 {
-    Application();
+    bench::Application();
     QTemporaryDir folder;
     SetProgramFolder(folder.path());
     SaveBank(bench::MakeCatalogue(static_cast<int>(state.range(0)), 300),

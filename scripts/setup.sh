@@ -12,6 +12,8 @@ packages=(
   # input and the server's state, a window manager, a tray host and a private session bus.
   xvfb xauth openbox trayer xdotool x11-utils imagemagick dbus dbus-x11 dbus-daemon
   libxcb1-dev libxcb-xtest0-dev
+  # The print tests read the printed PDF files back.
+  poppler-utils
 )
 # The fuzzers (scripts/fuzz.sh): clang and the runtime libFuzzer links with. CI always
 # fuzzes, so it always installs them.

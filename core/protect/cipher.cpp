@@ -285,7 +285,7 @@ std::string EncipherText(const std::string& text, const std::string& password)
     return out;
 }
 
-bool IsEnciphered(const std::string& text)
+bool IsEnciphered(std::string_view text)
 {
     if (text.size() < kShortestText)
         return false;

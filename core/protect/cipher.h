@@ -16,7 +16,7 @@ namespace memoral {
 std::string EncipherText(const std::string& text, const std::string& password);
 
 // True when text has the enciphered form with a matching check character. Needs no password.
-bool IsEnciphered(const std::string& text);
+bool IsEnciphered(std::string_view text);
 
 // Deciphers text under password. Returns text unchanged when the password is not 6..10
 // characters long or the text has fewer than 3 characters (checkFailed false), and also when

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTreeView>
+#include <algorithm>
 
 namespace memoral {
 
@@ -54,6 +55,27 @@ std::optional<Position> CatalogueView::QuestionOfRow(int row) const
 int32_t CatalogueView::CurrentSection() const
 {
     return c_.TreeView1->AbsoluteIndex(state_.CurrentSectionNode);
+}
+
+int CatalogueView::RowOfQuestion(Position question) const
+{
+    if (state_.SearchMode) {
+        const auto hit = std::find(state_.SearchHits.begin(), state_.SearchHits.end(), question);
+        return hit == state_.SearchHits.end() ? -1
+                                              : static_cast<int>(hit - state_.SearchHits.begin());
+    }
+    if (question.Section != CurrentSection() || question.Question < 0
+        || question.Question >= c_.ListModel->rowCount())
+        return -1;
+    return question.Question;
+}
+
+void CatalogueView::SelectRow(int row)
+{
+    const QModelIndex index = c_.ListModel->index(row, 0);
+    c_.ListView1->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    c_.ListView1->scrollTo(index);
 }
 
 void CatalogueView::RebuildSectionTree()

@@ -85,6 +85,10 @@ public:
     std::optional<Position> QuestionOfRow(int row) const;
     // The section whose questions the list shows in normal mode; -1 when none is chosen.
     int32_t CurrentSection() const;
+    // The row that shows a question now; -1 when the list does not show it.
+    int RowOfQuestion(Position question) const;
+    // Selects a row and scrolls it into view.
+    void SelectRow(int row);
 
 signals:
     // A question was answered while the list shows search hits: the search that made them

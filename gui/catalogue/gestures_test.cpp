@@ -4,6 +4,7 @@
 // of the entry points it brings.
 #include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
+#include "core/protect/cipher.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
@@ -11,10 +12,14 @@
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/catalogue/tray.h"
+#include "gui/editor/memo.h"
 #include "gui/editor/tform2.h"
+#include "gui/editor/tform6.h"
+#include "gui/editor/tform8.h"
 #include "gui/minor/tf5.h"
 #include "gui/minor/tform7.h"
 #include "gui/minor/thrload.h"
+#include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/imagelists.h"
@@ -23,6 +28,7 @@
 #include "gui/widgets/statusbar.h"
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/editing.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pointer.h"
@@ -36,6 +42,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -97,7 +104,12 @@ public:
             Section("Европа", 1, { Question("Австрия", "Вена") }),
             Section("Реки", 0,
                 { Question("Волга", "Каспий", 4), Question("Нил", "Средиземное", 0, false) }),
-            Section("Горы", 0) };
+            // Texts enciphered under "secret1", for the viewer's buttons.
+            Section("Горы", 0,
+                { TTest { Utf8ToCp1251("Эверест"), EncipherText(Utf8ToCp1251("Непал"), "secret1"),
+                      0, false },
+                    TTest { EncipherText(Utf8ToCp1251("Килиманджаро"), "secret1"),
+                        Utf8ToCp1251("Танзания"), 0, false } }) };
     }
 
     void SetUp() override
@@ -261,8 +273,31 @@ public:
         return names;
     }
 
+    TForm6& Viewer() const { return *program->Form6; }
+    // The editor opened by "Новый" on the current section: what is done in it first (the
+    // row's arrangement), then the gesture; its boxes as they were before it closed.
+    void InEditor(const std::function<void(TForm2&)>& gesture)
+    {
+        script.editor.push_back([this, gesture](TForm2& editor) {
+            if (inEditor)
+                inEditor(editor);
+            gesture(editor);
+            if (editor.isVisible())
+                boxes = { editor.QueEd->Text(), editor.AnsEd->Text() };
+        });
+        f->Y1->trigger();
+    }
+    // The texts of the editor's boxes, in the user's UTF-8.
+    std::pair<std::string, std::string> Boxes(const char* que, const char* ans) const
+    {
+        return { Utf8ToCp1251(que), Utf8ToCp1251(ans) };
+    }
+
     TForm1* window = nullptr;
     TForm1Parts* f = nullptr;
+    ModalScript script { dialogs };
+    std::function<void(TForm2&)> inEditor;
+    std::pair<std::string, std::string> boxes;
     // Done in the showing before the gesture, to reach the state the gesture needs.
     std::function<void(TForm3&)> inShowing;
     bool quizWindowClosed = false;
@@ -271,6 +306,7 @@ public:
     using ProgramFixture::dialogs;
     using ProgramFixture::FileExists;
     using ProgramFixture::FilePath;
+    using ProgramFixture::printers;
     using ProgramFixture::program;
 };
 
@@ -497,6 +533,42 @@ Step Capitals()
     return [](GestureTable& t) { t.Choose(1); };
 }
 
+// The print window's buttons.
+Gesture Press(QPushButton* TForm9::*button)
+{
+    return { "a click with the mouse on the button", [=](GestureTable& t) {
+                QWidget* target = t.program->Form9->*button;
+                ASSERT_TRUE(target->isVisible());
+                PointerMove(target, target->rect().center());
+                PointerClick(target, target->rect().center());
+            } };
+}
+
+// The print window open on "Столицы", the default printer writing to "job.pdf"; with short
+// pages two rows fill a page, so the three rows take two.
+Step PrintWindowOn(bool shortPages = false, int nextClicks = 0)
+{
+    return [=](GestureTable& t) {
+        t.printers.installed = true;
+        t.printers.outputFile = t.FilePath(QStringLiteral("job.pdf"));
+        if (shortPages) {
+            t.printers.pageSize = QPageSize(QSizeF(100, 12), QPageSize::Millimeter);
+            t.printers.margins = {};
+        }
+        t.Choose(1);
+        TForm9& window = *t.program->Form9;
+        window.N51Click();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (int click = 0; click < nextClicks; ++click)
+            window.Btn2->click();
+    };
+}
+
+TForm9& PrintWindow(GestureTable& t)
+{
+    return *t.program->Form9;
+}
+
 void ExpectCapitals(GestureTable& t, const QStringList& order)
 {
     EXPECT_EQ(t.Questions(1), order);
@@ -506,6 +578,137 @@ void ExpectCapitals(GestureTable& t, const QStringList& order)
 QColor WindowColour()
 {
     return QPalette().color(QPalette::Base);
+}
+
+// The editor's step of a row that opens it: a new question, or the chosen row's answer
+// changed, and the commit.
+Step NewQuestionTyped()
+{
+    return [](GestureTable& t) {
+        t.Choose(1);
+        t.script.editor.push_back([](TForm2& editor) {
+            EXPECT_EQ(editor.windowTitle(), QStringLiteral("Добавление вопроса"));
+            EXPECT_EQ(editor.ComboBox1->currentIndex(), 1);
+            TypeInto(editor.QueEd, QStringLiteral("Германия"));
+            TypeInto(editor.AnsEd, QStringLiteral("Берлин"));
+            Commit(editor);
+        });
+    };
+}
+
+void ExpectNewQuestion(GestureTable& t)
+{
+    EXPECT_EQ(t.script.editorOpenings, 1);
+    ExpectCapitals(t, { "Франция", "Италия", "Испания", "Германия" });
+    EXPECT_EQ(t.f->catalogueView->SelectedRow(), 3);
+    EXPECT_EQ(t.Saved()[1].Tests[3], Question("Германия", "Берлин"));
+}
+
+Step AnswerChanged(Step choose)
+{
+    return [choose](GestureTable& t) {
+        choose(t);
+        t.script.editor.push_back([](TForm2& editor) {
+            EXPECT_EQ(editor.windowTitle(), QStringLiteral("Редактирование вопроса"));
+            EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("Италия"));
+            TypeInto(editor.AnsEd, QStringLiteral("Roma"));
+            Commit(editor);
+        });
+    };
+}
+
+void ExpectAnswerChanged(GestureTable& t)
+{
+    EXPECT_EQ(t.script.editorOpenings, 1);
+    EXPECT_EQ(t.Asked(1, 1), Question("Италия", "Roma", 0));
+    EXPECT_EQ(t.Saved()[1].Tests[1], Question("Италия", "Roma", 0));
+}
+
+// A gesture in the editor opened by "Новый" on "Столицы".
+Gesture EditorGesture(const char* how, std::function<void(GestureTable&, TForm2&)> gesture)
+{
+    return { how, [gesture](GestureTable& t) {
+                t.Choose(1);
+                t.InEditor([&t, gesture](TForm2& editor) { gesture(t, editor); });
+            } };
+}
+
+Gesture EditorButton(QToolButton* TForm2::*button)
+{
+    return EditorGesture("a click on the editor's button with the mouse",
+        [button](GestureTable&, TForm2& editor) { ClickMiddle(editor.*button); });
+}
+
+// What the user has in the editor's boxes before the gesture: typed, or an enciphered text
+// pasted, and the password given when the dialog asks.
+Step EditorHolds(const char* que, const char* ans)
+{
+    return [que, ans](GestureTable& t) {
+        t.inEditor = [que, ans](TForm2& editor) {
+            TypeInto(editor.QueEd, QString::fromUtf8(que));
+            TypeInto(editor.AnsEd, QString::fromUtf8(ans));
+        };
+    };
+}
+
+Step EditorHoldsEnciphered(bool question)
+{
+    return [question](GestureTable& t) {
+        const QString enciphered = FromCp1251(EncipherText(Utf8ToCp1251("секрет"), "secret1"));
+        t.inEditor = [question, enciphered](TForm2& editor) {
+            TypeInto(editor.QueEd, QStringLiteral("вопрос"));
+            TypeInto(editor.AnsEd, QStringLiteral("ответ"));
+            PasteText(question ? editor.QueEd : editor.AnsEd, enciphered);
+        };
+    };
+}
+
+// The password "secret1" given when the dialog asks: typed twice for a new one, or once.
+Step PasswordGiven(bool twice)
+{
+    return [twice](GestureTable& t) {
+        t.script.password.push_back([twice](TForm8& dialog) {
+            if (twice)
+                SetPassword(dialog, QStringLiteral("secret1"));
+            else
+                EnterPassword(dialog, QStringLiteral("secret1"));
+        });
+    };
+}
+
+Step Both(Step first, Step second)
+{
+    return [first, second](GestureTable& t) {
+        first(t);
+        second(t);
+    };
+}
+
+// The password dialog asked for by a cipher button of the editor, and a gesture in it.
+Gesture PasswordGesture(
+    const char* how, QToolButton* TForm2::*button, std::function<void(TForm8&)> gesture)
+{
+    return { how, [button, gesture](GestureTable& t) {
+                t.script.password.push_back(gesture);
+                t.Choose(1);
+                t.InEditor([button](TForm2& editor) { ClickMiddle(editor.*button); });
+            } };
+}
+
+// The viewer on a question of "Горы".
+Step ViewerShows(int row)
+{
+    return [row](GestureTable& t) {
+        t.Choose(4);
+        ASSERT_TRUE(DoubleClickRow(*t.f, row));
+        ASSERT_TRUE(t.Viewer().isVisible());
+    };
+}
+
+Gesture ViewerButton(QToolButton* TForm6::*button)
+{
+    return { "a click on the viewer's button with the mouse",
+        [button](GestureTable& t) { ClickMiddle(t.Viewer().*button); } };
 }
 
 const EntryPoint Table[] = {
@@ -1285,10 +1488,211 @@ const EntryPoint Table[] = {
             t.program->F5->hide();
         } },
 
-    // To come with the windows and commands not built yet, each with its rows:
-    // - the question editor: "Новый" (N5, Y1, ToolButton1), "Изменить" (N6, N8, ToolButton2);
-    // - the viewer: "Окно просмотра" (N54) and the double click on a row;
-    // - the print window: "Печать" (N51).
+    { "N51_Print", "Файл › Печать", MainMenu(&P::N1, &P::N51), Capitals(),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(window.Lbl1->text(), QStringLiteral("Страниц: 1"));
+            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 1"));
+            EXPECT_EQ(window.ListRows().size(), 3u);
+            window.hide();
+        } },
+    { "TForm9_Button4", "print window › \"Печать\"", Press(&TForm9::Button4),
+        [](GestureTable& t) {
+            PrintWindowOn()(t);
+            t.dialogs.answers = { QMessageBox::Ok };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "сдед. страница" });
+            EXPECT_EQ(PdfPageCount(t.FilePath(QStringLiteral("job.pdf"))), 1);
+            PrintWindow(t).hide();
+        } },
+    { "TForm9_Btn2", "print window › \">\"", Press(&TForm9::Btn2), PrintWindowOn(true),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_GE(window.PageCount, 2);
+            EXPECT_EQ(window.CurrentPage, 2);
+            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 2"));
+            window.hide();
+        } },
+    { "TForm9_Btn1", "print window › \"<\"", Press(&TForm9::Btn1), PrintWindowOn(true, 1),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_EQ(window.CurrentPage, 1);
+            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 1"));
+            window.hide();
+        } },
+    { "TForm9_Button1", "print window › \"Button1\"", Press(&TForm9::Button1), PrintWindowOn(),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            const QStringList log = t.program->F5->M1->toPlainText().split(QLatin1Char('\n'));
+            ASSERT_GE(log.size(), 2);
+            EXPECT_EQ(log[log.size() - 2], QStringLiteral("область печати:"));
+            EXPECT_EQ(log.back(), QStringLiteral("w > %1; h > %2").arg(window.W).arg(window.H));
+            EXPECT_GT(window.W, 0);
+            window.hide();
+        } },
+
+    // The question editor, opened by "Новый" and "Изменить" from the list's menu, the main
+    // menu and the tool bar; its commit is made in it.
+    { "Y1_New", "list menu › Новый", ListMenu(0, &P::Y1), NewQuestionTyped(), ExpectNewQuestion },
+    { "N5_New", "Вопрос › Новый", MainMenu(&P::N4, &P::N5), NewQuestionTyped(), ExpectNewQuestion },
+    { "ToolButton1_New", "tool button \"Новый вопрос\"", ToolButton(&P::ToolButton1),
+        NewQuestionTyped(), ExpectNewQuestion },
+    { "N8_Edit", "list menu › Изменить", ListMenu(1, &P::N8), AnswerChanged(Capitals()),
+        ExpectAnswerChanged },
+    { "N6_Edit", "Вопрос › Изменить", MainMenu(&P::N4, &P::N6), AnswerChanged(RowOf(1)),
+        ExpectAnswerChanged },
+    { "ToolButton2_Edit", "tool button \"Изменить вопрос\"", ToolButton(&P::ToolButton2),
+        AnswerChanged(RowOf(1)), ExpectAnswerChanged },
+
+    // The editor's own controls.
+    { "TForm2_BitBtn1", "editor › \"Добавить\"",
+        EditorGesture("a click on the button with the mouse",
+            [](GestureTable&, TForm2& editor) { ClickMiddle(editor.BitBtn1); }),
+        EditorHolds("Германия", "Берлин"),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.program->Form2->isVisible());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Германия" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "TForm2_SpeedButton1", "editor › \"Зашифровать\" of the question",
+        EditorButton(&TForm2::SpeedButton1),
+        Both(EditorHolds("вопрос", "ответ"), PasswordGiven(true)),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.boxes.first, EncipherText(Utf8ToCp1251("вопрос"), "secret1"));
+            EXPECT_EQ(t.boxes.second, Utf8ToCp1251("ответ"));
+        } },
+    { "TForm2_SpeedButton2", "editor › \"Зашифровать\" of the answer",
+        EditorButton(&TForm2::SpeedButton2),
+        Both(EditorHolds("вопрос", "ответ"), PasswordGiven(true)),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.boxes.first, Utf8ToCp1251("вопрос"));
+            EXPECT_EQ(t.boxes.second, EncipherText(Utf8ToCp1251("ответ"), "secret1"));
+        } },
+    { "TForm2_SpeedButton3", "editor › \"Расшифровать\" of the question",
+        EditorButton(&TForm2::SpeedButton3),
+        Both(EditorHoldsEnciphered(true), PasswordGiven(false)),
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("секрет", "ответ")); } },
+    { "TForm2_SpeedButton4", "editor › \"Расшифровать\" of the answer",
+        EditorButton(&TForm2::SpeedButton4),
+        Both(EditorHoldsEnciphered(false), PasswordGiven(false)),
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("вопрос", "секрет")); } },
+    { "TForm2_SpeedButton5", "editor › \"Поменять местами\"", EditorButton(&TForm2::SpeedButton5),
+        EditorHolds("вопрос", "ответ\nв две строки"),
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("ответ\r\nв две строки", "вопрос")); } },
+    { "TForm2_Drag", "editor › text dragged from the question box into the answer box",
+        EditorGesture("press on the selection, move and release over the answer box",
+            [](GestureTable&, TForm2& editor) {
+                PressMoveRelease(*editor.QueEd, 1, *editor.AnsEd, 1);
+            }),
+        [](GestureTable& t) {
+            EditorHolds("abc def", "xy")(t);
+            // "abc" selected with the mouse.
+            t.inEditor = [typed = t.inEditor](TForm2& editor) {
+                typed(editor);
+                SelectWithMouse(*editor.QueEd, 0, 3);
+            };
+        },
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes(" def", "xabcy")); } },
+    { "TForm2_Close", "the editor's close button",
+        EditorGesture("the window manager's close",
+            [](GestureTable&, TForm2& editor) { CloseByWindowManager(&editor); }),
+        EditorHolds("вопрос", "ответ"),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.program->Form2->isVisible());
+            EXPECT_EQ(t.program->Form2->QueEd->Text(), "");
+            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+            EXPECT_FALSE(t.Written());
+        } },
+
+    // The password dialog, asked for by the editor's cipher buttons.
+    { "TForm8_BitBtn1", "password dialog › \"Принять\" of a new password",
+        PasswordGesture("the password typed twice, then a click on the button",
+            &TForm2::SpeedButton2,
+            [](TForm8& dialog) { SetPassword(dialog, QStringLiteral("secret1")); }),
+        EditorHolds("вопрос", "ответ"),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.boxes.second, EncipherText(Utf8ToCp1251("ответ"), "secret1"));
+        } },
+    { "Enter_TForm8Edit2", "Enter in the password dialog's second field",
+        PasswordGesture("the password typed twice, the second time ending with Enter",
+            &TForm2::SpeedButton1,
+            [](TForm8& dialog) {
+                TypeText(dialog.Edit1, QStringLiteral("secret1"));
+                TypeText(dialog.Edit2, QStringLiteral("secret1\n"));
+            }),
+        EditorHolds("вопрос", "ответ"),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.boxes.first, EncipherText(Utf8ToCp1251("вопрос"), "secret1"));
+        } },
+    { "TForm8_BitBtn2", "password dialog › \"Принять\" of a password entered",
+        PasswordGesture("the password typed, then a click on the button", &TForm2::SpeedButton4,
+            [](TForm8& dialog) { EnterPassword(dialog, QStringLiteral("secret1")); }),
+        EditorHoldsEnciphered(false),
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("вопрос", "секрет")); } },
+    { "Enter_TForm8Edit1", "Enter in the password dialog's field",
+        PasswordGesture("the password typed, ending with Enter", &TForm2::SpeedButton3,
+            [](TForm8& dialog) { TypeText(dialog.Edit1, QStringLiteral("secret1\n")); }),
+        EditorHoldsEnciphered(true),
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("секрет", "ответ")); } },
+    { "TForm8_Close", "the password dialog's close button",
+        PasswordGesture("the window manager's close", &TForm2::SpeedButton2,
+            [](TForm8& dialog) {
+                TypeText(dialog.Edit1, QStringLiteral("secret1"));
+                CloseByWindowManager(&dialog);
+            }),
+        EditorHolds("вопрос", "ответ"),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.boxes, t.Boxes("вопрос", "ответ"));
+            EXPECT_TRUE(t.program->Form8->Edit1->text().isEmpty());
+        } },
+
+    // The viewer.
+    { "ListView1_DoubleClick", "a double click on a row",
+        { "a double click on the row",
+            [](GestureTable& t) { ASSERT_TRUE(DoubleClickRow(*t.f, 1)); } },
+        Capitals(),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.Viewer().isVisible());
+            EXPECT_EQ(t.Viewer().Memo1->Text(), Utf8ToCp1251("Италия"));
+            EXPECT_EQ(t.Viewer().Memo2->Text(), Utf8ToCp1251("Рим"));
+            t.Viewer().hide();
+        } },
+    { "N54_Viewer", "list menu › Окно просмотра", ListMenu(0, &P::N54), Capitals(),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.Viewer().isVisible());
+            EXPECT_EQ(t.Viewer().Memo1->Text(), "");
+            t.Viewer().hide();
+        } },
+    { "TForm6_SpeedButton1", "viewer › \"Расшифровать\" of the question",
+        ViewerButton(&TForm6::SpeedButton1), Both(ViewerShows(1), PasswordGiven(false)),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Viewer().Memo1->Text(), Utf8ToCp1251("Килиманджаро"));
+            EXPECT_TRUE(t.Viewer().Panel2->isHidden());
+            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+            t.Viewer().hide();
+        } },
+    { "TForm6_SpeedButton2", "viewer › \"Расшифровать\" of the answer",
+        ViewerButton(&TForm6::SpeedButton2), Both(ViewerShows(0), PasswordGiven(false)),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Viewer().Memo2->Text(), Utf8ToCp1251("Непал"));
+            EXPECT_TRUE(t.Viewer().Panel4->isHidden());
+            EXPECT_FALSE(t.Written());
+            t.Viewer().hide();
+        } },
+    { "TForm6_Close", "the viewer's close button",
+        { "the window manager's close",
+            [](GestureTable& t) { CloseByWindowManager(&t.Viewer()); } },
+        ViewerShows(0),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.Viewer().isVisible());
+            // Only hidden: "Окно просмотра" shows it as it was.
+            t.f->N54->trigger();
+            EXPECT_EQ(t.Viewer().Memo1->Text(), Utf8ToCp1251("Эверест"));
+            t.Viewer().hide();
+        } },
+
 };
 
 TEST_P(GestureTable, TheGestureReachesItsCommand)

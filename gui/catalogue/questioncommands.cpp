@@ -29,28 +29,6 @@ QuestionCommands::QuestionCommands(const Controls& controls, QuestionBank& bank,
 {
 }
 
-int QuestionCommands::RowShowing(Position question) const
-{
-    if (state_.SearchMode) {
-        for (std::size_t row = 0; row < state_.SearchHits.size(); ++row) {
-            if (state_.SearchHits[row] == question)
-                return static_cast<int>(row);
-        }
-        return -1;
-    }
-    if (question.Section != view_.CurrentSection() || question.Question >= c_.ListModel->rowCount())
-        return -1;
-    return question.Question;
-}
-
-void QuestionCommands::SelectRow(int row)
-{
-    const QModelIndex index = c_.ListModel->index(row, 0);
-    c_.ListView1->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    c_.ListView1->scrollTo(index);
-}
-
 void QuestionCommands::ShowCount()
 {
     int shown = c_.ListModel->rowCount();
@@ -78,7 +56,7 @@ void QuestionCommands::N9Click()
         return;
     if (!IsQuestion(bank_, *question))
         return;
-    const int row = RowShowing(*question);
+    const int row = view_.RowOfQuestion(*question);
     // The current row goes as well, or Qt would select a neighbour when the row is removed.
     c_.ListView1->selectionModel()->clear();
     {
@@ -110,7 +88,7 @@ void QuestionCommands::N16Click()
                                     .Tests[static_cast<std::size_t>(*copy)]);
     }
     ShowCount();
-    SelectRow(*copy);
+    view_.SelectRow(*copy);
     SaveBank(bank_.Themes, WorkingFilePath());
 }
 
@@ -142,7 +120,7 @@ void QuestionCommands::MoveSelected(bool up)
         const ListFilling filling(state_);
         c_.ListModel->SwapRows(question->Question, *moved);
     }
-    SelectRow(*moved);
+    view_.SelectRow(*moved);
 }
 
 void QuestionCommands::N22Click()

@@ -46,9 +46,6 @@ public:
 private:
     // "Переместить вверх" / "Переместить вниз" of the selected row.
     void MoveSelected(bool up);
-    // The row that shows the question now; -1 when the list does not show it.
-    int RowShowing(Position question) const;
-    void SelectRow(int row);
     void ShowCount();
 
     Controls c_;

@@ -194,27 +194,28 @@ TEST_F(SearchBar, WithoutHitsTheFieldTurnsRedAndAnyKeyButEnterTurnsItBack)
     EXPECT_EQ(form.SearchEd->text(), QStringLiteral("жирафы"));
 }
 
-TEST_F(SearchBar, ACharacterWithoutAWindows1251ByteFindsNothing)
+TEST_F(SearchBar, ACharacterWithoutAWindows1251ByteShowsAndIsLookedForAsAQuestionMark)
 {
-    // Such a character cannot be in any text of the catalogue; it must not stand for the
-    // question marks that are.
+    // Such a character cannot be stored: the field shows at once the "?" it is compared as.
     Sections catalogue = Catalogue();
     catalogue[3].Tests.push_back(Question("Кто там?", "?"));
     TForm1Parts& form = Show(catalogue, 1);
-    for (const QString& needle : { QStringLiteral("中"), QString::fromUtf8("\xF0\x9F\x98\x80"),
-             QStringLiteral(" кто там中 ") }) {
-        SCOPED_TRACE(needle.toStdString());
-        Find(form, needle);
-        ASSERT_EQ(form.SearchEd->text(), needle);
+    Find(form, QStringLiteral("?"));
+    const QStringList marked = Rows(form);
+    ASSERT_TRUE(marked.contains(QStringLiteral("Кто там?")));
+    const std::pair<QString, QString> needles[] = {
+        { QStringLiteral("中"), QStringLiteral("?") },
+        { QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("?") },
+        { QStringLiteral(" кто там中 "), QStringLiteral(" кто там? ") },
+    };
+    for (const auto& [typed, shown] : needles) {
+        SCOPED_TRACE(typed.toStdString());
+        Find(form, typed);
+        ASSERT_EQ(form.SearchEd->text(), shown);
         EXPECT_TRUE(form.view.SearchMode);
-        EXPECT_EQ(form.ListModel->rowCount(), 0);
-        EXPECT_EQ(form.StatusBar1->PanelText(1), QStringLiteral("Вопросов: 0"));
-        EXPECT_EQ(FieldColour(form), QColor(255, 215, 215));
+        EXPECT_EQ(Rows(form), shown == QStringLiteral("?") ? marked : QStringList { "Кто там?" });
+        EXPECT_EQ(FieldColour(form), QColor(215, 255, 215));
     }
-    // A question mark typed as such still finds them.
-    Find(form, QStringLiteral("там?"));
-    EXPECT_EQ(Rows(form), (QStringList { "Кто там?" }));
-    EXPECT_EQ(FieldColour(form), QColor(215, 255, 215));
 }
 
 TEST_F(SearchBar, AWholeLongTextPastedIsLookedForWhole)

@@ -5,6 +5,7 @@
 #include "core/system/random.h"
 #include "gui/catalogue/cataloguefiles.h"
 #include "gui/catalogue/catalogueview.h"
+#include "gui/catalogue/editorcommands.h"
 #include "gui/catalogue/questioncommands.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/quizcontrol.h"
@@ -13,10 +14,12 @@
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tray.h"
 #include "gui/catalogue/treedragdrop.h"
+#include "gui/editor/tform2.h"
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
 #include "gui/minor/thrload.h"
+#include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
@@ -249,6 +252,7 @@ void TForm1::BuildControls()
     setContextMenuPolicy(Qt::PreventContextMenu);
     SearchEd = Named(new QLineEdit(band), "SearchEd");
     LiftLengthLimit(*SearchEd); // a whole long text can be looked for
+    ShowAsStored(*SearchEd);
     SearchEd->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     SearchEd->setGeometry(DesignPanelWidth + 2, 9, DesignSearchBoxWidth, 25);
     SearchEd->setAccessibleName(QStringLiteral("Текст для поиска"));
@@ -524,6 +528,10 @@ void TForm1::BuildQuestionControllers()
     rows.StatusBar1 = StatusBar1;
     questionCommands = std::make_unique<QuestionCommands>(
         rows, Bank, *catalogueView, view, *search, *rowCommands);
+
+    editorCommands = std::make_unique<EditorCommands>(
+        EditorCommands::Controls { TreeView1, ListView1, ListModel, StatusBar1 }, Bank,
+        *catalogueView, view, *rowCommands);
 }
 
 void TForm1::Wire()
@@ -620,6 +628,19 @@ void TForm1::Wire()
     connect(shown, &CatalogueView::SearchHitsOutdated, found, [found] { found->RefreshHits(); });
     connect(quiz, &QuizControl::ShowingStarted, icon, [icon] { icon->SetQuizShowing(true); });
     connect(quiz, &QuizControl::ShowingEnded, icon, [icon] { icon->SetQuizShowing(false); });
+
+    // The question editor and the viewer; the main-menu twins and the tool buttons only
+    // click the pop-up item.
+    EditorCommands* editing = editorCommands.get();
+    Guard(Y1, editing, &EditorCommands::Y1Click);
+    Guard(N8, editing, &EditorCommands::N8Click);
+    Guard(N54, editing, &EditorCommands::N54Click);
+    forward(N5, Y1);
+    forward(ToolButton1, Y1);
+    forward(N6, N8);
+    forward(ToolButton2, N8);
+    connect(ListView1, &QAbstractItemView::doubleClicked, editing,
+        [editing] { Guarded([editing] { editing->ListView1DblClick(); }); });
 }
 
 void TForm1::WireQuizWindow(TForm3& window)
@@ -629,6 +650,41 @@ void TForm1::WireQuizWindow(TForm3& window)
     connect(&window, &TForm3::ShowingEnded, shown,
         [shown] { Guarded([shown] { shown->RefreshAfterQuiz(); }); });
     window.QuizTimerActive = [timer = Timer1] { return timer->isActive(); };
+}
+
+void TForm1::WireEditor(TForm2& editor)
+{
+    EditorCommands* editing = editorCommands.get();
+    editing->SetEditor(&editor);
+    editor.Commit = [editing](const EditorEntry& entry) {
+        Guarded([editing, &entry] { editing->Commit(entry); });
+    };
+}
+
+void TForm1::AttachEditor(TForm2* editor)
+{
+    WireEditor(*editor);
+}
+
+void TForm1::AttachViewer(TForm6* viewer)
+{
+    editorCommands->SetViewer(viewer);
+}
+
+std::shared_ptr<void> TForm1::HoldQuizTick()
+{
+    return std::make_shared<QuizControl::TickHold>(*quizControl);
+}
+
+void TForm1::WirePrintWindow(TForm9& window)
+{
+    connect(N51, &QAction::triggered, &window, [&window] { window.N51Click(); });
+    window.ListRows = [list = ListModel] { return TForm9::RowsOf(*list); };
+}
+
+void TForm1::AttachPrintWindow(TForm9* window)
+{
+    WirePrintWindow(*window);
 }
 
 void TForm1::AttachQuizWindow(TForm3* window)

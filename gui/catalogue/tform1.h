@@ -24,6 +24,7 @@ namespace memoral {
 struct Windows;
 class CatalogueFiles;
 class CatalogueView;
+class EditorCommands;
 class QuestionCommands;
 class QuizControl;
 class RowCommandAvailability;
@@ -33,8 +34,11 @@ class Tray;
 class TreeDragDrop;
 class QuestionListModel;
 class TMenuItem;
+class TForm2;
 class TForm3;
 class TForm4;
+class TForm6;
+class TForm9;
 class TStatusBar;
 class TTreeView;
 
@@ -168,6 +172,7 @@ struct TForm1Parts
     std::unique_ptr<Search> search;
     std::unique_ptr<SectionCommands> sectionCommands;
     std::unique_ptr<TreeDragDrop> treeDragDrop;
+    std::unique_ptr<EditorCommands> editorCommands;
 
     // The colour section drags draw with on the tree.
     QColor TreePenColor;
@@ -195,8 +200,16 @@ public:
     void AttachSectionList(QComboBox* list);
     void AttachQuizWindow(TForm3* window);
     void AttachSettings(const TForm4* dialog);
+    // The print window: "Печать" opens it on the rows the list shows.
+    void AttachPrintWindow(TForm9* window);
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
+    // The question editor, whose commit files the question here, and the viewer.
+    void AttachEditor(TForm2* editor);
+    void AttachViewer(TForm6* viewer);
+    // Holds the quiz's tick while the returned object lives: a modal window whose typing or
+    // dragging a question must not break into.
+    [[nodiscard]] std::shared_ptr<void> HoldQuizTick();
 
     // The start-up's steps. Reads "questions.qls" into the catalogue and builds the tree;
     // nothing is written. Throws Error when the file cannot be read (it is kept aside).
@@ -235,6 +248,8 @@ private:
     // another, connected in one place.
     void Wire();
     void WireQuizWindow(TForm3& window);
+    void WireEditor(TForm2& editor);
+    void WirePrintWindow(TForm9& window);
 
     void FormCreate();
     // Keeps the search bar at its distances from the right edge for a new width.

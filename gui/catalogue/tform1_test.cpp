@@ -44,7 +44,7 @@ TEST_F(CatalogueWindow, WindowsAreCreatedOnceInTheFixedOrderWithTheirCaptions)
         { "TForm3", "Опрос" },
         { "TForm4", "Настройки " },
         { "TForm6", "Просмотр вопроса" },
-        { "TForm8", "" },
+        { "TForm8", " " }, // empty, as Qt would show the program's name instead
         { "TForm7", "О программе" },
         { "TForm9", "Печать" },
         { "TF5", "Разработка" },

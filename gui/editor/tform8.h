@@ -2,11 +2,17 @@
 
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace memoral {
 
 struct Windows;
 
-// The password dialog.
+// The password dialog: enciphers the editor's question or answer box under a password typed
+// twice, or deciphers that box or, for reading, the viewer's question or answer under a
+// password typed once. Shown modally; the password is used once and forgotten.
 class TForm8 final : public QDialog
 {
     Q_OBJECT
@@ -16,6 +22,46 @@ public:
     explicit TForm8(Windows& windows);
 
     Windows& windows;
+
+    QLabel* Label1 = nullptr; // "Пароль"
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Label2 = nullptr; // "Повторите"
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* BitBtn1 = nullptr; // "Принять" of the set-password mode
+    QPushButton* BitBtn2 = nullptr; // "Принять" of the enter-password mode
+
+    // The mode and the target: set a password for the editor's question or answer box, or
+    // enter one for the editor's question (the viewer's requests too) or answer box.
+    static constexpr int EncipherQuestion = 0;
+    static constexpr int EncipherAnswer = 1;
+    static constexpr int DecipherQuestion = 2;
+    static constexpr int DecipherAnswer = 3;
+    int Tag = EncipherQuestion;
+
+    // The callers' openings: the mode's controls and height, then the dialog modally. While
+    // it is up the quiz's tick waits, so no question pops up into a password being typed.
+    void OpenToSet(int tag);
+    void OpenToEnter(int tag);
+
+    void FormShow();
+    void Edit1Change();
+    void Edit2Change();
+    // Enter in a field; other keys are typed.
+    void Edit1KeyPress();
+    void Edit2KeyPress();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetMode(bool settingPassword);
+    void ShowHeld();
 };
 
 } // namespace memoral

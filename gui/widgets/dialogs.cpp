@@ -116,8 +116,11 @@ public:
         // A line edit cuts its text at 32 767 characters by default; names have no limit.
         // Lifted before the default text goes in, which would be cut as well.
         dialog.setInputMode(QInputDialog::TextInput);
-        if (auto* line = dialog.findChild<QLineEdit*>())
+        if (auto* line = dialog.findChild<QLineEdit*>()) {
             LiftLengthLimit(*line);
+            // The name is stored: what it cannot hold shows as "?" at once.
+            ShowAsStored(*line);
+        }
         dialog.setTextValue(value);
         // Wide enough for its caption, which the window manager would cut otherwise.
         const int captionWidth = dialog.fontMetrics().horizontalAdvance(caption) + 160;

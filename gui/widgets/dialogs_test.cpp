@@ -88,6 +88,19 @@ TEST(RealDialogs, AnInputBoxShowsAndGivesBackATextOfAnyLength)
     EXPECT_TRUE(*answer == pasted);
 }
 
+TEST(RealDialogs, AnInputBoxShowsACharacterTheNameCannotHoldAsAQuestionMark)
+{
+    WhenModalIsUp([](QWidget& box) {
+        auto* line = box.findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        TypeText(line, QStringLiteral("Озёра\u4E2D"));
+        EXPECT_EQ(line->text(), QStringLiteral("Озёра?"));
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    EXPECT_EQ(Dialogs().InputBox(QStringLiteral("Заголовок"), QStringLiteral("Текст"), QString()),
+        QStringLiteral("Озёра?"));
+}
+
 class FileDialogFilter : public ::testing::TestWithParam<bool>
 {
 };

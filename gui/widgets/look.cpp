@@ -1,12 +1,19 @@
 #include "gui/widgets/look.h"
 
+#include "core/system/cp1251.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QScreen>
 #include <QTranslator>
+#include <QValidator>
 #include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace memoral {
@@ -67,16 +74,25 @@ void SetUpWindow(QWidget& window, const char* className, const QString& caption,
 
 namespace {
 
+// The frame around a window's inside, as the window system has told it.
+QMargins FrameOf(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
 // Centres a window again once the window system has framed it: until then Qt places the
 // window's inside where its frame was asked to be, so a first showing lands a title bar
 // too low.
 class CentreWhenFramed final : public QObject
 {
 public:
-    CentreWhenFramed(QWidget& window, const QWidget& over)
+    CentreWhenFramed(QWidget& window, std::function<void()> centre)
         : QObject(&window)
         , window_(window)
-        , over_(&over)
+        , centre_(std::move(centre))
     {
         setObjectName(QStringLiteral("CentreWhenFramed"));
         window.installEventFilter(this);
@@ -91,16 +107,34 @@ protected:
             && window_.isVisible() && Framed(window_)) {
             window_.removeEventFilter(this);
             deleteLater();
-            if (over_)
-                CentreOver(window_, *over_);
+            centre_();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QWidget& window_;
-    QPointer<const QWidget> over_;
+    std::function<void()> centre_;
 };
+
+// Places the window with its frame at the centre of an area; a window not framed yet is taken
+// to get the frame `like` has, and is centred again by `again` once it is framed.
+void CentreIn(QWidget& window, const QRect& area, const QWidget& like, std::function<void()> again)
+{
+    const bool framed = Framed(window);
+    const QMargins frame = framed ? FrameOf(window) : FrameOf(like);
+    const QSize outer = window.size().grownBy(frame);
+    const QPoint place(area.left() + area.width() / 2 - outer.width() / 2,
+        area.top() + area.height() / 2 - outer.height() / 2);
+    // The inside's place, with the frame around it. (A place given with the frame would make
+    // Qt ask for the inside's place as the frame's each time the window is shown again, so a
+    // window shown again where it was left would creep down by its title bar.)
+    window.move(place);
+    if (!framed
+        && !window.findChild<QObject*>(
+            QStringLiteral("CentreWhenFramed"), Qt::FindDirectChildrenOnly))
+        new CentreWhenFramed(window, std::move(again));
+}
 
 } // namespace
 
@@ -111,23 +145,94 @@ bool Framed(const QWidget& window)
 
 void CentreOver(QWidget& window, const QWidget& over)
 {
-    const QRect outer = over.frameGeometry();
-    QSize own = window.frameGeometry().size();
-    // A window not framed yet is taken to get the frame the other one has.
-    const bool framed = Framed(window);
-    if (!framed)
-        own += outer.size() - over.size();
-    window.move(outer.x() + outer.width() / 2 - own.width() / 2,
-        outer.y() + outer.height() / 2 - own.height() / 2);
-    if (!framed
-        && !window.findChild<QObject*>(
-            QStringLiteral("CentreWhenFramed"), Qt::FindDirectChildrenOnly))
-        new CentreWhenFramed(window, over);
+    CentreIn(window, over.frameGeometry(), over, [&window, other = QPointer<const QWidget>(&over)] {
+        if (other)
+            CentreOver(window, *other);
+    });
+}
+
+void CentreOnScreen(QWidget& window, const QWidget& like)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    CentreIn(window, screen->geometry(), like, [&window, other = QPointer<const QWidget>(&like)] {
+        if (other)
+            CentreOnScreen(window, *other);
+    });
 }
 
 void LiftLengthLimit(QLineEdit& line)
 {
     line.setMaxLength(std::numeric_limits<int>::max());
+}
+
+namespace {
+
+bool HasByte(QChar ch)
+{
+    return UnicodeToCp1251(ch.unicode()) >= 0;
+}
+
+// The text with each character that has no byte as "?", or left out.
+QString Storable(QStringView text, bool leaveOut)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (HasByte(ch)) {
+            result.append(ch);
+            continue;
+        }
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        if (!leaveOut)
+            result.append(QLatin1Char('?'));
+    }
+    return result;
+}
+
+// Rewrites what is typed or pasted into a line edit; the caret keeps its place in the text.
+class StorableValidator final : public QValidator
+{
+public:
+    StorableValidator(QObject* parent, bool leaveOut)
+        : QValidator(parent)
+        , leaveOut_(leaveOut)
+    {
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (std::all_of(input.cbegin(), input.cend(), HasByte))
+            return Acceptable;
+        const QStringView text(input);
+        const QString before = Storable(text.first(pos), leaveOut_);
+        input = before + Storable(text.sliced(pos), leaveOut_);
+        pos = static_cast<int>(before.size());
+        return Acceptable;
+    }
+
+private:
+    bool leaveOut_;
+};
+
+} // namespace
+
+QString AsStored(QStringView text)
+{
+    return Storable(text, false);
+}
+
+void ShowAsStored(QLineEdit& line)
+{
+    line.setValidator(new StorableValidator(&line, false));
+}
+
+void RefuseUnstorable(QLineEdit& line)
+{
+    line.setValidator(new StorableValidator(&line, true));
 }
 
 } // namespace memoral

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -31,6 +32,9 @@ void SetUpWindow(QWidget& window, const char* className, const QString& caption,
 // Places a window at the centre of another, halves in whole pixels, each window with its
 // frame. A window the window system has not framed yet is centred again once it has.
 void CentreOver(QWidget& window, const QWidget& over);
+// The same at the centre of the window's screen; until it is framed, the window is taken to
+// get the frame `like` has.
+void CentreOnScreen(QWidget& window, const QWidget& like);
 // Whether the window system has told the window's frame.
 bool Framed(const QWidget& window);
 
@@ -41,6 +45,16 @@ namespace memoral {
 // A line edit whose text is kept takes a text of any length: by default Qt cuts it at
 // 32 767 characters without a word.
 void LiftLengthLimit(QLineEdit& line);
+
+// The text with every character that has no Windows-1251 byte (a surrogate pair counts as
+// one) turned into "?", as the program will store it.
+QString AsStored(QStringView text);
+// A field whose text is stored or compared: such a character becomes "?" as soon as it is
+// typed or pasted, so the user sees what will be stored.
+void ShowAsStored(QLineEdit& line);
+// A password field: such a character does not go in at all, so two different passwords
+// never encipher alike.
+void RefuseUnstorable(QLineEdit& line);
 
 // Gives a control or menu item its design name as its object name, so tests and
 // accessibility tools find it by the name the design gives it.

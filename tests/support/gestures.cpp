@@ -174,4 +174,15 @@ QPoint NodePoint(const TForm1Parts& form, int section, int dx)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult DoubleClickRow(TForm1Parts& form, int row)
+{
+    const QRect cell = form.ListView1->visualRect(form.ListModel->index(row, 1));
+    if (cell.isEmpty())
+        return ::testing::AssertionFailure() << "row " << row << " is not shown";
+    QWidget* viewport = form.ListView1->viewport();
+    PointerMove(viewport, cell.center());
+    PointerDoubleClick(viewport, cell.center());
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace memoral::test

@@ -54,6 +54,8 @@ void CloseByWindowManager(QWidget* window);
 ::testing::AssertionResult ClickRow(
     TForm1Parts& form, int row, Qt::MouseButton button = Qt::LeftButton);
 ::testing::AssertionResult ClickRowCheckBox(TForm1Parts& form, int row);
+// A double click on a row's answer cell.
+::testing::AssertionResult DoubleClickRow(TForm1Parts& form, int row);
 // Where a section's node sits in the tree's viewport, dx pixels right of its centre.
 QPoint NodePoint(const TForm1Parts& form, int section, int dx = 0);
 

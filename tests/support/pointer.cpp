@@ -45,4 +45,11 @@ void PointerClick(QWidget* widget, QPoint at, Qt::MouseButton button)
     PointerRelease(widget, at, button);
 }
 
+void PointerDoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button)
+{
+    QWindow* window = Window(widget, at);
+    QTest::mouseDClick(window, button, {}, at);
+    QCoreApplication::processEvents();
+}
+
 } // namespace memoral::test

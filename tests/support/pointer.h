@@ -14,5 +14,6 @@ void PointerMove(QWidget* widget, QPoint at);
 void PointerPress(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 void PointerRelease(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 void PointerClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+void PointerDoubleClick(QWidget* widget, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 
 } // namespace memoral::test

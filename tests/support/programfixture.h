@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "core/bank/questionbank.h"
+#include "tests/support/printers.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QByteArray>
@@ -32,6 +33,8 @@ protected:
 
     QTemporaryDir folder;
     ScriptedDialogs dialogs;
+    // No printer is installed unless a test says so.
+    ScriptedPrinters printers;
     std::unique_ptr<Program> program;
 };
 
