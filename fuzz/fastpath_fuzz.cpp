@@ -5,12 +5,10 @@
 #include "core/bank/fastreader.h"
 #include "core/bank/questionfile_p.h"
 #include "core/system/error.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,24 +21,12 @@ using namespace memoral;
 
 void Require(bool condition, const char* what)
 {
-    if (!condition) {
-        std::fprintf(stderr, "fastpath_fuzz: %s\n", what);
-        __builtin_trap();
-    }
+    memoral::fuzz::Require(condition, "fastpath_fuzz", what);
 }
 
-// One folder for the whole run; in memory where there is /dev/shm.
 const QString& Folder()
 {
-    static QTemporaryDir dir = [] {
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isDir()
-            ? QStringLiteral("/dev/shm")
-            : QDir::tempPath();
-        return QTemporaryDir(base + QStringLiteral("/memoral-fastpath-fuzz-XXXXXX"));
-    }();
-    static const QString path = dir.path();
-    Require(dir.isValid(), "no temporary folder");
-    return path;
+    return memoral::fuzz::RunFolder("fastpath_fuzz");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/system/cp1251.h"
 #include "core/system/cp1251xml.h"
 #include "core/system/error.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,10 +34,7 @@ const QString Path = QStringLiteral("/fuzz/input.xml");
 
 void Require(bool condition, const char* what)
 {
-    if (!condition) {
-        std::fprintf(stderr, "treewalk_fuzz: %s\n", what);
-        __builtin_trap();
-    }
+    memoral::fuzz::Require(condition, "treewalk_fuzz", what);
 }
 
 // Why a file was refused, as far as the two readers can be compared.
