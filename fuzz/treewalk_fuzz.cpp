@@ -376,11 +376,15 @@ Outcome FromTree(const std::uint8_t* data, std::size_t size)
     return outcome;
 }
 
+// libxml2's global complaints (the encoder's) would only flood the fuzzer's output.
+void Silent(void*, const char*, ...) { }
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     RegisterCp1251XmlEncoding();
+    xmlSetGenericErrorFunc(nullptr, Silent);
     return 0;
 }
 
