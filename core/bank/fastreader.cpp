@@ -150,7 +150,8 @@ public:
                 return false;
             }
         }
-        if (built.empty() || !Run([this](const char*& p) { return Literal(p, Epilog); }) || !AtEnd()) {
+        if (built.empty() || !Run([this](const char*& p) { return Literal(p, Epilog); })
+            || !AtEnd()) {
             return false;
         }
         out = std::move(built);
@@ -251,7 +252,7 @@ private:
     {
         const size_t have = static_cast<size_t>(end_ - p);
         if (have < s.size()) {
-            return std::memcmp(p, s.data(), have) == 0 ? Step::Short : Step::Bad;
+            return have == 0 || std::memcmp(p, s.data(), have) == 0 ? Step::Short : Step::Bad;
         }
         if (std::memcmp(p, s.data(), s.size()) != 0) {
             return Step::Bad;

@@ -304,6 +304,8 @@ TEST_F(FastReader, EveryTruncationIsDeclined)
         = Written({ Section(Utf8ToCp1251("Все"), 0,
                         { { "a&b\r\n", "\x01<\x98>", -12, true }, { "", "x", 0, false } }),
             Section("c", 0) });
+    Sections none;
+    EXPECT_FALSE(ReadOwnBytes(std::string_view(), none));
     for (size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         const std::string cut = whole.substr(0, size);
