@@ -8,6 +8,8 @@ packages=(
   libxml2-dev libxml2-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core desktop-file-utils
+  # The quiz asks the X server about the active window and the user's idle time.
+  libx11-dev libxss-dev
   # The tests and the run check that drive the real windows on a private X server: real
   # input and the server's state, a window manager, a tray host and a private session bus.
   xvfb xauth openbox trayer xdotool x11-utils imagemagick dbus dbus-x11 dbus-daemon

@@ -5,6 +5,7 @@
 #include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
 #include "core/protect/cipher.h"
+#include "core/quiz/quiet.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
@@ -55,6 +56,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -145,6 +147,17 @@ public:
     }
     // A quiz with its first question, "корень", due.
     void StartQuiz() { ASSERT_TRUE(window->StartQuiz()); }
+    // The same in the tray, on a clock of the test's own.
+    void QuizInTray()
+    {
+        f->quizControl->SetClock([this] { return Now(); });
+        StartQuiz();
+        window->MinimiseToTray();
+    }
+    QDateTime Now() const
+    {
+        return QDateTime(QDate(2026, 12, 25), QTime(14, 20), QTimeZone::systemTimeZone());
+    }
     // The quiz's tick asks its question; `gesture` is made while it is up.
     void AskAndDo(const std::function<void(TForm3&)>& gesture)
     {
@@ -364,7 +377,19 @@ Gesture TrayMenu(TMenuItem* P::*item)
             // A StatusNotifier host opens the icon's own menu itself.
             if (!t.f->PopupMenu3->isVisible() && icon->contextMenu())
                 icon->contextMenu()->popup(QCursor::pos());
-            ASSERT_TRUE(ChooseFromMenu(*t.f->PopupMenu3, t.f->*item));
+            ASSERT_TRUE(ChooseFromMenu(
+                *t.f->PopupMenu3, item ? t.f->*item : t.f->SnoozeMenu->menuAction()));
+        } };
+}
+
+// The same, through the tray menu's sub-menu "Отложить", which opens as the pointer clicks it.
+Gesture SnoozeMenu(TMenuItem* P::*item)
+{
+    return { "the tray icon's right click as the platform reports it, then \"Отложить\" and "
+             "the item clicked",
+        [=](GestureTable& t) {
+            TrayMenu(nullptr).make(t);
+            ASSERT_TRUE(ChooseFromMenu(*t.f->SnoozeMenu, t.f->*item));
         } };
 }
 
@@ -949,6 +974,41 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.Saved(), GestureTable::Catalogue());
         } },
 
+    // The tray menu's "Отложить", with a quiz running in the tray and the clock at 14:20.
+    { "SnoozeQuarter_Tray", "tray menu › Отложить › на 15 минут", SnoozeMenu(&P::SnoozeQuarter),
+        [](GestureTable& t) { t.QuizInTray(); },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(15 * 60));
+            EXPECT_EQ(t.f->Timer1->interval(), 15 * 60 * 1000);
+            EXPECT_TRUE(t.f->Timer1->isActive());
+            EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("отложен до 14:35")));
+        } },
+    { "SnoozeHour_Tray", "tray menu › Отложить › на 1 час", SnoozeMenu(&P::SnoozeHour),
+        [](GestureTable& t) { t.QuizInTray(); },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(60 * 60));
+            EXPECT_EQ(t.f->Timer1->interval(), 60 * 60 * 1000);
+        } },
+    { "SnoozeMorning_Tray", "tray menu › Отложить › до завтра", SnoozeMenu(&P::SnoozeMorning),
+        [](GestureTable& t) { t.QuizInTray(); },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(),
+                QDateTime(QDate(2026, 12, 26), QTime(6, 0), t.Now().timeZone()));
+            EXPECT_EQ(t.f->Timer1->interval(), t.Now().msecsTo(t.f->quizControl->SnoozedUntil()));
+            EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("до 06:00 26.12")));
+        } },
+    { "SnoozeResume_Tray", "tray menu › Отложить › Продолжить", SnoozeMenu(&P::SnoozeResume),
+        [](GestureTable& t) {
+            t.QuizInTray();
+            t.f->quizControl->SnoozeClick(SnoozeLength::Hour);
+        },
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->quizControl->Snoozed());
+            EXPECT_EQ(t.f->Timer1->interval(), 300000);
+            EXPECT_TRUE(t.f->Timer1->isActive());
+            EXPECT_FALSE(t.f->SnoozeResume->isVisible());
+        } },
+
     // The tool bar, with a row of "Столицы" chosen.
     { "ToolButton3_Delete", "tool button \"Удалить вопрос\"", ToolButton(&P::ToolButton3),
         [](GestureTable& t) {
@@ -1152,7 +1212,9 @@ const EntryPoint Table[] = {
         [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },
         [](GestureTable& t) {
             EXPECT_EQ(t.MessageTexts(),
-                QStringList { "Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет" });
+                QStringList { "Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет"
+                              "\rПолноэкранное окно: нет\rПростой клавиатуры и мыши: неизвестен"
+                              "\rОпрос: остановлен" });
         } },
     { "Splitter1_Drag", "the splitter between the tree and the list dragged",
         { "press, move and release with the mouse",

@@ -8,6 +8,7 @@
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/tray.h"
 #include "gui/quiz/tform3.h"
+#include "gui/widgets/desktopstate.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/menuitem.h"
@@ -24,6 +25,8 @@ QuizControl::QuizControl(
     , view_(view)
     , tray_(tray)
     , chance_(ChanceFrom(RandomGenerator()))
+    , desktop_ { ActiveWindowFullScreen, InputIdleMilliseconds }
+    , clock_(SystemClock())
 {
     c_.Timer1->setSingleShot(false);
     // A coarse timer fires up to 5 % early or late; still one timer, no polling.
@@ -56,6 +59,8 @@ void QuizControl::StartStopQuiz()
         running_ = false;
         selection.Stop();
         SetCaptions(false);
+        snoozedUntil_ = {};
+        SetState(QuizState::Stopped);
         return;
     }
     const Settings values = settings_.Values ? settings_.Values() : Settings {};
@@ -68,9 +73,15 @@ void QuizControl::StartStopQuiz()
     running_ = true;
     SetCaptions(true);
     c_.Timer2->stop();
-    c_.Timer1->setInterval(static_cast<int>(NextQuizInterval(
-        values.FixedPeriod, values.Period, values.PeriodMin, values.PeriodMax, chance_)));
+    c_.Timer1->setInterval(static_cast<int>(UsualInterval(values)));
     c_.Timer1->start();
+    SetState(QuizState::Running);
+}
+
+uint32_t QuizControl::UsualInterval(const Settings& values) const
+{
+    return NextQuizInterval(
+        values.FixedPeriod, values.Period, values.PeriodMin, values.PeriodMax, chance_);
 }
 
 void QuizControl::N14Click()
@@ -103,12 +114,33 @@ void QuizControl::Timer1Timer()
         tickWaiting_ = true;
         return;
     }
+    // A snooze comes first: a tick before its end (the hold above let one through) waits
+    // for the rest of it.
+    if (Snoozed()) {
+        const QDateTime now = clock_();
+        if (now < snoozedUntil_) {
+            c_.Timer1->setInterval(static_cast<int>(MillisecondsUntil(now, snoozedUntil_)));
+            if (running_)
+                c_.Timer1->start();
+            return;
+        }
+        snoozedUntil_ = {};
+    }
     Settings values = settings_.Values ? settings_.Values() : Settings {};
 
-    // 2-3. A watched program postpones the question; the selection waits with it.
+    // 2-3. A watched program postpones the question, and so does a full-screen window; the
+    // selection waits with them. Typing in another program makes the tick look again soon,
+    // so the question comes at the first pause instead of taking the keys.
     uint32_t interval = 0;
+    QuizState state = QuizState::Running;
     if (WatchedProgramRunning()) {
         interval = CheckEveryInterval(values.CheckEvery);
+        state = QuizState::WatchedProgram;
+    } else if (desktop_.FullScreen && desktop_.FullScreen()) {
+        interval = CheckEveryInterval(values.CheckEvery);
+        state = QuizState::FullScreen;
+    } else if (desktop_.IdleMs && UserIsTyping(desktop_.IdleMs())) {
+        interval = TypingCheckMs;
     } else {
         // 4. The question at the cursor, unless the catalogue changed so that the cursor no
         // longer names one: then the lists are rebuilt as at a start.
@@ -135,18 +167,72 @@ void QuizControl::Timer1Timer()
     // 7. The next period starts now, after the window closed; a quiz stopped meanwhile
     // (the program is ending) stays stopped.
     c_.Timer1->setInterval(static_cast<int>(interval));
-    if (running_)
+    if (running_) {
         c_.Timer1->start();
+        SetState(state);
+    }
 }
 
 void QuizControl::ListView1ColumnClick(int column)
 {
     if (column != 2)
         return;
+    const QDateTime now = clock_();
     const std::string text = TimerDiagnostic(static_cast<uint32_t>(c_.Timer1->interval()),
-        c_.Timer1->isActive(), WatchedProgramRunning());
+                                 c_.Timer1->isActive(), WatchedProgramRunning())
+        + QuietDiagnostic(desktop_.FullScreen && desktop_.FullScreen(),
+            desktop_.IdleMs ? desktop_.IdleMs() : std::nullopt,
+            QuizStateWords(state_, now, snoozedUntil_));
     Dialogs().MessageBox(FromCp1251(text), QCoreApplication::applicationName(), QMessageBox::NoIcon,
         QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QuizControl::SnoozeClick(SnoozeLength length)
+{
+    if (showing_) {
+        tray_.CenterQuizWindow();
+        return;
+    }
+    if (!running_)
+        return;
+    const QDateTime now = clock_();
+    snoozedUntil_ = SnoozeEnd(now, length);
+    c_.Timer1->stop();
+    c_.Timer1->setInterval(static_cast<int>(MillisecondsUntil(now, snoozedUntil_)));
+    c_.Timer1->start();
+    SetState(QuizState::Snoozed);
+}
+
+void QuizControl::ResumeClick()
+{
+    if (showing_) {
+        tray_.CenterQuizWindow();
+        return;
+    }
+    if (!running_ || !Snoozed())
+        return;
+    snoozedUntil_ = {};
+    c_.Timer1->stop();
+    c_.Timer1->setInterval(
+        static_cast<int>(UsualInterval(settings_.Values ? settings_.Values() : Settings {})));
+    c_.Timer1->start();
+    SetState(QuizState::Running);
+}
+
+QString QuizControl::StateWords() const
+{
+    return FromCp1251(QuizStateWords(state_, clock_(), snoozedUntil_));
+}
+
+void QuizControl::SetState(QuizState state)
+{
+    const QString words = FromCp1251(QuizStateWords(state, clock_(), snoozedUntil_));
+    // Ticks that change nothing leave the icon alone.
+    if (state == state_ && words == words_)
+        return;
+    state_ = state;
+    words_ = words;
+    emit StateChanged(state_, words_);
 }
 
 void QuizControl::CatalogueReplaced()

@@ -2,11 +2,14 @@
 
 #include "core/bank/questionbank.h"
 #include "core/quiz/chance.h"
+#include "core/quiz/quiet.h"
 #include "core/quiz/selection.h"
 #include "core/settings/settingsfile.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,15 @@ public:
         std::function<std::vector<std::string>()> WatchList;
     };
 
+    // What the desktop says at the moment of a tick: whether the active window is
+    // full-screen, and how long the keyboard and the mouse have been idle (nothing when it
+    // cannot tell). The X server's answers unless a test gives its own.
+    struct DesktopSource
+    {
+        std::function<bool()> FullScreen;
+        std::function<std::optional<uint32_t>()> IdleMs;
+    };
+
     QuizControl(const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray);
 
     // The quiz window and the settings dialog are created after the catalogue window; the
@@ -49,6 +61,8 @@ public:
     void SetSettings(SettingsSource settings) { settings_ = std::move(settings); }
     // Draws come from the program's one generator unless a test gives its own.
     void SetChance(Chance chance) { chance_ = std::move(chance); }
+    void SetDesktop(DesktopSource desktop) { desktop_ = std::move(desktop); }
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
 
     // A quiz runs: started and not stopped since.
     bool Running() const { return running_; }
@@ -63,6 +77,19 @@ public:
     void Timer1Timer();
     // The message of the list header "Счет".
     void ListView1ColumnClick(int column);
+
+    // "Отложить" of the tray menu: the timer fires once at the snooze's end, and the
+    // question that was next comes then; the selection is kept. A new snooze replaces one
+    // that runs. Nothing happens while the quiz is stopped; during a showing the tray's
+    // items only re-centre the question.
+    void SnoozeClick(SnoozeLength length);
+    // "Продолжить": the snooze ends and the usual period starts now.
+    void ResumeClick();
+    bool Snoozed() const { return snoozedUntil_.isValid(); }
+    QDateTime SnoozedUntil() const { return snoozedUntil_; }
+    QuizState State() const { return state_; }
+    // The state in words after "Опрос", as the tray's tip says it.
+    QString StateWords() const;
 
     // The catalogue was replaced or merged under a running quiz: the positions taken at the
     // start name other questions now, so the lists are rebuilt as at a start.
@@ -89,12 +116,17 @@ signals:
     // The quiz window asks a question from now until ShowingEnded.
     void ShowingStarted();
     void ShowingEnded();
+    // The quiz started, stopped, was held back or snoozed, or went on again.
+    void StateChanged(memoral::QuizState state, const QString& words);
 
 private:
     SelectionMode Mode(const Settings& values) const;
     bool WatchedProgramRunning() const;
     void SetCaptions(bool running);
     void Release();
+    void SetState(QuizState state);
+    // The interval a start or a showing sets, from the settings as they stand.
+    uint32_t UsualInterval(const Settings& values) const;
 
     Controls c_;
     QuestionBank& bank_;
@@ -107,6 +139,11 @@ private:
     bool showing_ = false;
     int holds_ = 0;
     bool tickWaiting_ = false;
+    DesktopSource desktop_;
+    Clock clock_;
+    QDateTime snoozedUntil_;
+    QuizState state_ = QuizState::Stopped;
+    QString words_;
 };
 
 } // namespace memoral

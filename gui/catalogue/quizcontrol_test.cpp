@@ -238,12 +238,16 @@ TEST_F(Quiz, TheDiagnosticMessageTellsTheIntervalTheTimerAndTheWatchedPrograms)
     quiz->ListView1ColumnClick(2);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
-        QStringLiteral("Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет"));
+        QStringLiteral("Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет"
+                       "\rПолноэкранное окно: нет\rПростой клавиатуры и мыши: неизвестен"
+                       "\rОпрос: остановлен"));
 
     form->N14->trigger();
     quiz->ListView1ColumnClick(2);
     EXPECT_EQ(dialogs.messages.back().text,
-        QStringLiteral("Интервал таймера: 5:0\rТаймер: включен\rПрограмм из списка: нет"));
+        QStringLiteral("Интервал таймера: 5:0\rТаймер: включен\rПрограмм из списка: нет"
+                       "\rПолноэкранное окно: нет\rПростой клавиатуры и мыши: неизвестен"
+                       "\rОпрос: идет"));
 }
 
 TEST_F(Quiz, AMouseClickOnTheScoreHeaderShowsTheMessageAndNoHeaderSorts)
@@ -274,7 +278,9 @@ TEST_F(Quiz, AMouseClickOnTheScoreHeaderShowsTheMessageAndNoHeaderSorts)
     click(2);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
-        QStringLiteral("Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет"));
+        QStringLiteral("Интервал таймера: 0:5\rТаймер: отключен\rПрограмм из списка: нет"
+                       "\rПолноэкранное окно: нет\rПростой клавиатуры и мыши: неизвестен"
+                       "\rОпрос: остановлен"));
     EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Ok);
     // The list keeps its order and shows no sort indicator.
     EXPECT_FALSE(header->isSortIndicatorShown());

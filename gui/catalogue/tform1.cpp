@@ -422,6 +422,11 @@ void TForm1::BuildMenus()
 
     PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
     N29 = AddItem(PopupMenu3, "N29", QStringLiteral("Старт"), MenuImage::Start);
+    SnoozeMenu = Named(PopupMenu3->addMenu(QStringLiteral("Отложить")), "SnoozeMenu");
+    SnoozeQuarter = AddItem(SnoozeMenu, "SnoozeQuarter", QStringLiteral("на 15 минут"));
+    SnoozeHour = AddItem(SnoozeMenu, "SnoozeHour", QStringLiteral("на 1 час"));
+    SnoozeMorning = AddItem(SnoozeMenu, "SnoozeMorning", QStringLiteral("до завтра"));
+    SnoozeResume = AddItem(SnoozeMenu, "SnoozeResume", QStringLiteral("Продолжить"));
     N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), MenuImage::RestoreWindow);
     N32 = AddSeparator(PopupMenu3, "N32");
     N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), MenuImage::Exit);
@@ -483,7 +488,7 @@ void TForm1::BuildControllers()
     catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view, *rowCommands);
     catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
 
-    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3 });
+    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, SnoozeMenu, SnoozeResume });
     quizControl = std::make_unique<QuizControl>(
         QuizControl::Controls { Timer1, Timer2, N14, N29 }, Bank, *catalogueView, *tray);
 
@@ -581,6 +586,13 @@ void TForm1::Wire()
     connect(N29, &QAction::triggered, quiz, [quiz] { quiz->N29Click(); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, quiz,
         [quiz](int column) { quiz->ListView1ColumnClick(column); });
+    connect(SnoozeQuarter, &QAction::triggered, quiz,
+        [quiz] { quiz->SnoozeClick(SnoozeLength::QuarterHour); });
+    connect(
+        SnoozeHour, &QAction::triggered, quiz, [quiz] { quiz->SnoozeClick(SnoozeLength::Hour); });
+    connect(SnoozeMorning, &QAction::triggered, quiz,
+        [quiz] { quiz->SnoozeClick(SnoozeLength::UntilMorning); });
+    connect(SnoozeResume, &QAction::triggered, quiz, [quiz] { quiz->ResumeClick(); });
 
     // The search bar.
     Search* found = search.get();
@@ -628,6 +640,7 @@ void TForm1::Wire()
     connect(shown, &CatalogueView::SearchHitsOutdated, found, [found] { found->RefreshHits(); });
     connect(quiz, &QuizControl::ShowingStarted, icon, [icon] { icon->SetQuizShowing(true); });
     connect(quiz, &QuizControl::ShowingEnded, icon, [icon] { icon->SetQuizShowing(false); });
+    connect(quiz, &QuizControl::StateChanged, icon, &Tray::ShowQuizState);
 
     // The question editor and the viewer; the main-menu twins and the tool buttons only
     // click the pop-up item.

@@ -137,6 +137,11 @@ struct TForm1Parts
     // The tray icon's menu.
     QMenu* PopupMenu3 = nullptr;
     TMenuItem* N29 = nullptr; // "Старт" / "Стоп", images 7 / 8
+    QMenu* SnoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
+    TMenuItem* SnoozeQuarter = nullptr; // "на 15 минут"
+    TMenuItem* SnoozeHour = nullptr; // "на 1 час"
+    TMenuItem* SnoozeMorning = nullptr; // "до завтра"
+    TMenuItem* SnoozeResume = nullptr; // "Продолжить", shown while a snooze runs
     TMenuItem* N28 = nullptr; // "Восстановить", image 9
     TMenuItem* N31 = nullptr; // "Выход", image 21
     TMenuItem* N32 = nullptr; // separator

@@ -1,6 +1,7 @@
 // The notification-area icon and the window states it stands for.
 #include "gui/catalogue/tray.h"
 
+#include "core/system/cp1251.h"
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/imagelists.h"
 
@@ -22,7 +23,7 @@ Tray::Tray(const Controls& controls)
 {
     icon_ = new QSystemTrayIcon(ApplicationIcon(), this);
     icon_->setObjectName(QStringLiteral("TrayIcon"));
-    icon_->setToolTip(Tip(QCoreApplication::applicationName()));
+    ShowQuizState(QuizState::Stopped, FromCp1251(QuizStateWords(QuizState::Stopped, {}, {})));
     singleClickActivates_ = SingleClickActivates();
     // A StatusNotifier host shows the menu itself; elsewhere the right button opens it here.
     if (singleClickActivates_)
@@ -37,6 +38,23 @@ Tray::~Tray() = default;
 QString Tray::Tip(const QString& title)
 {
     return title.left(63);
+}
+
+QString Tray::Tip(const QString& title, const QString& words)
+{
+    return Tip(title) + QStringLiteral("\nОпрос ") + words;
+}
+
+void Tray::ShowQuizState(QuizState state, const QString& words)
+{
+    icon_->setIcon(state == QuizState::Stopped ? StoppedTrayIcon()
+            : HeldBack(state)                  ? HeldTrayIcon()
+                                               : ApplicationIcon());
+    icon_->setToolTip(Tip(QCoreApplication::applicationName(), words));
+    if (c_.SnoozeMenu)
+        c_.SnoozeMenu->menuAction()->setEnabled(state != QuizState::Stopped);
+    if (c_.SnoozeResume)
+        c_.SnoozeResume->setVisible(state == QuizState::Snoozed);
 }
 
 bool Tray::SingleClickActivates()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/quiz/quiet.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
 
+class QAction;
 class QMainWindow;
 class QMenu;
 class QSystemTrayIcon;
@@ -25,6 +28,8 @@ public:
     {
         QMainWindow* Form1 = nullptr; // the catalogue window
         QMenu* PopupMenu3 = nullptr;
+        QMenu* SnoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
+        QAction* SnoozeResume = nullptr; // "Продолжить", shown while a snooze runs
     };
 
     explicit Tray(const Controls& controls);
@@ -58,8 +63,14 @@ public:
     // "Выход": the icon goes, then the catalogue window closes, which ends the program.
     void Exit();
 
+    // The icon, its tip and the snooze menu follow the quiz's state: a variant of the
+    // icon for a stopped quiz and for one held back, and the state in words in the tip.
+    void ShowQuizState(QuizState state, const QString& words);
+
     // The tip: the application's title, cut to 63 characters.
     static QString Tip(const QString& title);
+    // The tip with the quiz's state on a line of its own: "Опрос " and its words.
+    static QString Tip(const QString& title, const QString& words);
     // Some tray hosts (those that speak the StatusNotifier protocol) never report a double
     // click; there a single click stands for it.
     static bool SingleClickActivates();

@@ -5,6 +5,7 @@
 
 #include "core/settings/designsettings.h"
 #include "core/settings/settingsfile.h"
+#include "core/system/cp1251.h"
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/quiz/tform3.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSystemTrayIcon>
+#include <QTimeZone>
 #include <QTimer>
 #include <tuple>
 
@@ -206,6 +208,101 @@ INSTANTIATE_TEST_SUITE_P(Items, TrayMenu,
                 EXPECT_FALSE(Inside(form).tray->IconShown());
             } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// "Отложить" of the tray menu: a right click on the icon, a click on "Отложить", whose
+// sub-menu opens, and a click on its item. The clock is the test's own, at 14:20.
+QDateTime Afternoon()
+{
+    return QDateTime(QDate(2026, 12, 25), QTime(14, 20), QTimeZone::systemTimeZone());
+}
+
+::testing::AssertionResult ChooseSnoozeItem(TForm1& form, QAction* item)
+{
+    if (auto opened = OpenTrayMenu(form); !opened)
+        return opened;
+    if (auto clicked = ClickTrayMenuItem(form, Inside(form).SnoozeMenu->menuAction()); !clicked)
+        return clicked;
+    QMenu& snooze = *Inside(form).SnoozeMenu;
+    if (!WaitUntil([&] { return snooze.isVisible() && X().Viewable(IdOf(snooze)); }))
+        return ::testing::AssertionFailure() << "\"Отложить\" did not open its menu";
+    const QRect place = snooze.actionGeometry(item);
+    if (!item->isVisible() || place.isEmpty())
+        return ::testing::AssertionFailure()
+            << "\"" << item->text().toStdString() << "\" is not in the menu";
+    Click(snooze.mapToGlobal(place.center()));
+    if (!WaitUntil([&] { return !snooze.isVisible() && !Inside(form).PopupMenu3->isVisible(); }))
+        return ::testing::AssertionFailure() << "the item was not chosen";
+    return ::testing::AssertionSuccess();
+}
+
+struct SnoozeItem
+{
+    const char* name;
+    TMenuItem* TForm1Parts::*item;
+    int interval; // the timer's, once the item is chosen
+    const char* tip; // the tip's last line
+};
+
+class TraySnoozeMenu : public DesktopProgram, public ::testing::WithParamInterface<SnoozeItem>
+{
+};
+
+TEST_P(TraySnoozeMenu, TheItemChosenWithTheMouseSetsTheTimerAndTheTip)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    QuizControl& quiz = *Inside(*form).quizControl;
+    quiz.SetClock([] { return Afternoon(); });
+    const bool resume = GetParam().item == &TForm1Parts::SnoozeResume;
+    if (resume) {
+        ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).SnoozeHour));
+    }
+    ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).*GetParam().item));
+    EXPECT_EQ(quiz.Snoozed(), !resume);
+    EXPECT_TRUE(Inside(*form).Timer1->isActive());
+    EXPECT_EQ(Inside(*form).Timer1->interval(), GetParam().interval);
+    EXPECT_TRUE(Inside(*form).tray->Icon()->toolTip().endsWith(QString::fromUtf8(GetParam().tip)))
+        << Inside(*form).tray->Icon()->toolTip().toStdString();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(showings, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, TraySnoozeMenu,
+    ::testing::Values(SnoozeItem { "SnoozeQuarter", &TForm1Parts::SnoozeQuarter, 15 * 60 * 1000,
+                          "\nОпрос отложен до 14:35" },
+        SnoozeItem {
+            "SnoozeHour", &TForm1Parts::SnoozeHour, 60 * 60 * 1000, "\nОпрос отложен до 15:20" },
+        SnoozeItem { "SnoozeMorning", &TForm1Parts::SnoozeMorning,
+            static_cast<int>(Afternoon().msecsTo(
+                QDateTime(QDate(2026, 12, 26), QTime(6, 0), QTimeZone::systemTimeZone()))),
+            "\nОпрос отложен до 06:00 26.12" },
+        SnoozeItem { "SnoozeResume", &TForm1Parts::SnoozeResume, 300000, "\nОпрос идет" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A snooze keeps the quiz's place: the question that was next comes at the snooze's end,
+// and the usual period follows.
+TEST_F(DesktopProgram, ASnoozeFromTheTrayMenuKeepsTheQuestionThatWasNext)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    QuizControl& quiz = *Inside(*form).quizControl;
+    QDateTime now = Afternoon();
+    quiz.SetClock([&now] { return now; });
+    std::vector<QString> asked;
+    const auto note
+        = [&](TForm3& window) { asked.push_back(FromCp1251(window.showing.ShownQuestion)); };
+    WhileAsked(note);
+    AskNow(); // "France", closed unanswered; "Italy" is next
+    ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).SnoozeQuarter));
+    ASSERT_TRUE(quiz.Snoozed());
+    EXPECT_EQ(Inside(*form).Timer1->interval(), 15 * 60 * 1000);
+
+    now = now.addSecs(15 * 60);
+    WhileAsked(note);
+    AskNow();
+    EXPECT_EQ(asked, (std::vector<QString> { "France", "Italy" }));
+    EXPECT_FALSE(quiz.Snoozed());
+    EXPECT_EQ(Inside(*form).Timer1->interval(), 300000);
+    EXPECT_TRUE(Inside(*form).tray->Icon()->toolTip().endsWith(QStringLiteral("\nОпрос идет")));
+}
 
 // The question keeps the catalogue window and the other windows blocked: only the tray
 // icon is let through.

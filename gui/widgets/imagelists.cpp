@@ -193,4 +193,16 @@ QIcon ApplicationIcon()
     return icon;
 }
 
+QIcon StoppedTrayIcon()
+{
+    static const QIcon icon = MakeIcon("memoral-stopped.svg", { 16, 22, 24, 32, 48, 64 });
+    return icon;
+}
+
+QIcon HeldTrayIcon()
+{
+    static const QIcon icon = MakeIcon("memoral-held.svg", { 16, 22, 24, 32, 48, 64 });
+    return icon;
+}
+
 } // namespace memoral

@@ -83,5 +83,9 @@ enum class Glyph
 QIcon ButtonGlyph(Glyph glyph);
 
 QIcon ApplicationIcon();
+// The tray icon's variants: the quiz stopped, and held back (by a watched program, a
+// full-screen window or a snooze). A running quiz shows the application's icon.
+QIcon StoppedTrayIcon();
+QIcon HeldTrayIcon();
 
 } // namespace memoral

@@ -174,6 +174,22 @@ TEST(ApplicationIconTest, ComesInEveryTraySizeAndDesktopSize)
     }
 }
 
+TEST(TrayIconVariantsTest, AreDrawnInTheTraySizesAndDifferFromTheRunningIcon)
+{
+    for (int size : { 16, 22, 24, 32 }) {
+        SCOPED_TRACE(size);
+        const QImage running = Picture(ApplicationIcon(), size);
+        const QImage stopped = Picture(StoppedTrayIcon(), size);
+        const QImage held = Picture(HeldTrayIcon(), size);
+        for (const QImage* image : { &stopped, &held }) {
+            ASSERT_EQ(image->size(), QSize(size, size));
+            EXPECT_GT(Measure(*image).painted, size * size / 3);
+            EXPECT_NE(*image, running);
+        }
+        EXPECT_NE(stopped, held);
+    }
+}
+
 TEST(IconResourceTest, EveryPictureIsAValidSquareDrawing)
 {
     // Touching a list loads the compiled-in resource.
@@ -192,8 +208,9 @@ TEST(IconResourceTest, EveryPictureIsAValidSquareDrawing)
         EXPECT_EQ(box.width(), box.height());
         EXPECT_TRUE(box.width() == 16 || box.width() == 24 || box.width() == 32);
     }
-    // 25 menu pictures, 1 tree mark, 8 button glyphs, the program's icon and its 16-pixel form.
-    EXPECT_EQ(files, 36);
+    // 25 menu pictures, 1 tree mark, 8 button glyphs, the program's icon and its 16-pixel
+    // form, the tray icon's stopped and held variants.
+    EXPECT_EQ(files, 38);
 }
 
 } // namespace

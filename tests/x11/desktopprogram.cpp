@@ -7,6 +7,7 @@
 #include "gui/catalogue/tform1.h"
 #include "gui/catalogue/tray.h"
 #include "gui/quiz/tform3.h"
+#include "gui/widgets/desktopstate.h"
 #include "tests/support/form1inside.h"
 #include "tests/x11/gestures.h"
 #include "tests/x11/statusnotifier.h"
@@ -90,6 +91,11 @@ void DesktopProgram::StartInTray(const Sections& sections, int periodSeconds)
     form = program->Form1;
     quizWindow = program->Form3;
     ASSERT_TRUE(Inside(*form).quizControl->Running());
+    // The tests' own clicks and keys are not the user typing in another program: a tick
+    // does not wait for a pause after them (the typing tests put the server's idle time
+    // back).
+    Inside(*form).quizControl->SetDesktop(
+        { ActiveWindowFullScreen, [] { return std::optional<uint32_t>(); } });
     ASSERT_FALSE(form->isVisible());
     ASSERT_TRUE(Inside(*form).tray->IconShown());
     if (Host() == TrayHost::XEmbed)
