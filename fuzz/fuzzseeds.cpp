@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzzers with the program's own writers:
-//   memoral_fuzz_seeds FOLDER  ->  FOLDER/reader/*.xml, FOLDER/settings/*.ini
+//   memoral_fuzz_seeds FOLDER  ->  FOLDER/reader/*.xml, FOLDER/settings/*.ini,
+//                                  FOLDER/table/*.tsv, *.csv, *.txt
 // Small files that reach every element, attribute and escape of the formats, so the
 // fuzzers start past the first element.
 
@@ -10,6 +11,7 @@
 #include "core/settings/settingsfile.h"
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
+#include "core/table/questiontable.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +79,26 @@ void WriteSettings(const QString& folder)
     write("watched.ini", watched);
 }
 
+void WriteTables(const QString& folder)
+{
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile out(folder + "/" + name);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            throw Error(std::string("cannot write ") + name);
+    };
+    const TTest plain { W("Столица Франции?"), W("Париж"), 2, true };
+    const TTest awkward { "\"quoted\"\tand\r\nbroken", " blanks ", -7, true };
+    const TTest secret { EncipherText(W("секрет"), "parole1"), "x", 0, true };
+    write("exported.tsv", WriteQuestionTable({ &plain, &awkward, &secret }));
+    write("spreadsheet.csv",
+        "\xEF\xBB\xBF\"Вопрос\",\"Ответ\"\r\n\"a, b\",\"c\"\"d\"\r\n\"e\nf\",g,3\r\n,x\r\n");
+    write("semicolons.csv", QByteArray::fromStdString(W("один;два;1\nтри;\"четыре;пять\"\n")));
+    write("utf16.txt",
+        QByteArray("\xFF\xFE"
+                   "a\0\t\0b\0\n\0",
+            10));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,12 +109,13 @@ int main(int argc, char** argv)
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     try {
-        for (const char* kind : { "reader", "settings" }) {
+        for (const char* kind : { "reader", "settings", "table" }) {
             if (!QDir().mkpath(folder + "/" + kind))
                 throw Error("cannot create " + (folder + "/" + kind).toStdString());
         }
         WriteBanks(folder + "/reader");
         WriteSettings(folder + "/settings");
+        WriteTables(folder + "/table");
     } catch (const Error& error) {
         std::fprintf(stderr, "memoral_fuzz_seeds: %s\n", error.what());
         return 1;

@@ -7,6 +7,7 @@
 #include "core/protect/cipher.h"
 #include "core/quiz/quiet.h"
 #include "core/settings/timeofday.h"
+#include "core/system/autostart.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
@@ -30,6 +31,7 @@
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/editing.h"
+#include "tests/support/files.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pointer.h"
@@ -42,6 +44,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -321,6 +324,8 @@ public:
     using ProgramFixture::FilePath;
     using ProgramFixture::printers;
     using ProgramFixture::program;
+    using ProgramFixture::ReadFile;
+    using ProgramFixture::WriteFile;
 };
 
 // The gestures.
@@ -772,6 +777,33 @@ const EntryPoint Table[] = {
             LoadBankFile(t.FilePath(QStringLiteral("saved.xml")), saved);
             EXPECT_EQ(saved, GestureTable::Catalogue());
         } },
+    { "ImportTable1_Import", "Файл › Импорт из таблицы…", MainMenu(&P::N1, &P::ImportTable1),
+        [](GestureTable& t) {
+            t.Choose(3);
+            t.WriteFile(QStringLiteral("words.csv"),
+                "\xEF\xBB\xBF\"Озеро\",\"Байкал, Сибирь\",3\r\nГора,\"Эльбрус\"\r\n");
+            t.dialogs.fileNames = { t.FilePath(QStringLiteral("words.csv")) };
+            t.dialogs.answers = { QMessageBox::Ok };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Добавлено вопросов: 2." });
+            // Added after the section's own questions, checked.
+            EXPECT_EQ(t.Questions(3), (QStringList { "Волга", "Нил", "Озеро", "Гора" }));
+            EXPECT_EQ(t.Listed(), t.Questions(3));
+            EXPECT_EQ(t.Asked(3, 2).Sco, 3);
+            EXPECT_EQ(t.f->Bank.Themes[3].EnabledCount, 3);
+            EXPECT_EQ(t.Saved()[3], t.f->Bank.Themes[3]);
+        } },
+    { "ExportTable1_Export", "Файл › Экспорт в таблицу…", MainMenu(&P::N1, &P::ExportTable1),
+        [](GestureTable& t) {
+            t.Choose(1);
+            t.dialogs.fileNames = { t.FilePath(QStringLiteral("capitals.tsv")) };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(QString::fromUtf8(t.ReadFile(QStringLiteral("capitals.tsv"))),
+                QStringLiteral("Вопрос\tОтвет\tСчет\nФранция\tПариж\t2\nИталия\tРим\t3\n"
+                               "Испания\tМадрид\t1\n"));
+        } },
     { "N26_ToTray", "Файл › Свернуть в трей", MainMenu(&P::N1, &P::N26), nullptr,
         [](GestureTable& t) {
             EXPECT_FALSE(t.window->isVisible());
@@ -833,6 +865,24 @@ const EntryPoint Table[] = {
             // "При старте опроса сворачивать окно в трей" is on by design.
             EXPECT_FALSE(t.window->isVisible());
             EXPECT_TRUE(t.f->tray->IconShown());
+        } },
+    { "Autostart1_On", "Опрос › Запускать при входе в систему (unchecked)",
+        MainMenu(&P::N13, &P::Autostart1), nullptr,
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.f->Autostart1->isChecked());
+            EXPECT_TRUE(AutostartRuns(QCoreApplication::applicationFilePath()));
+            const QString entry = t.FilePath(QStringLiteral("config/autostart/memoral.desktop"));
+            ASSERT_EQ(AutostartEntryPath(), entry);
+            if (!DesktopFileValidateMissing()) {
+                EXPECT_TRUE(DesktopEntryValid(entry));
+            }
+        } },
+    { "Autostart1_Off", "Опрос › Запускать при входе в систему (checked)",
+        MainMenu(&P::N13, &P::Autostart1),
+        [](GestureTable&) { WriteAutostartEntry(QCoreApplication::applicationFilePath()); },
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->Autostart1->isChecked());
+            EXPECT_FALSE(QFileInfo::exists(AutostartEntryPath()));
         } },
     { "N25_Help", "Помощь › Справка", MainMenu(&P::N43, &P::N25),
         [](GestureTable& t) { t.dialogs.answers = { QMessageBox::Ok }; },

@@ -12,6 +12,8 @@
 #include "gui/catalogue/rowcommands.h"
 #include "gui/catalogue/search.h"
 #include "gui/catalogue/sectioncommands.h"
+#include "gui/catalogue/startatlogin.h"
+#include "gui/catalogue/tablefiles.h"
 #include "gui/catalogue/tray.h"
 #include "gui/catalogue/treedragdrop.h"
 #include "gui/editor/tform2.h"
@@ -219,6 +221,7 @@ TForm1::TForm1(Windows& owner)
     BuildMenus();
     BuildToolBar();
     BuildControllers();
+    BuildTableAndLoginItems();
     Wire();
     FormCreate();
 }
@@ -496,6 +499,24 @@ void TForm1::BuildControllers()
     BuildSectionControllers();
 }
 
+void TForm1::BuildTableAndLoginItems()
+{
+    const auto insert = [](QMenu* menu, QAction* before, const char* name, const QString& caption) {
+        auto* item = Named(new TMenuItem(caption, menu, &ImageList1()), name);
+        menu->insertAction(before, item);
+        return item;
+    };
+    TableSeparator1 = insert(N1, N47, "TableSeparator1", QStringLiteral("-"));
+    ImportTable1 = insert(N1, N47, "ImportTable1", QStringLiteral("Импорт из таблицы…"));
+    ExportTable1 = insert(N1, N47, "ExportTable1", QStringLiteral("Экспорт в таблицу…"));
+    AutostartSeparator1 = AddSeparator(N13, "AutostartSeparator1");
+    Autostart1 = AddItem(N13, "Autostart1", QStringLiteral("Запускать при входе в систему"));
+
+    tableFiles = std::make_unique<TableFiles>(*this, Bank, *catalogueView, view);
+    startAtLogin
+        = std::make_unique<StartAtLogin>(*Autostart1, QCoreApplication::applicationFilePath());
+}
+
 void TForm1::BuildSectionControllers()
 {
     // The tree's menu opens through SectionCommands, which chooses its section first.
@@ -574,6 +595,13 @@ void TForm1::Wire()
     Guard(N2, files, &CatalogueFiles::N2Click);
     Guard(N30, files, &CatalogueFiles::N30Click);
     Guard(N3, files, &CatalogueFiles::N3Click);
+    TableFiles* tables = tableFiles.get();
+    Guard(ImportTable1, tables, &TableFiles::ImportClick);
+    Guard(ExportTable1, tables, &TableFiles::ExportClick);
+    connect(N1, &QMenu::aboutToShow, tables, [this, tables] {
+        ImportTable1->setEnabled(tables->ImportAvailable());
+        ExportTable1->setEnabled(tables->ExportAvailable());
+    });
 
     // The tray and the quiz.
     Tray* icon = tray.get();
@@ -584,6 +612,10 @@ void TForm1::Wire()
     connect(Timer1, &QTimer::timeout, quiz, [quiz] { quiz->Timer1Timer(); });
     connect(N14, &QAction::triggered, quiz, [quiz] { quiz->N14Click(); });
     connect(N29, &QAction::triggered, quiz, [quiz] { quiz->N29Click(); });
+    StartAtLogin* login = startAtLogin.get();
+    connect(N13, &QMenu::aboutToShow, login, [login] { login->Show(); });
+    connect(
+        Autostart1, &QAction::triggered, login, [login](bool checked) { login->Toggled(checked); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, quiz,
         [quiz](int column) { quiz->ListView1ColumnClick(column); });
     connect(SnoozeQuarter, &QAction::triggered, quiz,

@@ -30,6 +30,8 @@ class QuizControl;
 class RowCommandAvailability;
 class Search;
 class SectionCommands;
+class StartAtLogin;
+class TableFiles;
 class Tray;
 class TreeDragDrop;
 class QuestionListModel;
@@ -75,6 +77,10 @@ struct TForm1Parts
     TMenuItem* N51 = nullptr; // "Печать"
     TMenuItem* N26 = nullptr; // "Свернуть в трей", image 20
     TMenuItem* N27 = nullptr; // "Выход", image 21
+    // Questions in and out as plain tables, between "Сохранить" and "Печать".
+    TMenuItem* TableSeparator1 = nullptr;
+    TMenuItem* ImportTable1 = nullptr; // "Импорт из таблицы…"
+    TMenuItem* ExportTable1 = nullptr; // "Экспорт в таблицу…"
     // Main menu "Вопрос"; the row commands' twins start with their greyed images.
     QMenu* N4 = nullptr;
     TMenuItem* N5 = nullptr; // "Новый", image 0
@@ -89,6 +95,8 @@ struct TForm1Parts
     QMenu* N13 = nullptr;
     TMenuItem* N14 = nullptr; // "Старт" / "Стоп", images 7 / 8
     TMenuItem* N15 = nullptr; // "Настройки", image 11
+    TMenuItem* AutostartSeparator1 = nullptr;
+    TMenuItem* Autostart1 = nullptr; // "Запускать при входе в систему", checkable
     // Main menu "Помощь".
     QMenu* N43 = nullptr;
     TMenuItem* N25 = nullptr; // "Справка", image 13
@@ -178,6 +186,8 @@ struct TForm1Parts
     std::unique_ptr<SectionCommands> sectionCommands;
     std::unique_ptr<TreeDragDrop> treeDragDrop;
     std::unique_ptr<EditorCommands> editorCommands;
+    std::unique_ptr<TableFiles> tableFiles;
+    std::unique_ptr<StartAtLogin> startAtLogin;
 
     // The colour section drags draw with on the tree.
     QColor TreePenColor;
@@ -249,6 +259,8 @@ private:
     void BuildControllers();
     void BuildQuestionControllers();
     void BuildSectionControllers();
+    // The table import and export and the start at login, items and controllers.
+    void BuildTableAndLoginItems();
     // Every command and control event of the window, and what the controllers tell one
     // another, connected in one place.
     void Wire();

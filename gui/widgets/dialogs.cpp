@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -62,6 +63,13 @@ public:
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         QMessageBox box(icon, ShownCaption(caption), shown, buttons, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
+        // Wide enough for its caption, which the window manager would cut otherwise.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            const int captionWidth = box.fontMetrics().horizontalAdvance(caption) + 160;
+            grid->addItem(
+                new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+        }
         if (defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(defaultButton);
         return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -3,6 +3,7 @@
 
 #include "tests/support/typing.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -55,6 +56,26 @@ TEST(RealDialogs, MessageTextIsPlainWithCarriageReturnsAsLineBreaks)
         QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
     EXPECT_EQ(shown, QStringLiteral("<b>один</b>\nдва"));
     EXPECT_EQ(format, Qt::PlainText);
+}
+
+// A message box's button is the "OK" of the design's message boxes, as Qt's Russian texts
+// have it.
+TEST(RealDialogs, TheOkButtonIsOkAndTheBoxIsWideEnoughForItsCaption)
+{
+    QString button;
+    int width = 0;
+    int captionWidth = 0;
+    const QString caption = QStringLiteral("Импорт из таблицы");
+    WhenModalIsUp([&](QWidget& box) {
+        if (auto* ok = static_cast<QMessageBox&>(box).button(QMessageBox::Ok))
+            button = ok->text();
+        width = box.width();
+        captionWidth = box.fontMetrics().horizontalAdvance(caption);
+    });
+    Dialogs().MessageBox(
+        QStringLiteral("Да."), caption, QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+    EXPECT_EQ(button, QStringLiteral("OK"));
+    EXPECT_GE(width, captionWidth + 160);
 }
 
 // Longer than a line edit takes by default (32 767 characters).

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -75,6 +77,27 @@ bool RunsWithoutBlockingOn(const QString& fifo, const std::function<void()>& rea
     over.notify_one();
     watchdog.join();
     return !released;
+}
+
+::testing::AssertionResult DesktopEntryValid(const QString& path)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (tool.isEmpty())
+        return ::testing::AssertionFailure() << "desktop-file-validate is missing";
+    QProcess run;
+    run.start(tool, { path });
+    if (!run.waitForFinished(60000))
+        return ::testing::AssertionFailure() << "desktop-file-validate did not end";
+    const QByteArray said = run.readAllStandardOutput() + run.readAllStandardError();
+    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0 || !said.isEmpty())
+        return ::testing::AssertionFailure() << said.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+bool DesktopFileValidateMissing()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()
+        && qgetenv("CI") != "true";
 }
 
 } // namespace memoral::test

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 namespace memoral::test {
 
 // A fresh folder, removed with all it holds when the object goes.
@@ -59,5 +61,11 @@ private:
 // opened and closed after a long while, so that the read ends with nothing and the test
 // fails instead of hanging. True when read was over without that.
 bool RunsWithoutBlockingOn(const QString& fifo, const std::function<void()>& read);
+
+// Whether desktop-file-validate accepts the desktop entry at path, saying nothing; its
+// complaints otherwise. A missing tool fails it.
+::testing::AssertionResult DesktopEntryValid(const QString& path);
+// The tool is missing where a test may skip for it: anywhere but in CI.
+bool DesktopFileValidateMissing();
 
 } // namespace memoral::test

@@ -16,12 +16,20 @@ void ProgramFixture::SetUp()
 {
     ASSERT_TRUE(folder.isValid());
     SetProgramFolder(folder.path());
+    // The autostart entry the program writes lands in the test's folder, never the user's.
+    savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    hadConfigHome = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(FilePath(QStringLiteral("config"))));
 }
 
 void ProgramFixture::TearDown()
 {
     program.reset();
     SetProgramFolder(QString());
+    if (hadConfigHome)
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
     // Each test starts clean: no window of an earlier program may survive it.
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();

@@ -36,6 +36,10 @@ protected:
     // No printer is installed unless a test says so.
     ScriptedPrinters printers;
     std::unique_ptr<Program> program;
+
+private:
+    QByteArray savedConfigHome;
+    bool hadConfigHome = false;
 };
 
 } // namespace memoral::test
