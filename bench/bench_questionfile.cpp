@@ -38,12 +38,29 @@ void BM_SaveBank(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
-void BM_LoadBankFile(benchmark::State& state)
+// The program's own file (the fast path), or with foreign set the same catalogue in a file
+// another program could have written (a CR LF after the declaration), which only libxml2
+// reads.
+void LoadBankFile(benchmark::State& state, bool foreign)
 {
     const Sections sections = bench::MakeCatalogue(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("questions.qls"));
     SaveBank(sections, path);
+    if (foreign) {
+        QFile file(path);
+        QByteArray bytes;
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll();
+            file.close();
+        }
+        bytes.replace(bytes.indexOf("?>\n"), 3, "?>\r\n");
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("the file could not be written");
+            return;
+        }
+    }
     const auto bytes = QFileInfo(path).size();
     Sections loaded;
     for (auto _ : state) {
@@ -55,6 +72,16 @@ void BM_LoadBankFile(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_LoadBankFile(benchmark::State& state)
+{
+    LoadBankFile(state, false);
+}
+
+void BM_LoadForeignBankFile(benchmark::State& state)
+{
+    LoadBankFile(state, true);
 }
 
 // A file of nothing but nested elements (never closed), as large as the argument in MiB:
@@ -99,10 +126,17 @@ BENCHMARK(BM_SaveBank)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// The 1 000 000 case is generated for the run, never kept.
 BENCHMARK(BM_LoadBankFile)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LoadForeignBankFile)
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_LoadDeeplyNestedFile)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,12 +4,11 @@
 
 #include "core/bank/questionfile.h"
 #include "core/system/error.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -19,24 +18,12 @@ namespace {
 
 void Require(bool condition, const char* what)
 {
-    if (!condition) {
-        std::fprintf(stderr, "reader_fuzz: %s\n", what);
-        __builtin_trap();
-    }
+    memoral::fuzz::Require(condition, "reader_fuzz", what);
 }
 
-// One folder for the whole run; in memory where there is /dev/shm, so a file costs no disk.
 const QString& Folder()
 {
-    static QTemporaryDir dir = [] {
-        const QString base = QFileInfo(QStringLiteral("/dev/shm")).isDir()
-            ? QStringLiteral("/dev/shm")
-            : QDir::tempPath();
-        return QTemporaryDir(base + QStringLiteral("/memoral-reader-fuzz-XXXXXX"));
-    }();
-    static const QString path = dir.path();
-    Require(dir.isValid(), "no temporary folder");
-    return path;
+    return memoral::fuzz::RunFolder("reader_fuzz");
 }
 
 QByteArray ReadAll(const QString& path)

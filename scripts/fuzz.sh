@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (libFuzzer + ASan + UBSan) and runs each for a few seconds:
-# the text cipher, the question file reader, the settings file decoder and the table import.
+# the text cipher, the question file reader (and its fast path against the libxml2 reader,
+# and the reader against a walk over libxml2's tree), the settings file decoder and the table
+# import.
 # Usage: scripts/fuzz.sh [build folder, default build-fuzz]
 # Exits non-zero when a fuzzer finds a crash. Without clang++ it skips (exit 0), except in CI
 # (CI=true), where a missing tool fails the run.
@@ -27,7 +29,8 @@ fi
 cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_CXX_COMPILER=clang++ -DMEMORAL_FUZZ=ON -DMEMORAL_TESTS=OFF -DMEMORAL_BENCH=OFF
 cmake --build "$build" -j "$(nproc)" --target memoral_cipher_fuzz memoral_reader_fuzz \
-    memoral_settings_fuzz memoral_table_fuzz memoral_fuzz_seeds
+    memoral_fastpath_fuzz memoral_treewalk_fuzz memoral_settings_fuzz memoral_table_fuzz \
+    memoral_fuzz_seeds
 
 # Seeds are written afresh by the program's own writers, so they follow the current format.
 seeds="$build/fuzz-seeds"
@@ -51,5 +54,7 @@ run() {
 
 extra_corpus="" run cipher
 extra_corpus="$seeds/reader" run reader -dict="$root/fuzz/questionfile.dict"
+extra_corpus="$seeds/reader" run fastpath -dict="$root/fuzz/questionfile.dict"
+extra_corpus="$seeds/reader" run treewalk -dict="$root/fuzz/questionfile.dict"
 extra_corpus="$seeds/settings" run settings
 extra_corpus="$seeds/table" run table

@@ -33,8 +33,10 @@ void QuestionBank::Reset()
 
 void QuestionBank::AdoptLoadBuffer()
 {
-    // A copy, not a move: the LoadBuffer keeps its own sections and questions.
-    Themes = LoadBuffer;
+    // Moved, not copied, and the buffer left empty without storage: a second copy of a
+    // large catalogue would only take memory nobody reads again.
+    Themes = std::move(LoadBuffer);
+    Sections().swap(LoadBuffer);
 }
 
 void QuestionBank::DeleteSections(int32_t first, int32_t count)

@@ -51,7 +51,7 @@ public:
 
     // One root section "Все", no questions.
     void Reset();
-    // The catalogue becomes a copy of the LoadBuffer.
+    // The catalogue takes over the LoadBuffer's sections; the LoadBuffer is left empty.
     void AdoptLoadBuffer();
     // Removes count consecutive sections from first (a whole subtree, or single sections
     // when emptying) and renumbers the parents behind them.

@@ -132,33 +132,32 @@ TEST(QuestionBank, EmptyingFiveSectionsLeavesNone)
     EXPECT_TRUE(bank.Themes.empty());
 }
 
-TEST(QuestionBank, AdoptLoadBufferCopiesEverySection)
+TEST(QuestionBank, AdoptLoadBufferTakesOverEverySection)
 {
     QuestionBank bank;
     bank.LoadBuffer = {
         Section("first", 0),
-        Section("second", 0, { Question("q1", "a1", 3, true), Question("q2", "a2", -2, false) }),
+        Section("second", 0,
+            { Question("a question longer than a short string", "a1", 3, true),
+                Question("q2", "a2", -2, false) }),
         Section("third", 1, { Question("q3", "a3", 0, true) }),
     };
-    bank.LoadBuffer[1].EnabledCount = 5; // copied as it stands, not recounted
+    bank.LoadBuffer[1].EnabledCount = 5; // taken as it stands, not recounted
+    const Sections loaded = bank.LoadBuffer;
+    const char* const text = bank.LoadBuffer[1].Tests[0].Que.data();
     bank.AdoptLoadBuffer();
     ASSERT_EQ(bank.SectionCount(), 3);
-    EXPECT_EQ(bank.Themes, bank.LoadBuffer);
-    EXPECT_EQ(bank.Themes[0].Size(), 0);
-    EXPECT_EQ(bank.Themes[1].Size(), 2);
-    EXPECT_EQ(bank.Themes[2].Size(), 1);
+    EXPECT_EQ(bank.Themes, loaded);
     EXPECT_EQ(bank.Themes[1].EnabledCount, 5);
     EXPECT_EQ(bank.Themes[2].Root, 1);
+    // Moved, not copied: the texts are the buffer's own, and no second copy stays behind.
+    EXPECT_EQ(bank.Themes[1].Tests[0].Que.data(), text);
+    EXPECT_TRUE(bank.LoadBuffer.empty());
+    EXPECT_EQ(bank.LoadBuffer.capacity(), 0u);
 
-    // Changes on either side stay there.
-    bank.Themes[1].Tests[0].Que = "changed";
-    bank.Themes[2].Tests.push_back(Question("new", "", 0, false));
-    EXPECT_EQ(bank.LoadBuffer[1].Tests[0].Que, "q1");
-    EXPECT_EQ(bank.LoadBuffer[2].Size(), 1);
-    bank.LoadBuffer[0].Name = "renamed";
-    bank.LoadBuffer[1].Tests[1].Sco = 100;
-    EXPECT_EQ(bank.Themes[0].Name, "first");
-    EXPECT_EQ(bank.Themes[1].Tests[1].Sco, -2);
+    // The next load fills the buffer without touching the catalogue.
+    bank.LoadBuffer = { Section("next", 0) };
+    EXPECT_EQ(bank.Themes, loaded);
 }
 
 TEST(QuestionBank, AdoptEmptyLoadBufferLeavesNoSection)

@@ -1,5 +1,6 @@
 #include "core/bank/questionfile.h"
 
+#include "core/bank/fastreader.h"
 #include "core/bank/questionfile_p.h"
 #include "core/system/atomicfile.h"
 #include "core/system/error.h"
@@ -73,6 +74,19 @@ void LoadBankFile(const QString& path, Sections& loadBuffer)
                  .arg(Quoted(path))
                  .arg(size / (1024 * 1024))
                  .arg(MaxQuestionFileSize / (1024 * 1024)));
+    }
+    // The program's own files take the fast path; everything else, and any file it
+    // declines, is read whole by libxml2 as if the fast path had not looked at it.
+    if (questionfile::ReadOwnFile(file, loadBuffer)) {
+        return;
+    }
+    if (!file.seek(0)) {
+        file.close();
+        errno = 0;
+        if (!file.open(QIODevice::ReadOnly)) {
+            Fail(QStringLiteral("Не удалось открыть файл %1: %2.")
+                     .arg(Quoted(path), FileErrorReason(errno)));
+        }
     }
     errno = 0;
     QByteArray data = file.readAll();

@@ -12,9 +12,10 @@ namespace memoral {
 void SaveBank(const Sections& sections, const QString& path);
 
 // The largest question file read. A catalogue of 100 000 questions takes 15 MiB, so this
-// leaves room for catalogues far beyond any real one, while reading takes about 4.5 times
-// the file in memory (its bytes, their UTF-8 form in the parser, the catalogue): some
-// 1.2 GB at this size. Anything larger is no catalogue and is refused before it is read.
+// leaves room for catalogues far beyond any real one. The program's own files are read in
+// blocks into the catalogue (about 1.4 times the file); any other file takes about 4.5 times
+// the file in memory (its bytes, their UTF-8 form in libxml2, the catalogue): some 1.2 GB at
+// this size. Anything larger is no catalogue and is refused before it is read.
 constexpr qint64 MaxQuestionFileSize = qint64(256) * 1024 * 1024;
 
 // Reads a question file into loadBuffer. Does nothing when no file exists at path.
