@@ -12,28 +12,10 @@
 
 #include <QToolButton>
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace memoral::test::x11 {
 namespace {
-
-bool CentredOver(const Rect& own, const Rect& over)
-{
-    return std::abs((own.x + own.width / 2) - (over.x + over.width / 2)) <= 1
-        && std::abs((own.y + own.height / 2) - (over.y + over.height / 2)) <= 1;
-}
-
-bool SamePlace(const Rect& a, const Rect& b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-
-std::string Describe(const Rect& r)
-{
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x)
-        + "," + std::to_string(r.y);
-}
 
 // Whether the window manager stacks one window above another.
 bool Above(QWidget& upper, QWidget& lower)
@@ -52,14 +34,7 @@ QPoint CentreOnScreen(QWidget& widget)
 class WindowPlaces : public DesktopProgram
 {
 protected:
-    void StartVisible()
-    {
-        StartOn({ Section("Все", 0) });
-        form = program->Form1;
-        ASSERT_TRUE(WaitForMapped(*form));
-        ASSERT_TRUE(WaitUntil([&] { return Frame(*form).height > form->height(); }))
-            << "the catalogue window was never framed";
-    }
+    void StartVisible() { StartShown({ Section("Все", 0) }); }
 };
 
 // Moved by the user, closed and opened again (three times, so a creep of a few pixels a

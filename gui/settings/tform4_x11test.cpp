@@ -10,36 +10,14 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QWindow>
-#include <cstdlib>
-#include <string>
 
 namespace memoral::test::x11 {
 namespace {
 
-// Centres in whole pixels: the halves are rounded down on both sides.
-bool CentredOver(const Rect& own, const Rect& over)
-{
-    return std::abs((own.x + own.width / 2) - (over.x + over.width / 2)) <= 1
-        && std::abs((own.y + own.height / 2) - (over.y + over.height / 2)) <= 1;
-}
-
-std::string Describe(const Rect& r)
-{
-    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x)
-        + "," + std::to_string(r.y);
-}
-
 class OverTheCatalogueWindow : public DesktopProgram
 {
 protected:
-    void StartVisible()
-    {
-        StartOn({ Section("Все", 0) });
-        form = program->Form1;
-        ASSERT_TRUE(WaitForMapped(*form));
-        ASSERT_TRUE(WaitUntil([&] { return Frame(*form).height > form->height(); }))
-            << "the catalogue window was never framed";
-    }
+    void StartVisible() { StartShown({ Section("Все", 0) }); }
 };
 
 // The first showing comes before the window manager has told the dialog's frame; it is

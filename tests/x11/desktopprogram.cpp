@@ -82,6 +82,15 @@ void DesktopProgram::TearDown()
     ProgramFixture::TearDown();
 }
 
+void DesktopProgram::StartShown(const Sections& sections)
+{
+    StartOn(sections);
+    form = program->Form1;
+    ASSERT_TRUE(WaitForMapped(*form));
+    ASSERT_TRUE(WaitUntil([&] { return Frame(*form).height > form->height(); }))
+        << "the catalogue window was never framed";
+}
+
 void DesktopProgram::StartInTray(const Sections& sections, int periodSeconds)
 {
     SettingsFile settings = DesignSettingsFile(); // "tray on start" is checked there

@@ -28,6 +28,9 @@ protected:
     // Starts the program as the word "start" with "tray on start" does: the quiz running at
     // the given period, the catalogue window in the tray and the icon ready for clicks.
     void StartInTray(const Sections& sections, int periodSeconds = 300);
+    // Starts the program with the catalogue window shown, mapped and framed by the window
+    // manager.
+    void StartShown(const Sections& sections);
     // What the user does while the next question is up. It runs inside the real modal loop
     // once the window is mapped and active; the window is closed by its close button
     // afterwards if it is still up, which ends the showing.

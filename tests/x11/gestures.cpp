@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace memoral::test::x11 {
@@ -124,6 +125,23 @@ bool Centred(const Rect& frame)
     const Rect screen = Screen();
     return frame.x == screen.width / 2 - frame.width / 2
         && frame.y == screen.height / 2 - frame.height / 2;
+}
+
+bool CentredOver(const Rect& own, const Rect& over)
+{
+    return std::abs((own.x + own.width / 2) - (over.x + over.width / 2)) <= 1
+        && std::abs((own.y + own.height / 2) - (over.y + over.height / 2)) <= 1;
+}
+
+bool SamePlace(const Rect& a, const Rect& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+std::string Describe(const Rect& r)
+{
+    return std::to_string(r.width) + "x" + std::to_string(r.height) + " at " + std::to_string(r.x)
+        + "," + std::to_string(r.y);
 }
 
 bool Mapped(QWidget& window)

@@ -33,6 +33,11 @@ Rect Screen();
 // The window on the screen with the window manager's frame around it.
 Rect Frame(QWidget& window);
 bool Centred(const Rect& frame);
+// Centred over another frame in whole pixels: the halves are rounded down on both sides.
+bool CentredOver(const Rect& own, const Rect& over);
+bool SamePlace(const Rect& a, const Rect& b);
+// "WxH at X,Y", for a failure's message.
+std::string Describe(const Rect& r);
 // Mapped and managed in its normal state (neither withdrawn nor minimised).
 bool Mapped(QWidget& window);
 bool Minimised(QWidget& window);
