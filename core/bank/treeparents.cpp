@@ -15,23 +15,18 @@ class DepthFirstOrder
 {
 public:
     explicit DepthFirstOrder(std::size_t nodes)
-        : left_(2 * nodes, -1)
-        , right_(2 * nodes, -1)
-        , up_(2 * nodes, -1)
-        , priority_(2 * nodes)
-        , count_(2 * nodes, 1)
-        , opened_(2 * nodes)
+        : tokens_(2 * nodes)
     {
         // A fixed sequence: the same shape of treap on every run.
         uint32_t x = 2463534242u;
-        for (std::size_t t = 0; t < priority_.size(); ++t) {
+        for (std::size_t t = 0; t < tokens_.size(); ++t) {
             x ^= x << 13;
             x ^= x >> 17;
             x ^= x << 5;
-            priority_[t] = x;
-            opened_[t] = t % 2 == 0 ? 1 : 0;
+            tokens_[t].priority = x;
+            tokens_[t].opened = t % 2 == 0 ? 1 : 0;
+            tokens_[t].sum = tokens_[t].opened;
         }
-        sum_ = opened_;
     }
 
     // Adds node as the last top-level node.
@@ -51,36 +46,50 @@ public:
     {
         int32_t t = root_;
         for (;;) {
-            const int32_t before = Sum(left_[I(t)]);
+            const int32_t before = Sum(T(t).left);
             if (index < before) {
-                t = left_[I(t)];
-            } else if (index == before && opened_[I(t)] != 0) {
+                t = T(t).left;
+            } else if (index == before && T(t).opened != 0) {
                 return t / 2;
             } else {
-                index -= before + opened_[I(t)];
-                t = right_[I(t)];
+                index -= before + T(t).opened;
+                t = T(t).right;
             }
         }
     }
 
 private:
-    static std::size_t I(int32_t token) { return static_cast<std::size_t>(token); }
+    // One token's links and sizes together, so that a step through the treap touches one
+    // place in memory.
+    struct Token
+    {
+        int32_t left = -1;
+        int32_t right = -1;
+        int32_t up = -1;
+        int32_t count = 1;
+        int32_t sum = 0;
+        int32_t opened = 0;
+        uint32_t priority = 0;
+    };
+
+    Token& T(int32_t t) { return tokens_[static_cast<std::size_t>(t)]; }
+    const Token& T(int32_t t) const { return tokens_[static_cast<std::size_t>(t)]; }
     static int32_t Open(int32_t node) { return 2 * node; }
     static int32_t Close(int32_t node) { return 2 * node + 1; }
 
-    int32_t Count(int32_t t) const { return t < 0 ? 0 : count_[I(t)]; }
-    int32_t Sum(int32_t t) const { return t < 0 ? 0 : sum_[I(t)]; }
+    int32_t Count(int32_t t) const { return t < 0 ? 0 : T(t).count; }
+    int32_t Sum(int32_t t) const { return t < 0 ? 0 : T(t).sum; }
 
     // t's sizes from its children, and their link up to it.
     void Update(int32_t t)
     {
-        const std::size_t i = I(t);
-        count_[i] = 1 + Count(left_[i]) + Count(right_[i]);
-        sum_[i] = opened_[i] + Sum(left_[i]) + Sum(right_[i]);
-        if (left_[i] >= 0)
-            up_[I(left_[i])] = t;
-        if (right_[i] >= 0)
-            up_[I(right_[i])] = t;
+        Token& token = T(t);
+        token.count = 1 + Count(token.left) + Count(token.right);
+        token.sum = token.opened + Sum(token.left) + Sum(token.right);
+        if (token.left >= 0)
+            T(token.left).up = t;
+        if (token.right >= 0)
+            T(token.right).up = t;
     }
 
     // a's tokens, then b's; the root of the result (with no link up).
@@ -90,17 +99,17 @@ private:
         if (a < 0) {
             top = b;
         } else if (b >= 0) {
-            if (priority_[I(a)] > priority_[I(b)]) {
-                right_[I(a)] = Merge(right_[I(a)], b);
+            if (T(a).priority > T(b).priority) {
+                T(a).right = Merge(T(a).right, b);
                 Update(a);
             } else {
-                left_[I(b)] = Merge(a, left_[I(b)]);
+                T(b).left = Merge(a, T(b).left);
                 Update(b);
                 top = b;
             }
         }
         if (top >= 0)
-            up_[I(top)] = -1;
+            T(top).up = -1;
         return top;
     }
 
@@ -112,36 +121,34 @@ private:
             return;
         }
         int32_t inner = -1;
-        if (Count(left_[I(t)]) >= first) {
-            Split(left_[I(t)], first, before, inner);
-            left_[I(t)] = inner;
+        if (Count(T(t).left) >= first) {
+            Split(T(t).left, first, before, inner);
+            T(t).left = inner;
             after = t;
         } else {
-            Split(right_[I(t)], first - Count(left_[I(t)]) - 1, inner, after);
-            right_[I(t)] = inner;
+            Split(T(t).right, first - Count(T(t).left) - 1, inner, after);
+            T(t).right = inner;
             before = t;
         }
         Update(t);
         if (before >= 0)
-            up_[I(before)] = -1;
+            T(before).up = -1;
         if (after >= 0)
-            up_[I(after)] = -1;
+            T(after).up = -1;
     }
 
     // How many tokens come before t.
     int32_t Rank(int32_t t) const
     {
-        int32_t rank = Count(left_[I(t)]);
-        for (int32_t up = up_[I(t)]; up >= 0; t = up, up = up_[I(t)]) {
-            if (right_[I(up)] == t)
-                rank += Count(left_[I(up)]) + 1;
+        int32_t rank = Count(T(t).left);
+        for (int32_t up = T(t).up; up >= 0; t = up, up = T(t).up) {
+            if (T(up).right == t)
+                rank += Count(T(up).left) + 1;
         }
         return rank;
     }
 
-    std::vector<int32_t> left_, right_, up_;
-    std::vector<uint32_t> priority_;
-    std::vector<int32_t> count_, opened_, sum_;
+    std::vector<Token> tokens_;
     int32_t root_ = -1;
 };
 
