@@ -1,6 +1,7 @@
 // Speed of the catalogue window: refreshing a large list, rebuilding and opening a large
-// tree (in every order of parents), a click on a large section and away from it, deleting a
-// large section, and the whole start-up with a large working file.
+// tree (in every order of parents, again and for the first time), a click on a large
+// section and away from it, deleting a large section, and the whole start-up with a large
+// working file.
 #include "app/program.h"
 #include "bench/benchprogram.h"
 #include "bench/generate.h"
@@ -123,6 +124,36 @@ BENCHMARK(BM_BuildSectionTree)
     ->ArgNames({ "order", "sections" })
     ->ArgsProduct({ { DepthFirst, AnyEarlier, Forward, Chain }, { 5000, 50000 } })
     ->Unit(benchmark::kMillisecond);
+
+// The same, built once in a fresh window, as at start-up: no name of the tree has been
+// measured before.
+void BM_BuildSectionTreeFirst(benchmark::State& state)
+{
+    const Sections sections = SectionsInOrder(
+        static_cast<int>(state.range(1)), static_cast<ParentOrder>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<EmptyProgram>();
+        TForm1& window = *run->program->Form1;
+        TForm1Parts& form = test::Inside(window);
+        window.show();
+        form.Bank.Themes = sections;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        form.catalogueView->RebuildExpanded();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.hide();
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_BuildSectionTreeFirst)
+    ->ArgNames({ "order", "sections" })
+    ->ArgsProduct({ { DepthFirst, AnyEarlier, Forward, Chain }, { 5000, 50000 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Counts the paints of a widget.
 class PaintCounter final : public QObject

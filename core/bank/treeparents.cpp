@@ -1,5 +1,7 @@
 #include "core/bank/treeparents.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace memoral {
@@ -9,140 +11,110 @@ namespace {
 // The depth-first order of a tree being built, as a sequence of tokens: each node has an
 // opening token (counted) and a closing one (not counted), its descendants between them. A
 // node added as the last child of another goes just before that one's closing token. The
-// sequence is a treap, so that both finding the node at an absolute index and adding a
-// node take a time that grows with the logarithm of the size.
+// sequence is cut into blocks of about the square root of its size, each knowing how many
+// nodes open in it, so that finding the node at an absolute index and adding a node each
+// run over a few hundred numbers side by side in memory.
 class DepthFirstOrder
 {
 public:
     explicit DepthFirstOrder(std::size_t nodes)
-        : left_(2 * nodes, -1)
-        , right_(2 * nodes, -1)
-        , up_(2 * nodes, -1)
-        , priority_(2 * nodes)
-        , count_(2 * nodes, 1)
-        , opened_(2 * nodes)
+        : half_(std::max<std::size_t>(16, static_cast<std::size_t>(std::sqrt(2.0 * nodes))))
+        , blockOf_(2 * nodes, -1)
     {
-        // A fixed sequence: the same shape of treap on every run.
-        uint32_t x = 2463534242u;
-        for (std::size_t t = 0; t < priority_.size(); ++t) {
-            x ^= x << 13;
-            x ^= x >> 17;
-            x ^= x << 5;
-            priority_[t] = x;
-            opened_[t] = t % 2 == 0 ? 1 : 0;
-        }
-        sum_ = opened_;
     }
 
     // Adds node as the last top-level node.
-    void AddTopLevel(int32_t node) { root_ = Merge(root_, Merge(Open(node), Close(node))); }
+    void AddTopLevel(int32_t node)
+    {
+        if (sequence_.empty() || blocks_[I(sequence_.back())].size() >= 2 * half_) {
+            sequence_.push_back(static_cast<int32_t>(blocks_.size()));
+            blocks_.emplace_back();
+            opened_.push_back(0);
+        }
+        const int32_t block = sequence_.back();
+        blocks_[I(block)].push_back(Open(node));
+        blocks_[I(block)].push_back(Close(node));
+        Placed(node, block);
+    }
 
     // Adds node as the last child of parent.
     void AddChild(int32_t node, int32_t parent)
     {
-        int32_t before = -1;
-        int32_t after = -1;
-        Split(root_, Rank(Close(parent)), before, after);
-        root_ = Merge(Merge(before, Merge(Open(node), Close(node))), after);
+        const int32_t block = blockOf_[I(Close(parent))];
+        std::vector<int32_t>& tokens = blocks_[I(block)];
+        const auto at = std::find(tokens.begin(), tokens.end(), Close(parent));
+        tokens.insert(at, { Open(node), Close(node) });
+        Placed(node, block);
+        if (tokens.size() > 2 * half_)
+            Halve(block);
     }
 
     // The node at an absolute index (0 .. nodes added - 1).
     int32_t NodeAt(int32_t index) const
     {
-        int32_t t = root_;
-        for (;;) {
-            const int32_t before = Sum(left_[I(t)]);
-            if (index < before) {
-                t = left_[I(t)];
-            } else if (index == before && opened_[I(t)] != 0) {
-                return t / 2;
-            } else {
-                index -= before + opened_[I(t)];
-                t = right_[I(t)];
+        for (const int32_t block : sequence_) {
+            if (index >= opened_[I(block)]) {
+                index -= opened_[I(block)];
+                continue;
+            }
+            // Whole runs of tokens counted at once (the compiler does a run in a few
+            // steps), then one by one in the run where the node is.
+            const std::vector<int32_t>& tokens = blocks_[I(block)];
+            constexpr std::size_t Run = 16;
+            std::size_t k = 0;
+            for (; k + Run <= tokens.size(); k += Run) {
+                int32_t opened = 0;
+                for (std::size_t j = 0; j < Run; ++j)
+                    opened += 1 - (tokens[k + j] & 1);
+                if (opened > index)
+                    break;
+                index -= opened;
+            }
+            for (; k < tokens.size(); ++k) {
+                if ((tokens[k] & 1) == 0 && index-- == 0)
+                    return tokens[k] / 2;
             }
         }
+        return -1; // not reached for an index of the tree
     }
 
 private:
-    static std::size_t I(int32_t token) { return static_cast<std::size_t>(token); }
+    static std::size_t I(int32_t value) { return static_cast<std::size_t>(value); }
     static int32_t Open(int32_t node) { return 2 * node; }
     static int32_t Close(int32_t node) { return 2 * node + 1; }
 
-    int32_t Count(int32_t t) const { return t < 0 ? 0 : count_[I(t)]; }
-    int32_t Sum(int32_t t) const { return t < 0 ? 0 : sum_[I(t)]; }
-
-    // t's sizes from its children, and their link up to it.
-    void Update(int32_t t)
+    void Placed(int32_t node, int32_t block)
     {
-        const std::size_t i = I(t);
-        count_[i] = 1 + Count(left_[i]) + Count(right_[i]);
-        sum_[i] = opened_[i] + Sum(left_[i]) + Sum(right_[i]);
-        if (left_[i] >= 0)
-            up_[I(left_[i])] = t;
-        if (right_[i] >= 0)
-            up_[I(right_[i])] = t;
+        blockOf_[I(Open(node))] = block;
+        blockOf_[I(Close(node))] = block;
+        ++opened_[I(block)];
     }
 
-    // a's tokens, then b's; the root of the result (with no link up).
-    int32_t Merge(int32_t a, int32_t b)
+    // Moves the second half of a block into a new block just after it.
+    void Halve(int32_t block)
     {
-        int32_t top = a;
-        if (a < 0) {
-            top = b;
-        } else if (b >= 0) {
-            if (priority_[I(a)] > priority_[I(b)]) {
-                right_[I(a)] = Merge(right_[I(a)], b);
-                Update(a);
-            } else {
-                left_[I(b)] = Merge(a, left_[I(b)]);
-                Update(b);
-                top = b;
+        const auto next = static_cast<int32_t>(blocks_.size());
+        blocks_.emplace_back();
+        opened_.push_back(0);
+        std::vector<int32_t>& tokens = blocks_[I(block)];
+        std::vector<int32_t>& moved = blocks_[I(next)];
+        moved.assign(tokens.begin() + static_cast<std::ptrdiff_t>(half_), tokens.end());
+        tokens.resize(half_);
+        for (const int32_t token : moved) {
+            blockOf_[I(token)] = next;
+            if (token % 2 == 0) {
+                ++opened_[I(next)];
+                --opened_[I(block)];
             }
         }
-        if (top >= 0)
-            up_[I(top)] = -1;
-        return top;
+        sequence_.insert(std::find(sequence_.begin(), sequence_.end(), block) + 1, next);
     }
 
-    // The first `first` tokens of t, and the rest (each with no link up).
-    void Split(int32_t t, int32_t first, int32_t& before, int32_t& after)
-    {
-        if (t < 0) {
-            before = after = -1;
-            return;
-        }
-        int32_t inner = -1;
-        if (Count(left_[I(t)]) >= first) {
-            Split(left_[I(t)], first, before, inner);
-            left_[I(t)] = inner;
-            after = t;
-        } else {
-            Split(right_[I(t)], first - Count(left_[I(t)]) - 1, inner, after);
-            right_[I(t)] = inner;
-            before = t;
-        }
-        Update(t);
-        if (before >= 0)
-            up_[I(before)] = -1;
-        if (after >= 0)
-            up_[I(after)] = -1;
-    }
-
-    // How many tokens come before t.
-    int32_t Rank(int32_t t) const
-    {
-        int32_t rank = Count(left_[I(t)]);
-        for (int32_t up = up_[I(t)]; up >= 0; t = up, up = up_[I(t)]) {
-            if (right_[I(up)] == t)
-                rank += Count(left_[I(up)]) + 1;
-        }
-        return rank;
-    }
-
-    std::vector<int32_t> left_, right_, up_;
-    std::vector<uint32_t> priority_;
-    std::vector<int32_t> count_, opened_, sum_;
-    int32_t root_ = -1;
+    std::size_t half_;
+    std::vector<int32_t> blockOf_; // each token's block
+    std::vector<std::vector<int32_t>> blocks_;
+    std::vector<int32_t> opened_; // how many nodes open in each block
+    std::vector<int32_t> sequence_; // the blocks in the order of their tokens
 };
 
 } // namespace

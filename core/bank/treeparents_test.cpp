@@ -109,5 +109,22 @@ TEST(Tree, AnyOrderOfParentsGivesTheBuildersTree)
     }
 }
 
+// Catalogues large enough that the order is kept in many blocks, each split many times.
+TEST(Tree, LargeCataloguesOutOfOrderGiveTheBuildersTree)
+{
+    std::mt19937 rng(5);
+    for (const int n : { 700, 2500 }) {
+        std::vector<int32_t> roots(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            roots[static_cast<std::size_t>(i)] = i == 0 ? 0
+                : rng() % 50 == 0                       ? -1
+                : rng() % 3 == 0                        ? i - 1
+                                                        : static_cast<int32_t>(rng() % i);
+        }
+        const Sections sections = WithRoots(roots);
+        ASSERT_EQ(TreeParents(sections), BuiltOneByOne(sections)) << n << " sections";
+    }
+}
+
 } // namespace
 } // namespace memoral

@@ -10,6 +10,7 @@
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/rowcommands.h"
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/look.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -111,8 +112,7 @@ void CatalogueView::RefillSectionList(const QStringList& names)
     if (!sectionList_)
         return;
     const QSignalBlocker hold(sectionList_);
-    sectionList_->clear();
-    sectionList_->addItems(names);
+    ReplaceItems(*sectionList_, names);
 }
 
 void CatalogueView::RebuildExpanded()

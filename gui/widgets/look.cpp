@@ -3,11 +3,13 @@
 #include "core/system/cp1251.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QScreen>
+#include <QStringListModel>
 #include <QTranslator>
 #include <QValidator>
 #include <QWidget>
@@ -233,6 +235,16 @@ void ShowAsStored(QLineEdit& line)
 void RefuseUnstorable(QLineEdit& line)
 {
     line.setValidator(new StorableValidator(&line, true));
+}
+
+void ReplaceItems(QComboBox& box, const QStringList& texts)
+{
+    auto* list = qobject_cast<QStringListModel*>(box.model());
+    if (!list) {
+        list = new QStringListModel(&box);
+        box.setModel(list);
+    }
+    list->setStringList(texts);
 }
 
 } // namespace memoral

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QApplication;
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -55,6 +56,11 @@ void ShowAsStored(QLineEdit& line);
 // A password field: such a character does not go in at all, so two different passwords
 // never encipher alike.
 void RefuseUnstorable(QLineEdit& line);
+
+// A combo box's items become texts, its current item and text as clear() and addItems()
+// leave them, but in one go: a list of tens of thousands of names is one list handed over,
+// not an item each (the box's model becomes a list of strings the first time).
+void ReplaceItems(QComboBox& box, const QStringList& texts);
 
 // Gives a control or menu item its design name as its object name, so tests and
 // accessibility tools find it by the name the design gives it.

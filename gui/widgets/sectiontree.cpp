@@ -41,6 +41,14 @@ TTreeView::~TTreeView()
     disconnect(model(), nullptr, this, nullptr);
 }
 
+void TTreeView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::LayoutDirectionChange)
+        nameWidths_.clear();
+    QTreeWidget::changeEvent(event);
+}
+
 void TTreeView::focusInEvent(QFocusEvent* event)
 {
     // Qt's item views make their first item current when they take the focus without one;
@@ -243,12 +251,56 @@ void TTreeView::FitColumnSoon()
 void TTreeView::FitColumn()
 {
     fitPending_ = false;
-    const int width = std::max(viewport()->width(), sizeHintForColumn(0));
+    const int width = std::max(viewport()->width(), ShownWidth());
     if (columnWidth(0) == width)
         return;
     setColumnWidth(0, width);
     // The scroll bars follow at once, not at the view's next layout.
     QTreeWidget::updateGeometries();
+}
+
+int TTreeView::ShownWidth() const
+{
+    // The rows Qt lays out are the nodes whose ancestors are all open; each one's width is
+    // its delegate's, shifted by one indentation a level (and one for the root's button).
+    ensurePolished();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int firstLevel = rootIsDecorated() ? 1 : 0;
+    int widest = -1;
+    std::vector<std::pair<const QTreeWidgetItem*, int>> stack;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        stack.emplace_back(topLevelItem(i), firstLevel);
+    while (!stack.empty()) {
+        const auto [node, level] = stack.back();
+        stack.pop_back();
+        if (node->isHidden())
+            continue;
+        int name = 0;
+        const QString text = node->text(0);
+        if (node->icon(0).isNull()) {
+            const auto known = nameWidths_.constFind(text);
+            if (known != nameWidths_.cend()) {
+                name = *known;
+            } else {
+                const QModelIndex index = indexFromItem(node);
+                name = itemDelegateForIndex(index)->sizeHint(option, index).width();
+                nameWidths_.insert(text, name);
+            }
+        } else {
+            const QModelIndex index = indexFromItem(node);
+            name = itemDelegateForIndex(index)->sizeHint(option, index).width();
+        }
+        widest = std::max(widest, name + level * indentation());
+        if (node->childCount() > 0 && node->isExpanded()) {
+            for (int i = node->childCount() - 1; i >= 0; --i)
+                stack.emplace_back(node->child(i), level + 1);
+        }
+    }
+    // Names gone from the tree are not kept for ever.
+    if (nameWidths_.size() > 2 * static_cast<qsizetype>(NodeCount()) + 1024)
+        nameWidths_.clear();
+    return widest;
 }
 
 bool TTreeView::OnExpandButton(const QTreeWidgetItem* node, const QPoint& at) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QTreeWidget>
 #include <optional>
 #include <vector>
@@ -59,12 +60,16 @@ public:
     bool NameCut(const QTreeWidgetItem* node) const;
     // Up and down as Qt does; sideways so that the node's name is in sight.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // The width Qt's sizeHintForColumn(0) gives: the widest row shown, its indentation
+    // included, -1 with no row shown.
+    int ShownWidth() const;
 
 signals:
     // Sent after each node is added (once for the nodes of SetNodes).
     void NodeAdded();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
@@ -84,6 +89,10 @@ private:
     std::optional<int> dropLine_;
     QColor dropLineColor_;
     bool fitPending_ = false;
+    // The delegate's width of a node's name as measured (a node without an image), kept
+    // for the font and style it was measured in: most names stay the same from one
+    // fitting, and one rebuilding, to the next.
+    mutable QHash<QString, int> nameWidths_;
 };
 
 } // namespace memoral
