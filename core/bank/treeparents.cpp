@@ -1,7 +1,5 @@
 #include "core/bank/treeparents.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
 
 namespace memoral {
@@ -11,110 +9,147 @@ namespace {
 // The depth-first order of a tree being built, as a sequence of tokens: each node has an
 // opening token (counted) and a closing one (not counted), its descendants between them. A
 // node added as the last child of another goes just before that one's closing token. The
-// sequence is cut into blocks of about the square root of its size, each knowing how many
-// nodes open in it, so that finding the node at an absolute index and adding a node each
-// run over a few hundred numbers side by side in memory.
+// sequence is a treap, so that both finding the node at an absolute index and adding a
+// node take a time that grows with the logarithm of the size.
 class DepthFirstOrder
 {
 public:
     explicit DepthFirstOrder(std::size_t nodes)
-        : half_(std::max<std::size_t>(16, static_cast<std::size_t>(std::sqrt(2.0 * nodes))))
-        , blockOf_(2 * nodes, -1)
+        : tokens_(2 * nodes)
     {
+        // A fixed sequence: the same shape of treap on every run.
+        uint32_t x = 2463534242u;
+        for (std::size_t t = 0; t < tokens_.size(); ++t) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            tokens_[t].priority = x;
+            tokens_[t].opened = t % 2 == 0 ? 1 : 0;
+            tokens_[t].sum = tokens_[t].opened;
+        }
     }
 
     // Adds node as the last top-level node.
-    void AddTopLevel(int32_t node)
-    {
-        if (sequence_.empty() || blocks_[I(sequence_.back())].size() >= 2 * half_) {
-            sequence_.push_back(static_cast<int32_t>(blocks_.size()));
-            blocks_.emplace_back();
-            opened_.push_back(0);
-        }
-        const int32_t block = sequence_.back();
-        blocks_[I(block)].push_back(Open(node));
-        blocks_[I(block)].push_back(Close(node));
-        Placed(node, block);
-    }
+    void AddTopLevel(int32_t node) { root_ = Merge(root_, Merge(Open(node), Close(node))); }
 
     // Adds node as the last child of parent.
     void AddChild(int32_t node, int32_t parent)
     {
-        const int32_t block = blockOf_[I(Close(parent))];
-        std::vector<int32_t>& tokens = blocks_[I(block)];
-        const auto at = std::find(tokens.begin(), tokens.end(), Close(parent));
-        tokens.insert(at, { Open(node), Close(node) });
-        Placed(node, block);
-        if (tokens.size() > 2 * half_)
-            Halve(block);
+        int32_t before = -1;
+        int32_t after = -1;
+        Split(root_, Rank(Close(parent)), before, after);
+        root_ = Merge(Merge(before, Merge(Open(node), Close(node))), after);
     }
 
     // The node at an absolute index (0 .. nodes added - 1).
     int32_t NodeAt(int32_t index) const
     {
-        for (const int32_t block : sequence_) {
-            if (index >= opened_[I(block)]) {
-                index -= opened_[I(block)];
-                continue;
-            }
-            // Whole runs of tokens counted at once (the compiler does a run in a few
-            // steps), then one by one in the run where the node is.
-            const std::vector<int32_t>& tokens = blocks_[I(block)];
-            constexpr std::size_t Run = 16;
-            std::size_t k = 0;
-            for (; k + Run <= tokens.size(); k += Run) {
-                int32_t opened = 0;
-                for (std::size_t j = 0; j < Run; ++j)
-                    opened += 1 - (tokens[k + j] & 1);
-                if (opened > index)
-                    break;
-                index -= opened;
-            }
-            for (; k < tokens.size(); ++k) {
-                if ((tokens[k] & 1) == 0 && index-- == 0)
-                    return tokens[k] / 2;
+        int32_t t = root_;
+        for (;;) {
+            const int32_t before = Sum(T(t).left);
+            if (index < before) {
+                t = T(t).left;
+            } else if (index == before && T(t).opened != 0) {
+                return t / 2;
+            } else {
+                index -= before + T(t).opened;
+                t = T(t).right;
             }
         }
-        return -1; // not reached for an index of the tree
     }
 
 private:
-    static std::size_t I(int32_t value) { return static_cast<std::size_t>(value); }
+    // One token's links and sizes together, so that a step through the treap touches one
+    // place in memory.
+    struct Token
+    {
+        int32_t left = -1;
+        int32_t right = -1;
+        int32_t up = -1;
+        int32_t count = 1;
+        int32_t sum = 0;
+        int32_t opened = 0;
+        uint32_t priority = 0;
+    };
+
+    Token& T(int32_t t) { return tokens_[static_cast<std::size_t>(t)]; }
+    const Token& T(int32_t t) const { return tokens_[static_cast<std::size_t>(t)]; }
     static int32_t Open(int32_t node) { return 2 * node; }
     static int32_t Close(int32_t node) { return 2 * node + 1; }
 
-    void Placed(int32_t node, int32_t block)
+    int32_t Count(int32_t t) const { return t < 0 ? 0 : T(t).count; }
+    int32_t Sum(int32_t t) const { return t < 0 ? 0 : T(t).sum; }
+
+    // t's sizes from its children, and their link up to it.
+    void Update(int32_t t)
     {
-        blockOf_[I(Open(node))] = block;
-        blockOf_[I(Close(node))] = block;
-        ++opened_[I(block)];
+        Token& token = T(t);
+        token.count = 1 + Count(token.left) + Count(token.right);
+        token.sum = token.opened + Sum(token.left) + Sum(token.right);
+        if (token.left >= 0)
+            T(token.left).up = t;
+        if (token.right >= 0)
+            T(token.right).up = t;
     }
 
-    // Moves the second half of a block into a new block just after it.
-    void Halve(int32_t block)
+    // a's tokens, then b's; the root of the result (with no link up).
+    int32_t Merge(int32_t a, int32_t b)
     {
-        const auto next = static_cast<int32_t>(blocks_.size());
-        blocks_.emplace_back();
-        opened_.push_back(0);
-        std::vector<int32_t>& tokens = blocks_[I(block)];
-        std::vector<int32_t>& moved = blocks_[I(next)];
-        moved.assign(tokens.begin() + static_cast<std::ptrdiff_t>(half_), tokens.end());
-        tokens.resize(half_);
-        for (const int32_t token : moved) {
-            blockOf_[I(token)] = next;
-            if (token % 2 == 0) {
-                ++opened_[I(next)];
-                --opened_[I(block)];
+        int32_t top = a;
+        if (a < 0) {
+            top = b;
+        } else if (b >= 0) {
+            if (T(a).priority > T(b).priority) {
+                T(a).right = Merge(T(a).right, b);
+                Update(a);
+            } else {
+                T(b).left = Merge(a, T(b).left);
+                Update(b);
+                top = b;
             }
         }
-        sequence_.insert(std::find(sequence_.begin(), sequence_.end(), block) + 1, next);
+        if (top >= 0)
+            T(top).up = -1;
+        return top;
     }
 
-    std::size_t half_;
-    std::vector<int32_t> blockOf_; // each token's block
-    std::vector<std::vector<int32_t>> blocks_;
-    std::vector<int32_t> opened_; // how many nodes open in each block
-    std::vector<int32_t> sequence_; // the blocks in the order of their tokens
+    // The first `first` tokens of t, and the rest (each with no link up).
+    void Split(int32_t t, int32_t first, int32_t& before, int32_t& after)
+    {
+        if (t < 0) {
+            before = after = -1;
+            return;
+        }
+        int32_t inner = -1;
+        if (Count(T(t).left) >= first) {
+            Split(T(t).left, first, before, inner);
+            T(t).left = inner;
+            after = t;
+        } else {
+            Split(T(t).right, first - Count(T(t).left) - 1, inner, after);
+            T(t).right = inner;
+            before = t;
+        }
+        Update(t);
+        if (before >= 0)
+            T(before).up = -1;
+        if (after >= 0)
+            T(after).up = -1;
+    }
+
+    // How many tokens come before t.
+    int32_t Rank(int32_t t) const
+    {
+        int32_t rank = Count(T(t).left);
+        for (int32_t up = T(t).up; up >= 0; t = up, up = T(t).up) {
+            if (T(up).right == t)
+                rank += Count(T(up).left) + 1;
+        }
+        return rank;
+    }
+
+    std::vector<Token> tokens_;
+    int32_t root_ = -1;
 };
 
 } // namespace

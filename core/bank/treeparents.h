@@ -15,8 +15,7 @@ namespace memoral {
 //
 // For a catalogue in the tree's order (the program's own) node p is section p, and the
 // answer is the Root of each section; any other order is taken as the tree builder takes
-// it, in time that grows with the number of sections times its square root (each step a
-// short run over numbers side by side in memory).
+// it, in time that grows with the number of sections times its logarithm.
 std::vector<int32_t> TreeParents(const Sections& sections);
 
 } // namespace memoral
