@@ -60,6 +60,19 @@ public:
         EditingProgram::SetUp();
         Open(Catalogue());
     }
+
+    // A quiz on "Столицы" with a row chosen; the question its tick asks ("корень") is given
+    // up at once, and its end refreshes the list, which leaves no row chosen.
+    void StartQuizThatGivesUp(int row)
+    {
+        Choose(1);
+        ASSERT_TRUE(program->Form1->StartQuiz());
+        Select(row);
+        script.quiz.push_back([](TForm3& asked) {
+            TypeText(asked.Memo1, QStringLiteral("корень"));
+            TypeText(asked.Memo1, QStringLiteral("выход"));
+        });
+    }
 };
 
 // The commit table: the opening, what the user does in the editor, and the effect.
@@ -685,17 +698,9 @@ TEST_F(Editor, ACommitEmptiesTheDragStateAndACloseWithoutOneKeepsIt)
 // chosen: the commit still changes the question the editor was opened for.
 TEST_F(Editor, ACommitAfterTheQuizRefreshedTheListActsOnTheQuestionOpened)
 {
-    Choose(1);
-    ASSERT_TRUE(program->Form1->StartQuiz());
-    Select(3);
-    script.quiz.push_back([](TForm3& asked) {
-        // "корень" is asked; giving up and leaving ends the showing at once.
-        TypeText(asked.Memo1, QStringLiteral("корень"));
-        TypeText(asked.Memo1, QStringLiteral("выход"));
-    });
+    ASSERT_NO_FATAL_FAILURE(StartQuizThatGivesUp(3));
     OpenEdit([this](TForm2& editor) {
-        f->Timer1->stop();
-        f->quizControl->Timer1Timer();
+        TickNow();
         ASSERT_EQ(f->catalogueView->SelectedRow(), -1);
         TypeInto(editor.AnsEd, QStringLiteral("Warszawa"));
         Commit(editor);
@@ -708,16 +713,9 @@ TEST_F(Editor, ACommitAfterTheQuizRefreshedTheListActsOnTheQuestionOpened)
 
 TEST_F(Editor, AMoveAfterTheQuizRefreshedTheListTakesTheRightRowAway)
 {
-    Choose(1);
-    ASSERT_TRUE(program->Form1->StartQuiz());
-    Select(0);
-    script.quiz.push_back([](TForm3& asked) {
-        TypeText(asked.Memo1, QStringLiteral("корень"));
-        TypeText(asked.Memo1, QStringLiteral("выход"));
-    });
+    ASSERT_NO_FATAL_FAILURE(StartQuizThatGivesUp(0));
     OpenEdit([this](TForm2& editor) {
-        f->Timer1->stop();
-        f->quizControl->Timer1Timer();
+        TickNow();
         ChooseSection(editor, 3);
         Commit(editor);
     });

@@ -331,8 +331,7 @@ TEST_F(PasswordDialog, AQuizTickWaitsUntilTheDialogIsClosed)
     script.quiz.push_back([&asked](TForm3&) { asked = true; });
     script.password.push_back([&quiz, &asked, this](TForm8& dialog) {
         TypeText(dialog.Edit1, QStringLiteral("sec"));
-        f->Timer1->stop();
-        quiz.Timer1Timer();
+        TickNow();
         QCoreApplication::processEvents();
         EXPECT_FALSE(asked);
         TypeText(dialog.Edit1, QStringLiteral("ret1"));

@@ -5,6 +5,7 @@
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/memo.h"
 #include "gui/editor/tform2.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolBar>
 
 namespace memoral::test {
@@ -217,6 +219,12 @@ void EditingProgram::Select(int row)
 {
     ASSERT_TRUE(ClickRow(*f, row));
     ASSERT_EQ(f->catalogueView->SelectedRow(), row);
+}
+
+void EditingProgram::TickNow()
+{
+    f->Timer1->stop();
+    f->quizControl->Timer1Timer();
 }
 
 void EditingProgram::Find(const QString& text)

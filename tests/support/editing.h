@@ -98,6 +98,8 @@ public:
     // "Новый" and "Изменить" of the list's menu; the editor's step runs while it is up.
     void OpenNew(std::function<void(TForm2&)> step);
     void OpenEdit(std::function<void(TForm2&)> step);
+    // The quiz's tick now, not after its period (which is stopped, so it does not come too).
+    void TickNow();
 
     // What the checks read.
     QStringList Questions(int section) const;
