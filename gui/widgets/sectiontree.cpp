@@ -1,6 +1,7 @@
 #include "gui/widgets/sectiontree.h"
 
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/namemeasure.h"
 
 #include <QAbstractItemModel>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
+#include <QtMath>
 #include <algorithm>
 
 namespace memoral {
@@ -205,8 +207,10 @@ TTreeView::~TTreeView()
 void TTreeView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
-        || event->type() == QEvent::LayoutDirectionChange)
+        || event->type() == QEvent::LayoutDirectionChange) {
         nameWidths_.clear();
+        measure_.reset();
+    }
     QTreeView::changeEvent(event);
 }
 
@@ -519,34 +523,71 @@ int TTreeView::ShownWidth() const
     ensurePolished();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int firstLevel = rootIsDecorated() ? 1 : 0;
-    int widest = -1;
-    std::vector<std::pair<const TTreeNode*, int>> stack;
-    const TTreeNode& root = model_->Root();
-    for (auto top = root.children_.rbegin(); top != root.children_.rend(); ++top)
-        stack.emplace_back(*top, firstLevel);
-    while (!stack.empty()) {
-        const auto [node, level] = stack.back();
-        stack.pop_back();
-        int name = 0;
-        if (node->stateImage_ == 0) {
-            const auto known = nameWidths_.constFind(node->name_);
-            if (known != nameWidths_.cend()) {
-                name = *known;
+    if (!measure_ || measure_->Font() != option.font) {
+        measure_ = std::make_unique<NameMeasure>(option.font);
+        textMargins_.reset();
+    }
+    const auto delegateWidth = [this, &option](const TTreeNode* node) {
+        const QModelIndex index = IndexOf(node);
+        return itemDelegateForIndex(index)->sizeHint(option, index).width();
+    };
+    // A name's width from its characters where they tell it, the delegate's beside it
+    // being the text's width rounded up and the text's margins, which one measure shows.
+    const auto nameWidth = [&](const TTreeNode* node) {
+        if (node->stateImage_ != 0)
+            return delegateWidth(node);
+        const auto known = nameWidths_.constFind(node->name_);
+        if (known != nameWidths_.cend())
+            return known->width;
+        NameWidth width;
+        if (const std::optional<qreal> text = measure_->Width(node->name_)) {
+            if (!textMargins_) {
+                width = { delegateWidth(node), true };
+                textMargins_ = width.width - qCeil(*text);
             } else {
-                const QModelIndex index = IndexOf(node);
-                name = itemDelegateForIndex(index)->sizeHint(option, index).width();
-                nameWidths_.insert(node->name_, name);
+                width = { qCeil(*text) + *textMargins_, false };
             }
         } else {
-            const QModelIndex index = IndexOf(node);
-            name = itemDelegateForIndex(index)->sizeHint(option, index).width();
+            width = { delegateWidth(node), true };
         }
-        widest = std::max(widest, name + level * indentation());
-        if (node->childCount() > 0 && isExpanded(IndexOf(node))) {
-            for (auto child = node->children_.rbegin(); child != node->children_.rend(); ++child)
-                stack.emplace_back(*child, level + 1);
+        nameWidths_.insert(node->name_, width);
+        return width.width;
+    };
+    const int firstLevel = rootIsDecorated() ? 1 : 0;
+    const TTreeNode& root = model_->Root();
+    int widest = -1;
+    std::vector<std::pair<const TTreeNode*, int>> stack;
+    // The widest row's name is measured whole, and should it differ from its characters'
+    // sum, the rows are compared again.
+    for (int pass = 0; pass < 3; ++pass) {
+        widest = -1;
+        const TTreeNode* widestNode = nullptr;
+        for (auto top = root.children_.rbegin(); top != root.children_.rend(); ++top)
+            stack.emplace_back(*top, firstLevel);
+        while (!stack.empty()) {
+            const auto [node, level] = stack.back();
+            stack.pop_back();
+            const int width = nameWidth(node) + level * indentation();
+            if (width > widest) {
+                widest = width;
+                widestNode = node;
+            }
+            if (node->childCount() > 0 && isExpanded(IndexOf(node))) {
+                for (auto child = node->children_.rbegin(); child != node->children_.rend();
+                     ++child)
+                    stack.emplace_back(*child, level + 1);
+            }
         }
+        if (!widestNode || widestNode->stateImage_ != 0)
+            break;
+        const auto entry = nameWidths_.find(widestNode->name_);
+        if (entry->exact)
+            break;
+        entry->exact = true;
+        const int exact = delegateWidth(widestNode);
+        if (exact == entry->width)
+            break;
+        entry->width = exact;
     }
     // Names gone from the tree are not kept for ever.
     if (nameWidths_.size() > 2 * static_cast<qsizetype>(NodeCount()) + 1024)

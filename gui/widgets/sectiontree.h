@@ -11,6 +11,7 @@
 
 namespace memoral {
 
+class NameMeasure;
 class SectionTreeModel;
 class TTreeView;
 
@@ -42,6 +43,7 @@ public:
 
 private:
     friend class SectionTreeModel;
+    class SectionTreeModel;
     friend class TTreeView;
 
     // Gives the children from first on the rows of their places.
@@ -160,10 +162,18 @@ private:
     std::optional<int> dropLine_;
     QColor dropLineColor_;
     bool fitPending_ = false;
-    // The delegate's width of a node's name as measured (a node without an image), kept
-    // for the font and style it was measured in: most names stay the same from one
-    // fitting, and one rebuilding, to the next.
-    mutable QHash<QString, int> nameWidths_;
+    // The delegate's width of a node's name (a node without an image), kept for the font
+    // and style it was measured in: most names stay the same from one fitting, and one
+    // rebuilding, to the next. Most widths are summed from the name's characters; the
+    // widest row's is measured whole.
+    struct NameWidth
+    {
+        int width = 0;
+        bool exact = false; // measured by the delegate itself
+    };
+    mutable QHash<QString, NameWidth> nameWidths_;
+    mutable std::unique_ptr<NameMeasure> measure_;
+    mutable std::optional<int> textMargins_; // a delegate's width less its text's
 };
 
 } // namespace memoral
