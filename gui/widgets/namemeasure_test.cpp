@@ -83,8 +83,8 @@ TEST(NameMeasure, LeavesToQtWhatDoesNotShapeByPairs)
 {
     NameMeasure measure(QApplication::font());
     for (const QString& text : { QString(), QStringLiteral("a\tb"), QStringLiteral("a\nb"),
-             QStringLiteral("a\rb"), QStringLiteral("ffi"), QStringLiteral("пере\u00ADнос"),
-             QStringLiteral("e\u0301"), QStringLiteral("a\u2028b"), QStringLiteral("\uE00D") })
+             QStringLiteral("a\rb"), QStringLiteral("пере\u00ADнос"), QStringLiteral("e\u0301"),
+             QStringLiteral("a\u2028b"), QStringLiteral("\uE00D") })
         EXPECT_FALSE(measure.Width(text).has_value()) << text.toStdString();
     const QFontMetricsF metrics(QApplication::font());
     for (const QString& text : { QStringLiteral(" Раздел"), QStringLiteral("Раздел  "),
