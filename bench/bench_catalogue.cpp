@@ -175,7 +175,7 @@ protected:
 // nothing more is pending.
 void ClickSection(TForm1Parts& form, PaintCounter& listPaints, int section)
 {
-    QTreeWidgetItem* node = form.TreeView1->Node(section);
+    TTreeNode* node = form.TreeView1->Node(section);
     const QPoint at = form.TreeView1->visualItemRect(node).center();
     const int before = listPaints.paints;
     QTest::mouseClick(form.TreeView1->viewport(), Qt::LeftButton, {}, at);

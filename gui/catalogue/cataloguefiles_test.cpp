@@ -49,7 +49,7 @@ protected:
     {
         QStringList names;
         for (int i = 0; i < form.TreeView1->NodeCount(); ++i)
-            names.push_back(form.TreeView1->Node(i)->text(0));
+            names.push_back(form.TreeView1->Node(i)->text());
         return names;
     }
 
@@ -132,7 +132,7 @@ TEST_F(Persistence, OpenOfAnEmptyCatalogueAsksNothingAndShowsTheFilesRoot)
     EXPECT_EQ(dialogs.lastFilter, QStringLiteral("Файлы опросов (XML) (*.xml)"));
     EXPECT_EQ(dialogs.lastSuffix, QStringLiteral("xml"));
     EXPECT_EQ(form.Bank.Themes, TwoSections());
-    EXPECT_EQ(form.TreeView1->Node(0)->text(0), QStringLiteral("Английский"));
+    EXPECT_EQ(form.TreeView1->Node(0)->text(), QStringLiteral("Английский"));
     EXPECT_EQ(form.catalogueView->CurrentSection(), 0);
     EXPECT_EQ(form.ListModel->rowCount(), 2);
     EXPECT_EQ(SectionListNames(), Names(TwoSections()));

@@ -118,7 +118,7 @@ void CatalogueView::RefillSectionList(const QStringList& names)
 void CatalogueView::RebuildExpanded()
 {
     RebuildSectionTree();
-    if (QTreeWidgetItem* root = c_.TreeView1->Node(0))
+    if (TTreeNode* root = c_.TreeView1->Node(0))
         root->setExpanded(true);
 }
 
@@ -152,7 +152,7 @@ void CatalogueView::EndSearchMode()
     }
 }
 
-void CatalogueView::TreeView1Change(QTreeWidgetItem* node)
+void CatalogueView::TreeView1Change(TTreeNode* node)
 {
     if (state_.TreeDragging)
         return;
@@ -171,7 +171,7 @@ void CatalogueView::TreeView1Change(QTreeWidgetItem* node)
 void CatalogueView::RefreshQuestionList(int32_t section, bool save)
 {
     const int fillsBefore = listFills_;
-    if (QTreeWidgetItem* node = c_.TreeView1->Node(section)) {
+    if (TTreeNode* node = c_.TreeView1->Node(section)) {
         if (c_.TreeView1->currentItem() != node)
             c_.TreeView1->setCurrentItem(node);
         // A search took the highlight off the section; a list of the section shows it again.
@@ -260,7 +260,7 @@ void CatalogueView::MarkHitOfSelectedRow()
     if (selected < 0 || selected >= static_cast<int>(state_.SearchHits.size()))
         return;
     state_.HitSection = state_.SearchHits[static_cast<std::size_t>(selected)].Section;
-    QTreeWidgetItem* hitNode = c_.TreeView1->Node(state_.HitSection);
+    TTreeNode* hitNode = c_.TreeView1->Node(state_.HitSection);
     c_.TreeView1->scrollToItem(hitNode);
     if (TTreeView::StateImage(hitNode) != TreeMark::SearchHit)
         TTreeView::SetStateImage(hitNode, TreeMark::SearchHit);

@@ -12,7 +12,6 @@ class QComboBox;
 class QItemSelection;
 class QLineEdit;
 class QTreeView;
-class QTreeWidgetItem;
 
 namespace memoral {
 
@@ -67,7 +66,7 @@ public:
     // catalogue saved; with no section chosen yet, only the save.
     void RefreshAfterQuiz();
     void TreeView1Addition();
-    void TreeView1Change(QTreeWidgetItem* node);
+    void TreeView1Change(TTreeNode* node);
     // Leaves search mode as a change of section does: N18 back on, the search box in its
     // normal colour, the hit marker cleared. The list is left as it is.
     void EndSearchMode();

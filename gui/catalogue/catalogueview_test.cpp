@@ -227,14 +227,14 @@ TEST_F(CatalogueView, RebuildFollowsTheParentsAndFillsTheEditorsSectionList)
     TTreeView& tree = *form.TreeView1;
     ASSERT_EQ(tree.NodeCount(), 6);
     EXPECT_EQ(tree.topLevelItemCount(), 1);
-    QTreeWidgetItem* root = tree.Node(0);
+    TTreeNode* root = tree.Node(0);
     ASSERT_EQ(root->childCount(), 3);
     // A parent that comes later puts the section under the root; its field stays.
-    EXPECT_EQ(root->child(1)->text(0), QStringLiteral("B"));
+    EXPECT_EQ(root->child(1)->text(), QStringLiteral("B"));
     EXPECT_EQ(form.Bank.Themes[2].Root, 5);
     ASSERT_EQ(root->child(2)->childCount(), 1);
-    EXPECT_EQ(root->child(2)->child(0)->text(0), QStringLiteral("D"));
-    EXPECT_EQ(tree.Node(5)->text(0), QStringLiteral("E"));
+    EXPECT_EQ(root->child(2)->child(0)->text(), QStringLiteral("D"));
+    EXPECT_EQ(tree.Node(5)->text(), QStringLiteral("E"));
     EXPECT_EQ(tree.Node(5)->parent(), tree.Node(4));
     QComboBox& sectionList = *program->Form2->ComboBox1;
     QStringList items;

@@ -1224,8 +1224,8 @@ const EntryPoint Table[] = {
             // and its node is the only one highlighted.
             EXPECT_EQ(t.f->catalogueView->CurrentSection(), 3);
             EXPECT_EQ(t.Listed(), (QStringList { "Волга", "Нил" }));
-            EXPECT_EQ(t.f->TreeView1->selectedItems(),
-                QList<QTreeWidgetItem*> { t.f->TreeView1->Node(3) });
+            EXPECT_EQ(
+                t.f->TreeView1->selectedItems(), QList<TTreeNode*> { t.f->TreeView1->Node(3) });
         } },
     { "ListView1_Click", "a click on a row",
         { "a click on the row", [](GestureTable& t) { ASSERT_TRUE(ClickRow(*t.f, 1)); } },

@@ -37,7 +37,7 @@ void Search::TreeView1SelectionChange()
 {
     if (!state_.SearchMode || state_.TreeDragging || !state_.CurrentSectionNode)
         return;
-    const QList<QTreeWidgetItem*> selected = c_.TreeView1->selectedItems();
+    const QList<TTreeNode*> selected = c_.TreeView1->selectedItems();
     if (selected.size() == 1 && selected.constFirst() == state_.CurrentSectionNode)
         CurrentSectionReselected();
 }
@@ -152,7 +152,7 @@ void Search::N42Click()
         c_.SearchEd->setFocus(Qt::ShortcutFocusReason);
         return;
     }
-    if (QTreeWidgetItem* node = state_.CurrentSectionNode) {
+    if (TTreeNode* node = state_.CurrentSectionNode) {
         view_.TreeView1Change(node);
         node->setSelected(true);
         return;

@@ -79,7 +79,7 @@ void SectionCommands::TreeView1MouseMove(int x, int y)
 
 void SectionCommands::PopupMenu2Popup(bool fromKeyboard)
 {
-    QTreeWidgetItem* node = nullptr;
+    TTreeNode* node = nullptr;
     // From the keyboard the pointer may rest anywhere: the section the user chose stays.
     if (fromKeyboard && Current() >= 0)
         node = state_.CurrentSectionNode;
@@ -123,7 +123,7 @@ int32_t SectionCommands::Current() const
 void SectionCommands::N10Click()
 {
     view_.LeaveSearchMode();
-    QTreeWidgetItem* parentNode = state_.CurrentSectionNode;
+    TTreeNode* parentNode = state_.CurrentSectionNode;
     if (Current() < 0)
         return;
     const std::optional<QString> text = Dialogs().InputBox(
@@ -138,7 +138,7 @@ void SectionCommands::N10Click()
     if (!added)
         return;
     const QString name = FromCp1251(bank_.Themes[static_cast<std::size_t>(*added)].Name);
-    QTreeWidgetItem* node = c_.TreeView1->AddChild(parentNode, name);
+    TTreeNode* node = c_.TreeView1->AddChild(parentNode, name);
     if (QComboBox* list = view_.SectionList())
         list->insertItem(*added, name);
     c_.ListModel->Clear();
@@ -151,7 +151,7 @@ void SectionCommands::N10Click()
 void SectionCommands::N11Click()
 {
     view_.LeaveSearchMode();
-    QTreeWidgetItem* node = state_.CurrentSectionNode;
+    TTreeNode* node = state_.CurrentSectionNode;
     const int32_t asked = Current();
     if (asked <= 0)
         return;
@@ -169,14 +169,14 @@ void SectionCommands::N11Click()
     const QString renamed = FromCp1251(bank_.Themes[static_cast<std::size_t>(section)].Name);
     if (QComboBox* list = view_.SectionList(); list && section < list->count())
         list->setItemText(section, renamed);
-    node->setText(0, renamed);
+    node->setText(renamed);
     view_.RefreshQuestionList(section, true);
 }
 
 void SectionCommands::N12Click()
 {
     view_.LeaveSearchMode();
-    QTreeWidgetItem* node = state_.CurrentSectionNode;
+    TTreeNode* node = state_.CurrentSectionNode;
     int32_t section = Current();
     if (section <= 0)
         return;
@@ -197,7 +197,7 @@ void SectionCommands::N12Click()
     {
         // Removing the current node would make a neighbour current and list it.
         const QSignalBlocker hold(c_.TreeView1);
-        delete node;
+        c_.TreeView1->RemoveNode(node);
         c_.TreeView1->setCurrentItem(nullptr);
     }
     state_.CurrentSectionNode = nullptr;
@@ -207,7 +207,7 @@ void SectionCommands::N12Click()
 void SectionCommands::MoveCurrent(bool up)
 {
     view_.LeaveSearchMode();
-    QTreeWidgetItem* node = state_.CurrentSectionNode;
+    TTreeNode* node = state_.CurrentSectionNode;
     const int32_t section = Current();
     if (section < 0)
         return;
@@ -216,7 +216,7 @@ void SectionCommands::MoveCurrent(bool up)
         = up ? MoveUpTarget(bank_.Themes, section) : MoveDownTarget(bank_.Themes, section);
     if (!plan)
         return;
-    QTreeWidgetItem* before = c_.TreeView1->Node(plan->To);
+    TTreeNode* before = c_.TreeView1->Node(plan->To);
     if (!before)
         return;
     MoveSections(bank_.Themes, plan->From, plan->To, plan->NewParent, plan->Count);

@@ -9,7 +9,6 @@
 
 class QComboBox;
 class QMenu;
-class QTreeWidgetItem;
 
 namespace memoral {
 

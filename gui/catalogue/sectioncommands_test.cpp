@@ -136,7 +136,7 @@ TEST_F(SectionCommandsTest, ANameLongerThanALineEditTakesByDefaultReachesTheSect
     // Sizes first, so a cut name does not print 40 000 characters.
     ASSERT_EQ(form->Bank.Themes[4].Name.size(), static_cast<std::size_t>(name.size()));
     EXPECT_TRUE(form->Bank.Themes[4].Name == ToCp1251(name));
-    EXPECT_TRUE(form->TreeView1->Node(4)->text(0) == name);
+    EXPECT_TRUE(form->TreeView1->Node(4)->text() == name);
     EXPECT_TRUE(Names(Reloaded())[4] == name);
     // Renaming shows it whole and keeps it whole.
     answer(false);
@@ -338,7 +338,7 @@ TEST_P(Move, MovesTheRunInTreeAndCatalogueAndKeepsTheSectionCurrent)
     const MoveCase& test = GetParam();
     Show(Tree());
     Select(test.section);
-    QTreeWidgetItem* moved = form->TreeView1->Node(test.section);
+    TTreeNode* moved = form->TreeView1->Node(test.section);
     const QStringList listed = ListedQuestions();
     int refills = 0;
     QObject counting;
@@ -357,7 +357,7 @@ TEST_P(Move, MovesTheRunInTreeAndCatalogueAndKeepsTheSectionCurrent)
     // The moved section stays current; the list is neither refilled nor the file written.
     EXPECT_EQ(form->view.CurrentSectionNode, moved);
     EXPECT_EQ(form->TreeView1->currentItem(), moved);
-    EXPECT_EQ(Current(), names.indexOf(moved->text(0)));
+    EXPECT_EQ(Current(), names.indexOf(moved->text()));
     EXPECT_EQ(ListedQuestions(), listed);
     EXPECT_EQ(refills, 0);
     EXPECT_FALSE(Written());
@@ -597,7 +597,7 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
         const int count = form->Bank.SectionCount();
         const int section = pick(count);
         Select(section);
-        QTreeWidgetItem* node = tree.Node(section);
+        TTreeNode* node = tree.Node(section);
         int expected = section;
         bool keepsNode = false;
         std::string what;

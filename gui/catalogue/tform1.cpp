@@ -587,8 +587,8 @@ void TForm1::Wire()
     // The tree and the list.
     CatalogueView* shown = catalogueView.get();
     connect(TreeView1, &TTreeView::NodeAdded, shown, &CatalogueView::TreeView1Addition);
-    connect(TreeView1, &QTreeWidget::currentItemChanged, shown,
-        [shown](QTreeWidgetItem* current) { shown->TreeView1Change(current); });
+    connect(TreeView1, &TTreeView::currentItemChanged, shown,
+        [shown](TTreeNode* current) { shown->TreeView1Change(current); });
     connect(ListModel, &QuestionListModel::RowChanged, shown, &CatalogueView::ListView1Change);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, shown,
         &CatalogueView::ListView1SelectionChange);

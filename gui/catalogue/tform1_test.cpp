@@ -69,7 +69,7 @@ TEST_F(CatalogueWindow, StartsWithTheRootSectionAndTheDesignSizes)
     EXPECT_EQ(form.Bank.Themes[0].Name, RootSectionName);
     EXPECT_EQ(form.Bank.Themes[0].Size(), 0);
     EXPECT_EQ(form.TreeView1->NodeCount(), 1);
-    EXPECT_EQ(form.TreeView1->Node(0)->text(0), QStringLiteral("Все"));
+    EXPECT_EQ(form.TreeView1->Node(0)->text(), QStringLiteral("Все"));
     EXPECT_EQ(form.StatusBar1->PanelText(0), QStringLiteral("Разделов: 1"));
     EXPECT_EQ(form.StatusBar1->PanelWidth(0), 163);
     EXPECT_EQ(form.StatusBar1->PanelWidth(1), 50);

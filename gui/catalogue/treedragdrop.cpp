@@ -84,7 +84,7 @@ bool TreeDragDrop::MousePress(const QPoint& at)
 {
     pressNode_ = nullptr;
     cancelledHold_ = false;
-    QTreeWidgetItem* node = c_.TreeView1->itemAt(at);
+    TTreeNode* node = c_.TreeView1->itemAt(at);
     // A drag starts anywhere on the node's row, also where a deep node's text is scrolled
     // out of sight; a press on its expand button only opens or closes it.
     if (node && !c_.TreeView1->OnExpandButton(node, at)) {
@@ -135,7 +135,7 @@ void TreeDragDrop::ShowAccept(bool accepted)
     c_.TreeView1->viewport()->setCursor(accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
 }
 
-void TreeDragDrop::BeginDrag(QTreeWidgetItem* source)
+void TreeDragDrop::BeginDrag(TTreeNode* source)
 {
     if (!source || source->treeWidget() != c_.TreeView1)
         return;

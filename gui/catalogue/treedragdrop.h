@@ -9,8 +9,6 @@
 #include <QPoint>
 #include <optional>
 
-class QTreeWidgetItem;
-
 namespace memoral {
 
 class CatalogueView;
@@ -36,7 +34,7 @@ public:
         CatalogueViewState& state, QuizControl& quiz);
 
     // A drag begins on a node: the tree selects it, so it becomes the current section.
-    void BeginDrag(QTreeWidgetItem* source);
+    void BeginDrag(TTreeNode* source);
     // The pointer is over the tree at a point of its viewport during a drag from source
     // (a control); returns whether a drop there is accepted.
     bool TreeView1DragOver(const QObject* source, const QPoint& at);
@@ -46,8 +44,8 @@ public:
     void TreeView1EndDrag();
 
     bool Dragging() const { return dragging_; }
-    QTreeWidgetItem* DragSource() const { return dragSource_; }
-    QTreeWidgetItem* DropTarget() const { return dropTarget_; }
+    TTreeNode* DragSource() const { return dragSource_; }
+    TTreeNode* DropTarget() const { return dropTarget_; }
     // How many insertion lines were drawn since the program started.
     int LinesDrawn() const { return linesDrawn_; }
 
@@ -68,14 +66,14 @@ private:
     CatalogueViewState& state_;
     QuizControl& quiz_;
 
-    QTreeWidgetItem* pressNode_ = nullptr; // the node the left button went down on
+    TTreeNode* pressNode_ = nullptr; // the node the left button went down on
     QPoint pressPos_;
     // A drag was cancelled and its button is not yet released.
     bool cancelledHold_ = false;
     bool dragging_ = false;
-    QTreeWidgetItem* dragSource_ = nullptr;
-    QTreeWidgetItem* dropTarget_ = nullptr;
-    QTreeWidgetItem* previousDropTarget_ = nullptr;
+    TTreeNode* dragSource_ = nullptr;
+    TTreeNode* dropTarget_ = nullptr;
+    TTreeNode* previousDropTarget_ = nullptr;
     int dropLineY_ = 0;
     bool dropLinePending_ = false;
     bool accepted_ = false;

@@ -71,7 +71,7 @@ protected:
         PointerRelease(viewport, At(to, 3));
     }
     int Current() const { return form->catalogueView->CurrentSection(); }
-    QTreeWidgetItem* CurrentNode() const { return form->view.CurrentSectionNode; }
+    TTreeNode* CurrentNode() const { return form->view.CurrentSectionNode; }
     // The questions of a section, as its list shows them.
     QStringList Questions(int section) const
     {
@@ -105,7 +105,7 @@ TEST_F(TreeDrag, ASectionWithItsSubsectionsLandsBeforeTheNodeItIsDroppedOn)
     EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
     // The dragged section became current at the press and stays so; its list stays.
     EXPECT_EQ(Current(), 3);
-    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("A"));
+    EXPECT_EQ(tree->currentItem()->text(), QStringLiteral("A"));
     EXPECT_EQ(Listed(), (QStringList { "a" }));
     EXPECT_FALSE(form->view.TreeDragging);
     EXPECT_FALSE(form->treeDragDrop->Dragging());
@@ -239,7 +239,7 @@ TEST_F(TreeDrag, QtsOwnDragAndDropStaysOffAndNothingFromOutsideIsAccepted)
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(tree->currentItem(), tree->Node(2));
     PointerRelease(viewport, At(7, 3));
-    EXPECT_EQ(changes, 2); // the dropped node taken out and put back, once
+    EXPECT_EQ(changes, 1); // the dropped node moved, once
     EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
     // A list row cannot be dragged onto the tree.
     form->Bank.Themes = Tree();
@@ -293,7 +293,7 @@ TEST_F(TreeDrag, ADragCancelledWithEscapeLeavesTheSectionItWasAndOneHighlight)
         EXPECT_EQ(form->Bank.Themes, Tree());
         // The section the list shows is the one highlighted, and the only one.
         EXPECT_EQ(tree->currentItem(), CurrentNode());
-        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*> { CurrentNode() });
+        EXPECT_EQ(tree->selectedItems(), QList<TTreeNode*> { CurrentNode() });
         EXPECT_EQ(Listed(), Questions(Current()));
         EXPECT_EQ(Current(), chosen);
         // The keyboard's menu acts on that section too.
@@ -301,7 +301,7 @@ TEST_F(TreeDrag, ADragCancelledWithEscapeLeavesTheSectionItWasAndOneHighlight)
         QApplication::sendEvent(tree, &menuKey);
         EXPECT_TRUE(form->PopupMenu2->isVisible());
         EXPECT_EQ(Current(), chosen);
-        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*> { CurrentNode() });
+        EXPECT_EQ(tree->selectedItems(), QList<TTreeNode*> { CurrentNode() });
         form->PopupMenu2->hide();
         program.reset();
     }
@@ -341,7 +341,7 @@ protected:
     // unless that is wider than the viewport.
     bool NameInSight(int section) const
     {
-        QTreeWidgetItem* node = tree->Node(section);
+        TTreeNode* node = tree->Node(section);
         const int button = node->childCount() > 0 ? tree->indentation() : 0;
         const int start = tree->visualItemRect(node).left() - button;
         return start >= 0 && (start == 0 || !tree->NameCut(node));
@@ -384,7 +384,7 @@ TEST_F(DeepTree, TheTreeScrollsSidewaysToTheWholeNameOfItsWidestRow)
     QCoreApplication::processEvents();
     EXPECT_EQ(tree->columnWidth(0), open);
     const int before = tree->columnWidth(0);
-    tree->Node(5)->setText(0, QStringLiteral("Пятый уровень разделов, с длинным названием"));
+    tree->Node(5)->setText(QStringLiteral("Пятый уровень разделов, с длинным названием"));
     QCoreApplication::processEvents();
     EXPECT_GT(tree->columnWidth(0), before);
 }
@@ -396,7 +396,7 @@ TEST_F(DeepTree, ACutNameShowsWholeInATooltipAndAWholeOneShowsNone)
     EXPECT_EQ(ToolTipAt(OnRow(5)), QStringLiteral("Пятый уровень разделов"));
     EXPECT_EQ(ToolTipAt(OnRow(4)), QStringLiteral("Четвёртый уровень разделов"));
     // Names are plain text in the tip too.
-    tree->Node(5)->setText(0, QStringLiteral("<b>жирный</b> &amp; раздел"));
+    tree->Node(5)->setText(QStringLiteral("<b>жирный</b> &amp; раздел"));
     QCoreApplication::processEvents();
     EXPECT_EQ(ToolTipAt(OnRow(5)), QStringLiteral("<b>жирный</b> &amp; раздел"));
     QToolTip::hideText();

@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <vector>
 
-class QTreeWidgetItem;
-
 namespace memoral {
+
+class TTreeNode;
 
 // The state of the section tree and the question list, owned by the catalogue window.
 struct CatalogueViewState
 {
     // The node last passed to the tree's change handler: the current section.
-    QTreeWidgetItem* CurrentSectionNode = nullptr;
+    TTreeNode* CurrentSectionNode = nullptr;
     // The list is being filled; its change handler leaves the catalogue alone.
     bool FillingList = false;
     // The list shows search hits instead of one section.

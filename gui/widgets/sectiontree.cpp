@@ -1,7 +1,9 @@
 #include "gui/widgets/sectiontree.h"
 
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/namemeasure.h"
 
+#include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -9,15 +11,180 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
+#include <QtMath>
 #include <algorithm>
 
 namespace memoral {
 
-TTreeView::TTreeView(QWidget* parent)
-    : QTreeWidget(parent)
+// The tree's nodes as Qt's views see them. The nodes live in blocks that go all at once
+// when the tree is cleared, so a tree of tens of thousands of sections is built and
+// dropped without an allocation a node.
+class SectionTreeModel final : public QAbstractItemModel
 {
+public:
+    explicit SectionTreeModel(TTreeView* tree)
+        : QAbstractItemModel(tree)
+    {
+        root_.tree_ = tree;
+    }
+
+    TTreeNode& Root() { return root_; }
+    const TTreeNode& Root() const { return root_; }
+
+    // count new nodes, their places to be filled in.
+    TTreeNode* NewNodes(std::size_t count)
+    {
+        if (count > spare_) {
+            const std::size_t size = std::max<std::size_t>(count, 64);
+            blocks_.push_back(std::make_unique<TTreeNode[]>(size));
+            next_ = blocks_.back().get();
+            spare_ = size;
+        }
+        TTreeNode* first = next_;
+        next_ += count;
+        spare_ -= count;
+        return first;
+    }
+
+    // Every node goes.
+    void DropNodes()
+    {
+        root_.children_.clear();
+        blocks_.clear();
+        next_ = nullptr;
+        spare_ = 0;
+    }
+
+    QModelIndex IndexOf(const TTreeNode* node) const
+    {
+        if (!node || node == &root_ || node->tree_ != root_.tree_)
+            return {};
+        return createIndex(node->row_, 0, const_cast<TTreeNode*>(node));
+    }
+
+    static TTreeNode* NodeOf(const QModelIndex& index)
+    {
+        return index.isValid() ? static_cast<TTreeNode*>(index.internalPointer()) : nullptr;
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override
+    {
+        const TTreeNode* node = parent.isValid() ? NodeOf(parent) : &root_;
+        if (column != 0 || row < 0 || row >= node->childCount())
+            return {};
+        return createIndex(row, 0, node->children_[static_cast<std::size_t>(row)]);
+    }
+
+    QModelIndex parent(const QModelIndex& child) const override
+    {
+        const TTreeNode* node = NodeOf(child);
+        return node ? IndexOf(node->parent_) : QModelIndex();
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        if (parent.column() > 0)
+            return 0;
+        return (parent.isValid() ? NodeOf(parent) : &root_)->childCount();
+    }
+
+    int columnCount(const QModelIndex&) const override { return 1; }
+
+    bool hasChildren(const QModelIndex& parent) const override { return rowCount(parent) > 0; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const TTreeNode* node = NodeOf(index);
+        if (!node)
+            return {};
+        if (role == Qt::DisplayRole)
+            return node->name_;
+        if (role == Qt::DecorationRole && node->stateImage_ > 0)
+            return ImageList2().Icon(node->stateImage_);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    using QAbstractItemModel::beginInsertRows;
+    using QAbstractItemModel::beginMoveRows;
+    using QAbstractItemModel::beginRemoveRows;
+    using QAbstractItemModel::beginResetModel;
+    using QAbstractItemModel::endInsertRows;
+    using QAbstractItemModel::endMoveRows;
+    using QAbstractItemModel::endRemoveRows;
+    using QAbstractItemModel::endResetModel;
+
+private:
+    TTreeNode root_; // the parent of the top-level nodes, never shown
+    std::vector<std::unique_ptr<TTreeNode[]>> blocks_;
+    TTreeNode* next_ = nullptr;
+    std::size_t spare_ = 0;
+};
+
+void TTreeNode::setText(const QString& text)
+{
+    name_ = text;
+    if (tree_)
+        tree_->NodeChanged(this);
+}
+
+TTreeNode* TTreeNode::parent() const
+{
+    // The top-level nodes hang from the model's hidden root, which has no parent.
+    return parent_ && parent_->parent_ ? parent_ : nullptr;
+}
+
+TTreeNode* TTreeNode::child(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+int TTreeNode::indexOfChild(const TTreeNode* child) const
+{
+    return child && child->parent_ == this && child->tree_ == tree_ ? child->row_ : -1;
+}
+
+bool TTreeNode::isExpanded() const
+{
+    return tree_ && tree_->isExpanded(tree_->IndexOf(this));
+}
+
+void TTreeNode::setExpanded(bool expanded)
+{
+    if (tree_)
+        tree_->setExpanded(tree_->IndexOf(this), expanded);
+}
+
+bool TTreeNode::isSelected() const
+{
+    return tree_ && tree_->selectionModel()->isSelected(tree_->IndexOf(this));
+}
+
+void TTreeNode::setSelected(bool selected)
+{
+    if (tree_)
+        tree_->selectionModel()->select(tree_->IndexOf(this),
+            selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+void TTreeNode::Renumber(std::size_t first)
+{
+    for (std::size_t row = first; row < children_.size(); ++row)
+        children_[row]->row_ = static_cast<int>(row);
+}
+
+TTreeView::TTreeView(QWidget* parent)
+    : QTreeView(parent)
+    , model_(new SectionTreeModel(this))
+{
+    setModel(model_);
     setHeaderHidden(true);
-    setColumnCount(1);
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Deep names are shown whole and scrolled to, never elided.
@@ -25,28 +192,26 @@ TTreeView::TTreeView(QWidget* parent)
     header()->setStretchLastSection(false);
     header()->setResizeContentsPrecision(-1); // every row shown counts, not a sample
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    // A renamed node may need more room. (Opening or closing nodes lays the view out,
-    // which fits the column.)
-    connect(this, &QTreeWidget::itemChanged, this, [this] { FitColumnSoon(); });
-    // Any change made through Qt's own item calls (a drag, a take) invalidates the index.
-    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { dirty_ = true; });
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { dirty_ = true; });
-    connect(model(), &QAbstractItemModel::rowsMoved, this, [this] { dirty_ = true; });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] { dirty_ = true; });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current, const QModelIndex& previous) {
+            emit currentItemChanged(NodeOf(current), NodeOf(previous));
+        });
 }
 
 TTreeView::~TTreeView()
 {
-    // The base class clears its items after this part of the object is gone.
-    disconnect(model(), nullptr, this, nullptr);
+    // The base class ends its selection after this part of the object is gone.
+    disconnect(selectionModel(), nullptr, this, nullptr);
 }
 
 void TTreeView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
-        || event->type() == QEvent::LayoutDirectionChange)
+        || event->type() == QEvent::LayoutDirectionChange) {
         nameWidths_.clear();
-    QTreeWidget::changeEvent(event);
+        measure_.reset();
+    }
+    QTreeView::changeEvent(event);
 }
 
 void TTreeView::focusInEvent(QFocusEvent* event)
@@ -57,20 +222,32 @@ void TTreeView::focusInEvent(QFocusEvent* event)
     viewport()->update();
 }
 
+QModelIndex TTreeView::IndexOf(const TTreeNode* node) const
+{
+    return model_->IndexOf(node);
+}
+
+TTreeNode* TTreeView::NodeOf(const QModelIndex& index) const
+{
+    return index.model() == model_ ? SectionTreeModel::NodeOf(index) : nullptr;
+}
+
 void TTreeView::Reindex() const
 {
     if (!dirty_)
         return;
     order_.clear();
-    std::vector<QTreeWidgetItem*> stack;
-    for (int i = topLevelItemCount() - 1; i >= 0; --i)
-        stack.push_back(topLevelItem(i));
+    std::vector<TTreeNode*> stack;
+    const TTreeNode& root = model_->Root();
+    for (auto top = root.children_.rbegin(); top != root.children_.rend(); ++top)
+        stack.push_back(*top);
     while (!stack.empty()) {
-        QTreeWidgetItem* node = stack.back();
+        TTreeNode* node = stack.back();
         stack.pop_back();
+        node->absolute_ = static_cast<int>(order_.size());
         order_.push_back(node);
-        for (int i = node->childCount() - 1; i >= 0; --i)
-            stack.push_back(node->child(i));
+        for (auto child = node->children_.rbegin(); child != node->children_.rend(); ++child)
+            stack.push_back(*child);
     }
     dirty_ = false;
 }
@@ -81,7 +258,7 @@ int TTreeView::NodeCount() const
     return static_cast<int>(order_.size());
 }
 
-QTreeWidgetItem* TTreeView::Node(int index) const
+TTreeNode* TTreeView::Node(int index) const
 {
     Reindex();
     if (index < 0 || index >= static_cast<int>(order_.size()))
@@ -89,38 +266,47 @@ QTreeWidgetItem* TTreeView::Node(int index) const
     return order_[static_cast<std::size_t>(index)];
 }
 
-int TTreeView::AbsoluteIndex(const QTreeWidgetItem* node) const
+int TTreeView::AbsoluteIndex(const TTreeNode* node) const
 {
-    if (!node || node->treeWidget() != this)
+    if (!node || node->tree_ != this)
         return -1;
     Reindex();
-    for (std::size_t i = 0; i < order_.size(); ++i) {
-        if (order_[i] == node)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return node->absolute_;
 }
 
-QTreeWidgetItem* TTreeView::AddChild(QTreeWidgetItem* parent, const QString& text)
+int TTreeView::topLevelItemCount() const
 {
+    return model_->Root().childCount();
+}
+
+TTreeNode* TTreeView::AddChild(TTreeNode* parent, const QString& text)
+{
+    if (parent && parent->tree_ != this)
+        return nullptr;
+    TTreeNode& under = parent ? *parent : model_->Root();
     // A node appended as a last child comes last in depth-first order only when its
     // parent's subtree ends the tree; otherwise the index is rebuilt on the next look-up.
     Reindex();
-    const bool appendsAtEnd = !parent || (!order_.empty() && [&] {
-        const QTreeWidgetItem* last = order_.back();
-        for (const QTreeWidgetItem* n = last; n; n = n->parent()) {
+    const bool appendsAtEnd = !parent || [&] {
+        for (const TTreeNode* n = order_.empty() ? nullptr : order_.back(); n; n = n->parent()) {
             if (n == parent)
                 return true;
         }
         return false;
-    }());
-    auto* node = new QTreeWidgetItem(QStringList { text });
-    const bool topLevelAtEnd = !parent;
-    if (parent)
-        parent->addChild(node);
-    else
-        addTopLevelItem(node);
-    if (appendsAtEnd || topLevelAtEnd) {
+    }();
+    // Whatever the view does while it is told, it finds the index out of date.
+    dirty_ = true;
+    const int row = under.childCount();
+    model_->beginInsertRows(IndexOf(parent), row, row);
+    TTreeNode* node = model_->NewNodes(1);
+    node->name_ = text;
+    node->parent_ = &under;
+    node->row_ = row;
+    node->tree_ = this;
+    under.children_.push_back(node);
+    model_->endInsertRows();
+    if (appendsAtEnd && dirty_) {
+        node->absolute_ = static_cast<int>(order_.size());
         order_.push_back(node);
         dirty_ = false;
     }
@@ -130,81 +316,152 @@ QTreeWidgetItem* TTreeView::AddChild(QTreeWidgetItem* parent, const QString& tex
 
 void TTreeView::SetNodes(const QStringList& names, const std::vector<int32_t>& parents)
 {
-    Clear();
-    std::vector<QTreeWidgetItem*> nodes(parents.size());
-    QList<QTreeWidgetItem*> topLevel;
-    for (std::size_t i = 0; i < parents.size(); ++i) {
-        nodes[i] = new QTreeWidgetItem(QStringList { names.at(static_cast<qsizetype>(i)) });
-        if (parents[i] < 0)
-            topLevel.push_back(nodes[i]);
+    model_->beginResetModel();
+    model_->DropNodes();
+    const std::size_t count = parents.size();
+    TTreeNode* nodes = model_->NewNodes(count);
+    // Each parent's children take their room once.
+    std::vector<int32_t> children(count, 0);
+    std::size_t topLevel = 0;
+    for (const int32_t parent : parents) {
+        if (parent < 0)
+            ++topLevel;
         else
-            nodes[static_cast<std::size_t>(parents[i])]->addChild(nodes[i]);
+            ++children[static_cast<std::size_t>(parent)];
     }
-    addTopLevelItems(topLevel);
+    TTreeNode& root = model_->Root();
+    root.children_.reserve(topLevel);
+    for (std::size_t i = 0; i < count; ++i) {
+        TTreeNode& node = nodes[i];
+        node.name_ = names.at(static_cast<qsizetype>(i));
+        node.tree_ = this;
+        if (children[i] > 0)
+            node.children_.reserve(static_cast<std::size_t>(children[i]));
+        TTreeNode& parent = parents[i] < 0 ? root : nodes[static_cast<std::size_t>(parents[i])];
+        node.parent_ = &parent;
+        node.row_ = parent.childCount();
+        parent.children_.push_back(&node);
+    }
+    order_.clear();
     dirty_ = true;
-    if (!parents.empty())
+    model_->endResetModel();
+    if (count > 0)
         emit NodeAdded();
-}
-
-namespace {
-constexpr int StateImageRole = Qt::UserRole + 1;
-}
-
-int TTreeView::StateImage(const QTreeWidgetItem* node)
-{
-    return node ? node->data(0, StateImageRole).toInt() : 0;
-}
-
-void TTreeView::SetStateImage(QTreeWidgetItem* node, int index)
-{
-    if (!node)
-        return;
-    node->setData(0, StateImageRole, index);
-    node->setIcon(0, index > 0 ? ImageList2().Icon(index) : QIcon());
 }
 
 void TTreeView::Clear()
 {
-    clear();
+    model_->beginResetModel();
+    model_->DropNodes();
     order_.clear();
     dirty_ = false;
+    model_->endResetModel();
 }
 
-void TTreeView::MoveNode(QTreeWidgetItem* node, QTreeWidgetItem* before)
+void TTreeView::RemoveNode(TTreeNode* node)
 {
-    if (!node || !before || node == before || node->treeWidget() != this
-        || before->treeWidget() != this)
+    if (!node || node->tree_ != this)
         return;
-    for (const QTreeWidgetItem* n = before; n; n = n->parent()) {
+    TTreeNode& parent = *node->parent_;
+    const int row = node->row_;
+    dirty_ = true;
+    model_->beginRemoveRows(IndexOf(node->parent()), row, row);
+    parent.children_.erase(parent.children_.begin() + row);
+    parent.Renumber(static_cast<std::size_t>(row));
+    // The removed nodes stay until the tree is cleared, belonging to none.
+    std::vector<TTreeNode*> stack { node };
+    while (!stack.empty()) {
+        TTreeNode* gone = stack.back();
+        stack.pop_back();
+        gone->tree_ = nullptr;
+        stack.insert(stack.end(), gone->children_.begin(), gone->children_.end());
+    }
+    node->parent_ = nullptr;
+    model_->endRemoveRows();
+}
+
+int TTreeView::StateImage(const TTreeNode* node)
+{
+    return node ? node->stateImage_ : 0;
+}
+
+void TTreeView::SetStateImage(TTreeNode* node, int index)
+{
+    if (!node)
+        return;
+    node->stateImage_ = index;
+    if (node->tree_)
+        node->tree_->NodeChanged(node);
+}
+
+void TTreeView::NodeChanged(TTreeNode* node)
+{
+    const QModelIndex index = IndexOf(node);
+    emit model_->dataChanged(index, index);
+    // A renamed node may need more room. (Opening or closing nodes lays the view out,
+    // which fits the column.)
+    FitColumnSoon();
+}
+
+void TTreeView::MoveNode(TTreeNode* node, TTreeNode* before)
+{
+    if (!node || !before || node == before || node->tree_ != this || before->tree_ != this)
+        return;
+    for (const TTreeNode* n = before; n; n = n->parent()) {
         if (n == node)
             return; // a node cannot go inside its own subtree
     }
     const QSignalBlocker hold(this);
-    QTreeWidgetItem* current = currentItem();
-    // Qt forgets which nodes were expanded when they leave the view.
-    std::vector<QTreeWidgetItem*> expanded;
-    std::vector<QTreeWidgetItem*> stack { node };
-    while (!stack.empty()) {
-        QTreeWidgetItem* n = stack.back();
-        stack.pop_back();
-        if (n->isExpanded())
-            expanded.push_back(n);
-        for (int i = 0; i < n->childCount(); ++i)
-            stack.push_back(n->child(i));
-    }
-    if (QTreeWidgetItem* parent = node->parent())
-        parent->takeChild(parent->indexOfChild(node));
-    else
-        takeTopLevelItem(indexOfTopLevelItem(node));
-    if (QTreeWidgetItem* parent = before->parent())
-        parent->insertChild(parent->indexOfChild(before), node);
-    else
-        insertTopLevelItem(indexOfTopLevelItem(before), node);
-    for (QTreeWidgetItem* n : expanded)
-        n->setExpanded(true);
+    TTreeNode& from = *node->parent_;
+    TTreeNode& to = *before->parent_;
+    // Told as one move, the view keeps the current node and the open ones where they go.
+    if (!model_->beginMoveRows(IndexOf(node->parent()), node->row_, node->row_,
+            IndexOf(before->parent()), before->row_))
+        return; // it stands there already
     dirty_ = true;
-    if (current)
-        setCurrentItem(current);
+    const int row = node->row_;
+    from.children_.erase(from.children_.begin() + row);
+    from.Renumber(static_cast<std::size_t>(row));
+    const int at = before->row_;
+    to.children_.insert(to.children_.begin() + at, node);
+    to.Renumber(static_cast<std::size_t>(at));
+    node->parent_ = &to;
+    model_->endMoveRows();
+}
+
+TTreeNode* TTreeView::currentItem() const
+{
+    return NodeOf(currentIndex());
+}
+
+void TTreeView::setCurrentItem(TTreeNode* node)
+{
+    setCurrentIndex(IndexOf(node));
+}
+
+QList<TTreeNode*> TTreeView::selectedItems() const
+{
+    QList<TTreeNode*> nodes;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        if (TTreeNode* node = NodeOf(index))
+            nodes.push_back(node);
+    }
+    return nodes;
+}
+
+TTreeNode* TTreeView::itemAt(const QPoint& at) const
+{
+    return NodeOf(indexAt(at));
+}
+
+QRect TTreeView::visualItemRect(const TTreeNode* node) const
+{
+    return visualRect(IndexOf(node));
+}
+
+void TTreeView::scrollToItem(const TTreeNode* node, ScrollHint hint)
+{
+    scrollTo(IndexOf(node), hint);
 }
 
 void TTreeView::DrawDropLine(int y, const QColor& color)
@@ -234,7 +491,7 @@ void TTreeView::updateGeometries()
     if (columnWidth(0) < viewport()->width())
         setColumnWidth(0, viewport()->width());
     FitColumnSoon();
-    QTreeWidget::updateGeometries();
+    QTreeView::updateGeometries();
 }
 
 void TTreeView::FitColumnSoon()
@@ -256,7 +513,7 @@ void TTreeView::FitColumn()
         return;
     setColumnWidth(0, width);
     // The scroll bars follow at once, not at the view's next layout.
-    QTreeWidget::updateGeometries();
+    QTreeView::updateGeometries();
 }
 
 int TTreeView::ShownWidth() const
@@ -266,36 +523,71 @@ int TTreeView::ShownWidth() const
     ensurePolished();
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const int firstLevel = rootIsDecorated() ? 1 : 0;
-    int widest = -1;
-    std::vector<std::pair<const QTreeWidgetItem*, int>> stack;
-    for (int i = topLevelItemCount() - 1; i >= 0; --i)
-        stack.emplace_back(topLevelItem(i), firstLevel);
-    while (!stack.empty()) {
-        const auto [node, level] = stack.back();
-        stack.pop_back();
-        if (node->isHidden())
-            continue;
-        int name = 0;
-        const QString text = node->text(0);
-        if (node->icon(0).isNull()) {
-            const auto known = nameWidths_.constFind(text);
-            if (known != nameWidths_.cend()) {
-                name = *known;
+    if (!measure_ || measure_->Font() != option.font) {
+        measure_ = std::make_unique<NameMeasure>(option.font);
+        textMargins_.reset();
+    }
+    const auto delegateWidth = [this, &option](const TTreeNode* node) {
+        const QModelIndex index = IndexOf(node);
+        return itemDelegateForIndex(index)->sizeHint(option, index).width();
+    };
+    // A name's width from its characters where they tell it, the delegate's beside it
+    // being the text's width rounded up and the text's margins, which one measure shows.
+    const auto nameWidth = [&](const TTreeNode* node) {
+        if (node->stateImage_ != 0)
+            return delegateWidth(node);
+        const auto known = nameWidths_.constFind(node->name_);
+        if (known != nameWidths_.cend())
+            return known->width;
+        NameWidth width;
+        if (const std::optional<qreal> text = measure_->Width(node->name_)) {
+            if (!textMargins_) {
+                width = { delegateWidth(node), true };
+                textMargins_ = width.width - qCeil(*text);
             } else {
-                const QModelIndex index = indexFromItem(node);
-                name = itemDelegateForIndex(index)->sizeHint(option, index).width();
-                nameWidths_.insert(text, name);
+                width = { qCeil(*text) + *textMargins_, false };
             }
         } else {
-            const QModelIndex index = indexFromItem(node);
-            name = itemDelegateForIndex(index)->sizeHint(option, index).width();
+            width = { delegateWidth(node), true };
         }
-        widest = std::max(widest, name + level * indentation());
-        if (node->childCount() > 0 && node->isExpanded()) {
-            for (int i = node->childCount() - 1; i >= 0; --i)
-                stack.emplace_back(node->child(i), level + 1);
+        nameWidths_.insert(node->name_, width);
+        return width.width;
+    };
+    const int firstLevel = rootIsDecorated() ? 1 : 0;
+    const TTreeNode& root = model_->Root();
+    int widest = -1;
+    std::vector<std::pair<const TTreeNode*, int>> stack;
+    // The widest row's name is measured whole, and should it differ from its characters'
+    // sum, the rows are compared again.
+    for (int pass = 0; pass < 3; ++pass) {
+        widest = -1;
+        const TTreeNode* widestNode = nullptr;
+        for (auto top = root.children_.rbegin(); top != root.children_.rend(); ++top)
+            stack.emplace_back(*top, firstLevel);
+        while (!stack.empty()) {
+            const auto [node, level] = stack.back();
+            stack.pop_back();
+            const int width = nameWidth(node) + level * indentation();
+            if (width > widest) {
+                widest = width;
+                widestNode = node;
+            }
+            if (node->childCount() > 0 && isExpanded(IndexOf(node))) {
+                for (auto child = node->children_.rbegin(); child != node->children_.rend();
+                     ++child)
+                    stack.emplace_back(*child, level + 1);
+            }
         }
+        if (!widestNode || widestNode->stateImage_ != 0)
+            break;
+        const auto entry = nameWidths_.find(widestNode->name_);
+        if (entry->exact)
+            break;
+        entry->exact = true;
+        const int exact = delegateWidth(widestNode);
+        if (exact == entry->width)
+            break;
+        entry->width = exact;
     }
     // Names gone from the tree are not kept for ever.
     if (nameWidths_.size() > 2 * static_cast<qsizetype>(NodeCount()) + 1024)
@@ -303,9 +595,9 @@ int TTreeView::ShownWidth() const
     return widest;
 }
 
-bool TTreeView::OnExpandButton(const QTreeWidgetItem* node, const QPoint& at) const
+bool TTreeView::OnExpandButton(const TTreeNode* node, const QPoint& at) const
 {
-    if (!node || node->childCount() == 0)
+    if (!node || node->childCount() == 0 || node->tree_ != this)
         return false;
     const QRect row = visualItemRect(node);
     return QRect(row.left() - indentation(), row.top(), indentation(), row.height()).contains(at);
@@ -320,11 +612,11 @@ QRect TTreeView::NameRect(const QModelIndex& index) const
     return name;
 }
 
-bool TTreeView::NameCut(const QTreeWidgetItem* node) const
+bool TTreeView::NameCut(const TTreeNode* node) const
 {
-    if (!node)
+    if (!node || node->tree_ != this)
         return false;
-    const QRect name = NameRect(indexFromItem(node));
+    const QRect name = NameRect(IndexOf(node));
     return name.left() < 0 || name.right() >= viewport()->width();
 }
 
@@ -337,7 +629,7 @@ void TTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
     // stays where the hand sees it.
     QScrollBar* sideways = horizontalScrollBar();
     const int offset = sideways->value();
-    QTreeWidget::scrollTo(index, hint);
+    QTreeView::scrollTo(index, hint);
     sideways->setValue(offset);
     if (!index.isValid() || QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
@@ -352,9 +644,9 @@ void TTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
 bool TTreeView::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
-        return QTreeWidget::viewportEvent(event);
+        return QTreeView::viewportEvent(event);
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QTreeWidgetItem* node = itemAt(help->pos());
+    const TTreeNode* node = itemAt(help->pos());
     if (!NameCut(node)) {
         QToolTip::hideText();
         event->ignore();
@@ -363,14 +655,14 @@ bool TTreeView::viewportEvent(QEvent* event)
     // A name is plain text: escaped, with its blanks kept.
     QToolTip::showText(help->globalPos(),
         QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
-            .arg(node->text(0).toHtmlEscaped()),
+            .arg(node->text().toHtmlEscaped()),
         viewport(), visualItemRect(node));
     return true;
 }
 
 void TTreeView::paintEvent(QPaintEvent* event)
 {
-    QTreeWidget::paintEvent(event);
+    QTreeView::paintEvent(event);
     if (!dropLine_)
         return;
     QPainter painter(viewport());

@@ -73,13 +73,13 @@ TEST_P(ShownWidth, IsWhatQtMeasures)
     EXPECT_EQ(tree.ShownWidth(), QtWidth(tree));
     for (int round = 0; round < 4; ++round) {
         for (int i = 0; i < tree.NodeCount(); ++i) {
-            QTreeWidgetItem* node = tree.Node(i);
+            TTreeNode* node = tree.Node(i);
             if (rng() % 3 != 0)
                 node->setExpanded(!node->isExpanded());
             if (rng() % 17 == 0)
                 TTreeView::SetStateImage(node, rng() % 2 == 0 ? 1 : 0);
             if (rng() % 23 == 0)
-                node->setText(0, RandomName(rng));
+                node->setText(RandomName(rng));
         }
         EXPECT_EQ(tree.ShownWidth(), QtWidth(tree)) << "round " << round;
     }

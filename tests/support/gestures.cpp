@@ -132,7 +132,7 @@ QPoint NodePoint(const TForm1Parts& form, int section, int dx)
 
 ::testing::AssertionResult ClickNode(TForm1Parts& form, int section, Qt::MouseButton button)
 {
-    QTreeWidgetItem* node = form.TreeView1->Node(section);
+    TTreeNode* node = form.TreeView1->Node(section);
     if (!node)
         return ::testing::AssertionFailure() << "no node " << section;
     form.TreeView1->scrollToItem(node);

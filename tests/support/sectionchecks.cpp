@@ -11,7 +11,7 @@ QStringList TreeNames(const TTreeView& tree)
 {
     QStringList names;
     for (int i = 0; i < tree.NodeCount(); ++i)
-        names.push_back(tree.Node(i)->text(0));
+        names.push_back(tree.Node(i)->text());
     return names;
 }
 
@@ -19,7 +19,7 @@ std::vector<int> TreeParents(const TTreeView& tree)
 {
     std::vector<int> parents;
     for (int i = 0; i < tree.NodeCount(); ++i) {
-        const QTreeWidgetItem* parent = tree.Node(i)->parent();
+        const TTreeNode* parent = tree.Node(i)->parent();
         parents.push_back(parent ? tree.AbsoluteIndex(parent) : -1);
     }
     return parents;
