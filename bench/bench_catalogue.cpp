@@ -185,7 +185,9 @@ void ClickSection(TForm1Parts& form, PaintCounter& listPaints, int section)
 }
 
 // A click from a section of the first size to one of the second, to the list's last paint:
-// entering a large section, leaving it for a small one, and a small one after another.
+// entering a large section, leaving it for a small one, and a small one after another of
+// the same size and of another (whose count and scroll bar change as when leaving a large
+// one).
 void BM_ClickSection(benchmark::State& state)
 {
     EmptyProgram run;
@@ -215,6 +217,7 @@ BENCHMARK(BM_ClickSection)
     ->Args({ 100, 500000 })
     ->Args({ 500000, 100 })
     ->Args({ 100, 100 })
+    ->Args({ 200, 100 })
     ->Unit(benchmark::kMillisecond);
 
 // Says "Да" to every question, so a command runs whole without a box on the screen.

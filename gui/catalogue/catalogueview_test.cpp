@@ -332,21 +332,32 @@ Sections LongQuestions(int count)
 }
 
 // A quiz changes a score and a check mark behind the list: the list shows them as at the
-// refresh, and the new ones after the next.
-TEST_F(CatalogueView, TheListShowsScoresAndMarksAsTheRefreshSawThem)
+// refresh, and the new ones after the next. A large section's marks are taken in shares,
+// so its first, last and share-crossing rows change too.
+class ListMarks : public CatalogueView, public ::testing::WithParamInterface<int>
 {
-    TForm1Parts& form = Show(LongQuestions(5));
+};
+
+TEST_P(ListMarks, TheListShowsScoresAndMarksAsTheRefreshSawThem)
+{
+    const int count = GetParam();
+    TForm1Parts& form = Show(LongQuestions(count));
     ASSERT_TRUE(ClickNode(form, 1));
-    const std::vector<std::pair<int32_t, bool>> before
-        = { { 0, true }, { 1, false }, { 2, true }, { 3, false }, { 4, true } };
+    std::vector<std::pair<int32_t, bool>> before;
+    for (int i = 0; i < count; ++i)
+        before.emplace_back(i, i % 2 == 0);
     ASSERT_TRUE(ListShows(form, 1, before));
-    TTest& question = form.Bank.Themes[1].Tests[2];
-    question.Sco = 7;
-    question.Ena = false;
+    for (const int row : { 0, 2, count / 4, count / 3, count / 2, count - 1 }) {
+        TTest& question = form.Bank.Themes[1].Tests[static_cast<std::size_t>(row)];
+        question.Sco = -7;
+        question.Ena = !question.Ena;
+    }
     EXPECT_TRUE(ListShows(form, 1, before));
     form.catalogueView->RefreshQuestionList(1, false);
     EXPECT_TRUE(ListShows(form, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(SmallAndLarge, ListMarks, ::testing::Values(5, 300007));
 
 // The commands that move or free the questions the list shows: after each the list shows
 // the catalogue's questions, never what was freed (which AddressSanitizer would report).

@@ -3,6 +3,8 @@
 #include "core/system/cp1251.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace memoral {
@@ -18,6 +20,35 @@ QString OneLine(const std::string& text)
     }
     return shown;
 }
+
+// Taking the marks of a large section is bound by the memory's speed, not the processor's
+// (a few bytes of every question): a few threads each take a share of the rows while the
+// list waits for them.
+template<typename Take> void InShares(std::size_t rows, const Take& take)
+{
+    constexpr std::size_t RowsPerShare = 64 * 1024;
+    constexpr std::size_t MostShares = 4;
+    const std::size_t cores = std::max(1U, std::thread::hardware_concurrency());
+    const std::size_t shares = std::min({ MostShares, cores, rows / RowsPerShare });
+    if (shares < 2) {
+        take(std::size_t { 0 }, rows);
+        return;
+    }
+    const std::size_t share = rows / shares;
+    std::vector<std::jthread> helpers;
+    helpers.reserve(shares - 1);
+    for (std::size_t k = 1; k < shares; ++k) {
+        const std::size_t begin = k * share;
+        const std::size_t end = k + 1 == shares ? rows : begin + share;
+        try {
+            helpers.emplace_back(take, begin, end);
+        } catch (const std::system_error&) {
+            // No thread to spare: this one takes the share as well.
+            take(begin, end);
+        }
+    }
+    take(std::size_t { 0 }, share);
+}
 } // namespace
 
 QuestionListModel::QuestionListModel(QObject* parent)
@@ -31,8 +62,10 @@ void QuestionListModel::ShowSection(const std::vector<TTest>& tests)
     own_.clear();
     section_ = tests.data();
     marks_.resize(tests.size());
-    for (std::size_t k = 0; k < tests.size(); ++k)
-        marks_[k] = { tests[k].Sco, tests[k].Ena };
+    InShares(tests.size(), [this, &tests](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            marks_[k] = { tests[k].Sco, tests[k].Ena };
+    });
     endResetModel();
 }
 
