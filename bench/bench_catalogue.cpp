@@ -6,6 +6,7 @@
 #include "bench/benchprogram.h"
 #include "bench/generate.h"
 #include "core/bank/questionfile.h"
+#include "core/bank/treeparents.h"
 #include "core/system/programfolder.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
@@ -102,6 +103,21 @@ Sections SectionsInOrder(int count, ParentOrder order)
     }
     return sections;
 }
+
+// Only where each section's node goes, for each order of parents: the part of the tree's
+// build that depends on the order.
+void BM_TreeParents(benchmark::State& state)
+{
+    const Sections sections = SectionsInOrder(
+        static_cast<int>(state.range(1)), static_cast<ParentOrder>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TreeParents(sections));
+    state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_TreeParents)
+    ->ArgNames({ "order", "sections" })
+    ->ArgsProduct({ { DepthFirst, AnyEarlier, Forward, Chain }, { 5000, 50000, 500000 } })
+    ->Unit(benchmark::kMillisecond);
 
 // The tree of a catalogue built as a load builds it (the root opened) and laid out in the
 // shown window, for each order of parents.

@@ -51,6 +51,35 @@ std::vector<int32_t> BuiltOneByOne(const Sections& sections)
     return parents;
 }
 
+// The same rule over the depth-first order kept as one list, with each node's depth: the node
+// at index p is the list's p-th, and a last child goes where its parent's descendants end.
+// Fast enough for catalogues deep and wide in the order kept by TreeParents, where
+// BuiltOneByOne would take minutes.
+std::vector<int32_t> BuiltInOneList(const Sections& sections)
+{
+    std::vector<int32_t> order;
+    std::vector<int32_t> depth(sections.size(), 0);
+    std::vector<int32_t> parents(sections.size(), -1);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        auto p = static_cast<std::ptrdiff_t>(sections[i].Root);
+        if (p > static_cast<std::ptrdiff_t>(order.size()) - 1)
+            p = 0;
+        if (i == 0 || p < 0) {
+            order.push_back(static_cast<int32_t>(i));
+            continue;
+        }
+        const int32_t parent = order[static_cast<std::size_t>(p)];
+        auto end = order.begin() + p + 1;
+        while (end != order.end()
+            && depth[static_cast<std::size_t>(*end)] > depth[static_cast<std::size_t>(parent)])
+            ++end;
+        order.insert(end, static_cast<int32_t>(i));
+        depth[i] = depth[static_cast<std::size_t>(parent)] + 1;
+        parents[i] = parent;
+    }
+    return parents;
+}
+
 struct Shape
 {
     const char* name;
@@ -106,10 +135,11 @@ TEST(Tree, AnyOrderOfParentsGivesTheBuildersTree)
         }
         const Sections sections = WithRoots(roots);
         ASSERT_EQ(TreeParents(sections), BuiltOneByOne(sections)) << "round " << round;
+        ASSERT_EQ(BuiltInOneList(sections), BuiltOneByOne(sections)) << "round " << round;
     }
 }
 
-// Catalogues large enough that the order is kept in many blocks, each split many times.
+// Catalogues large enough that the order is kept in many leaves, each split many times.
 TEST(Tree, LargeCataloguesOutOfOrderGiveTheBuildersTree)
 {
     std::mt19937 rng(5);
@@ -125,6 +155,72 @@ TEST(Tree, LargeCataloguesOutOfOrderGiveTheBuildersTree)
         ASSERT_EQ(TreeParents(sections), BuiltOneByOne(sections)) << n << " sections";
     }
 }
+
+// How the sections after the first out-of-order ones name their parents.
+enum class Then
+{
+    AnyEarlier,
+    Before, // the section before: one deep branch
+    TopLevel, // a negative Root: many top-level nodes
+    Later, // a later section: every node a child of the first
+};
+
+struct LargeShape
+{
+    const char* name;
+    Then then;
+    int sections;
+};
+
+void PrintTo(const LargeShape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+class LargeTree : public testing::TestWithParam<LargeShape>
+{
+};
+
+// Around a leaf's size (64 nodes), past an inner node's first split (about 1 000) and past
+// a third level of the order's tree (about 16 000 with many top-level nodes).
+TEST_P(LargeTree, PutsEachNodeWhereTheBuilderDoes)
+{
+    std::mt19937 rng(3);
+    const LargeShape& shape = GetParam();
+    // Section 3 under section 1's node, which is not at index 1 any more: out of order.
+    std::vector<int32_t> roots { 0, 0, 0, 1 };
+    for (int32_t i = 4; i < shape.sections; ++i) {
+        switch (shape.then) {
+        case Then::AnyEarlier:
+            roots.push_back(static_cast<int32_t>(rng() % static_cast<unsigned>(i)));
+            break;
+        case Then::Before:
+            roots.push_back(i - 1);
+            break;
+        case Then::TopLevel:
+            roots.push_back(-1);
+            break;
+        case Then::Later:
+            roots.push_back(i + 1);
+            break;
+        }
+    }
+    const Sections sections = WithRoots(roots);
+    EXPECT_EQ(TreeParents(sections), BuiltInOneList(sections));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LargeTree,
+    testing::Values(LargeShape { "AnyEarlier63", Then::AnyEarlier, 63 },
+        LargeShape { "AnyEarlier65", Then::AnyEarlier, 65 },
+        LargeShape { "AnyEarlier1100", Then::AnyEarlier, 1100 },
+        LargeShape { "AnyEarlier20000", Then::AnyEarlier, 20000 },
+        LargeShape { "Before65", Then::Before, 65 },
+        LargeShape { "Before3000", Then::Before, 3000 },
+        LargeShape { "TopLevel65", Then::TopLevel, 65 },
+        LargeShape { "TopLevel1100", Then::TopLevel, 1100 },
+        LargeShape { "TopLevel20000", Then::TopLevel, 20000 },
+        LargeShape { "Later65", Then::Later, 65 }, LargeShape { "Later20000", Then::Later, 20000 }),
+    [](const testing::TestParamInfo<LargeShape>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace memoral
