@@ -65,6 +65,17 @@ TListView::TListView(QWidget* parent)
     columns->setStretchLastSection(false);
 }
 
+void TListView::setModel(QAbstractItemModel* model)
+{
+    disconnect(reset_);
+    QTableView::setModel(model);
+    // A table lays out a reset model only after its first paint, which then paints it
+    // twice; laid out once the headers have taken the reset, it paints once.
+    if (model != nullptr)
+        reset_ = connect(
+            model, &QAbstractItemModel::modelReset, this, [this] { executeDelayedItemsLayout(); });
+}
+
 void TListView::doItemsLayout()
 {
     MeasureRows();

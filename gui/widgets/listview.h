@@ -24,6 +24,7 @@ public:
 
     QHeaderView* header() const { return horizontalHeader(); }
 
+    void setModel(QAbstractItemModel* model) override;
     void doItemsLayout() override;
     void keyboardSearch(const QString& search) override;
 
@@ -46,6 +47,7 @@ private:
     // The row a page up or down from row lands on, counted as a tree view counts it.
     int PageFrom(int row, int direction) const;
 
+    QMetaObject::Connection reset_;
     QString typed_; // what keyboard search has gathered so far
     QElapsedTimer typedAt_;
 };
