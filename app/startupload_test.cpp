@@ -5,6 +5,7 @@
 #include "core/system/programfolder.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/settings/tform4.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
 #include "gui/widgets/timepicker.h"
@@ -18,7 +19,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTreeView>
 #include <bit>
 #include <limits>
 
@@ -97,7 +97,7 @@ SettingsFile StoredFile()
 
 Sizes SizesOf(const TForm1& window)
 {
-    const QTreeView& list = *Inside(window).ListView1;
+    const TListView& list = *Inside(window).ListView1;
     return { window.width(), window.height(), Form1Inside::TreeWidth(window), list.columnWidth(0),
         list.columnWidth(1), list.columnWidth(2) };
 }

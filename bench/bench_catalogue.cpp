@@ -13,13 +13,13 @@
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/sectiontree.h"
 #include "tests/support/form1inside.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 #include <benchmark/benchmark.h>
 
 #include <random>

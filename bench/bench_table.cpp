@@ -9,12 +9,12 @@
 #include "gui/catalogue/tablefiles.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/listview.h"
 #include "tests/support/form1inside.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeView>
 #include <benchmark/benchmark.h>
 
 namespace memoral {

@@ -10,6 +10,7 @@
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/rowcommands.h"
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/look.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
@@ -19,7 +20,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QTreeView>
 #include <algorithm>
 
 namespace memoral {

@@ -11,10 +11,10 @@
 class QComboBox;
 class QItemSelection;
 class QLineEdit;
-class QTreeView;
 
 namespace memoral {
 
+class TListView;
 class QuestionListModel;
 class RowCommandAvailability;
 class TMenuItem;
@@ -33,7 +33,7 @@ public:
     struct Controls
     {
         TTreeView* TreeView1 = nullptr;
-        QTreeView* ListView1 = nullptr;
+        TListView* ListView1 = nullptr;
         QuestionListModel* ListModel = nullptr;
         TStatusBar* StatusBar1 = nullptr;
         QLineEdit* SearchEd = nullptr;

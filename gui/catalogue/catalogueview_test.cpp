@@ -4,6 +4,7 @@
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -17,7 +18,6 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeView>
 
 namespace memoral::test {
 namespace {

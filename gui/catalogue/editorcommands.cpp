@@ -10,12 +10,12 @@
 #include "gui/catalogue/rowcommands.h"
 #include "gui/editor/tform2.h"
 #include "gui/editor/tform6.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
-#include <QTreeView>
 
 namespace memoral {
 

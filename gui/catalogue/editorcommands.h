@@ -9,10 +9,9 @@
 #include <optional>
 #include <string>
 
-class QTreeView;
-
 namespace memoral {
 
+class TListView;
 class CatalogueView;
 class QuestionListModel;
 class RowCommandAvailability;
@@ -33,7 +32,7 @@ public:
     struct Controls
     {
         TTreeView* TreeView1 = nullptr;
-        QTreeView* ListView1 = nullptr;
+        TListView* ListView1 = nullptr;
         QuestionListModel* ListModel = nullptr;
         TStatusBar* StatusBar1 = nullptr;
     };

@@ -25,6 +25,7 @@
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -63,7 +64,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QWindow>
 #include <optional>
 

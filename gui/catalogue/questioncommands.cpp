@@ -10,10 +10,10 @@
 #include "gui/catalogue/rowcommands.h"
 #include "gui/catalogue/search.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/statusbar.h"
 
 #include <QItemSelectionModel>
-#include <QTreeView>
 
 namespace memoral {
 

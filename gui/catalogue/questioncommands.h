@@ -6,10 +6,9 @@
 
 #include <QObject>
 
-class QTreeView;
-
 namespace memoral {
 
+class TListView;
 class CatalogueView;
 class QuestionListModel;
 class RowCommandAvailability;
@@ -27,7 +26,7 @@ class QuestionCommands final : public QObject
 public:
     struct Controls
     {
-        QTreeView* ListView1 = nullptr;
+        TListView* ListView1 = nullptr;
         QuestionListModel* ListModel = nullptr;
         TStatusBar* StatusBar1 = nullptr;
     };

@@ -8,6 +8,7 @@
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/search.h"
 #include "gui/catalogue/tform1.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -23,7 +24,6 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeView>
 
 namespace memoral::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "gui/catalogue/tray.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/timepicker.h"

@@ -8,6 +8,7 @@
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -17,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTreeView>
 #include <algorithm>
 
 namespace memoral {

@@ -13,10 +13,10 @@
 class QCheckBox;
 class QLineEdit;
 class QToolButton;
-class QTreeView;
 
 namespace memoral {
 
+class TListView;
 class CatalogueView;
 class QuestionListModel;
 class TMenuItem;
@@ -39,7 +39,7 @@ public:
         QLineEdit* SearchEd = nullptr;
         QToolButton* BitBtn1 = nullptr; // "Найти"
         TTreeView* TreeView1 = nullptr;
-        QTreeView* ListView1 = nullptr;
+        TListView* ListView1 = nullptr;
         QuestionListModel* ListModel = nullptr;
         TStatusBar* StatusBar1 = nullptr;
         TMenuItem* N18 = nullptr; // "Отметить все / Снять все", off while hits are shown

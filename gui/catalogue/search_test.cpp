@@ -10,6 +10,7 @@
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/quiz/tform3.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -29,7 +30,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 
 namespace memoral::test {
 namespace {

@@ -26,6 +26,7 @@
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/look.h"
 #include "gui/widgets/menubar.h"
 #include "gui/widgets/menuitem.h"
@@ -44,15 +45,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -64,31 +62,12 @@ constexpr int DesignSearchButtonLeft = 713;
 constexpr int DesignSearchBoxWidth = 671;
 constexpr int DesignPanelWidth = 36;
 
-// Draws the grid lines of a report-style list around each cell.
-class GridLineDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-        const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        painter->save();
-        painter->setPen(option.palette.color(QPalette::Midlight));
-        const QRect cell = option.rect;
-        painter->drawLine(cell.bottomLeft(), cell.bottomRight());
-        painter->drawLine(cell.topRight(), cell.bottomRight());
-        painter->restore();
-    }
-};
-
 // Opens the list's menu from the keyboard (Shift+F10, the Menu key): below the selected
 // row, or at the list's top left corner when no row is selected or it is out of sight.
 class ListMenuKeys final : public QObject
 {
 public:
-    ListMenuKeys(QTreeView& list, QMenu& menu)
+    ListMenuKeys(TListView& list, QMenu& menu)
         : QObject(&list)
         , list_(list)
         , menu_(menu)
@@ -125,7 +104,7 @@ private:
             || (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier);
     }
 
-    QTreeView& list_;
+    TListView& list_;
     QMenu& menu_;
 };
 
@@ -301,24 +280,13 @@ void TForm1::BuildControls()
         treeLook.color(QPalette::Active, QPalette::HighlightedText));
     TreeView1->setPalette(treeLook);
 
-    ListView1 = Named(new QTreeView(Splitter1), "ListView1");
+    ListView1 = Named(new TListView(Splitter1), "ListView1");
     ListView1->setAccessibleName(QStringLiteral("Вопросы"));
     ListModel = new QuestionListModel(ListView1);
     ListView1->setModel(ListModel);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setAllColumnsShowFocus(true);
     ListView1->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView1->setItemDelegate(new GridLineDelegate(ListView1));
-    ListView1->header()->setStretchLastSection(false);
-    ListView1->header()->setSectionsMovable(false);
-    // A tree view's header takes no clicks by default; "Счет" answers one with the quiz's
-    // message, and no click sorts the list. Turning sorting off also turns the clicks off,
-    // so it comes first.
+    // "Счет" answers a click with the quiz's message, and no click sorts the list.
     ListView1->setSortingEnabled(false);
     ListView1->header()->setSortIndicatorShown(false);
     ListView1->header()->setSectionsClickable(true);

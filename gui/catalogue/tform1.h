@@ -17,10 +17,10 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 class QToolButton;
-class QTreeView;
 
 namespace memoral {
 
+class TListView;
 struct Windows;
 class CatalogueFiles;
 class CatalogueView;
@@ -62,7 +62,7 @@ struct TForm1Parts
 
     TTreeView* TreeView1 = nullptr; // the sections
     QSplitter* Splitter1 = nullptr;
-    QTreeView* ListView1 = nullptr; // the questions of the current section
+    TListView* ListView1 = nullptr; // the questions of the current section
     QuestionListModel* ListModel = nullptr;
     QToolBar* ToolBar1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;

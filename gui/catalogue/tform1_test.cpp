@@ -5,6 +5,7 @@
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -27,7 +28,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 
 namespace memoral::test {
 namespace {

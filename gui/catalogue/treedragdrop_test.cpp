@@ -8,6 +8,7 @@
 #include "gui/catalogue/sectioncommands.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/sectiontree.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
@@ -25,7 +26,6 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>
-#include <QTreeView>
 
 namespace memoral::test {
 namespace {

@@ -15,6 +15,7 @@
 #include "gui/editor/tform8.h"
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
@@ -36,7 +37,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 
 namespace memoral::test {
 namespace {

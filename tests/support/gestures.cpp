@@ -2,6 +2,7 @@
 
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/sectiontree.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/pointer.h"
@@ -17,7 +18,6 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeView>
 #include <QWindow>
 
 namespace memoral::test {
@@ -157,7 +157,7 @@ QPoint NodePoint(const TForm1Parts& form, int section, int dx)
 
 ::testing::AssertionResult ClickRowCheckBox(TForm1Parts& form, int row)
 {
-    QTreeView& list = *form.ListView1;
+    TListView& list = *form.ListView1;
     const QModelIndex index = form.ListModel->index(row, 0);
     QStyleOptionViewItem option;
     option.initFrom(&list);
