@@ -2,19 +2,61 @@
 
 #include "tests/x11/desktop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace memoral::test::x11 {
 
 namespace {
 
 std::unique_ptr<XConnection> connection;
+
+// The window that has the keyboard focus as far as the application has read its events:
+// Qt itself passes over the focus events sent only because the pointer is in a window.
+class FocusWatch : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
+            return false;
+        const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        if (kind == XCB_FOCUS_IN)
+            focused = focus->event;
+        else if (focused == focus->event)
+            focused = 0;
+        return false;
+    }
+
+    WindowId focused = 0;
+};
+
+FocusWatch* focusWatch = nullptr;
+
+// A round trip on the application's own connection: the server has then handled every
+// request the application sent before it.
+void SyncApplication()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* own = x11->connection();
+    std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+}
 
 constexpr uint32_t NormalState = 1;
 constexpr uint32_t IconicState = 3;
@@ -94,6 +136,13 @@ void CloseX()
     connection.reset();
 }
 
+void WatchApplicationFocus()
+{
+    static FocusWatch watch;
+    focusWatch = &watch;
+    QCoreApplication::instance()->installNativeEventFilter(&watch);
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int limitMs)
 {
     return QTest::qWaitFor(condition, limitMs);
@@ -157,7 +206,8 @@ bool Minimised(QWidget& window)
 bool Active(QWidget& window)
 {
     const std::vector<uint32_t> active = X().Property(X().Root(), "_NET_ACTIVE_WINDOW");
-    return !active.empty() && active[0] == IdOf(window) && QApplication::activeWindow() == &window;
+    return !active.empty() && active[0] == IdOf(window) && QApplication::activeWindow() == &window
+        && (!focusWatch || focusWatch->focused == IdOf(window));
 }
 
 bool OnTop(QWidget& window)
@@ -200,7 +250,10 @@ bool WaitForUnmapped(QWidget& window)
 
 bool WaitForActive(QWidget& window)
 {
-    return WaitUntil([&] { return Active(window); });
+    if (!WaitUntil([&] { return Active(window); }))
+        return false;
+    SyncApplication();
+    return true;
 }
 
 void Click(QPoint at, Qt::MouseButton button)

@@ -23,6 +23,12 @@ constexpr int WaitLimitMs = 30000;
 XConnection& X();
 void OpenX(const std::string& display);
 void CloseX();
+// Follows the focus events the application takes from the server, from before its first
+// window shows. Qt answers a focus event on a window that a modal one blocks by asking the
+// window manager to activate the modal window, so a test that acts before the application
+// has read the events of a window's showing can have its gesture undone by them (a
+// minimised dialog brought back).
+void WatchApplicationFocus();
 
 // Runs the application's events until the condition holds; false when the limit passed.
 [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, int limitMs = WaitLimitMs);
@@ -41,7 +47,8 @@ std::string Describe(const Rect& r);
 // Mapped and managed in its normal state (neither withdrawn nor minimised).
 bool Mapped(QWidget& window);
 bool Minimised(QWidget& window);
-// The window manager's active window, and Qt's.
+// The window manager's active window, and Qt's, once the application has taken in the
+// focus events that made it so (see WatchApplicationFocus).
 bool Active(QWidget& window);
 // Above every other window the window manager stacks, docks (the tray's panel) aside.
 bool OnTop(QWidget& window);
@@ -51,6 +58,9 @@ std::vector<uint32_t> MotifHints(QWidget& window);
 
 [[nodiscard]] bool WaitForMapped(QWidget& window);
 [[nodiscard]] bool WaitForUnmapped(QWidget& window);
+// Active, and every request the application made until then (such as the activations of
+// the focus events before) has reached the server, so the window manager meets them before
+// the test's next gesture.
 [[nodiscard]] bool WaitForActive(QWidget& window);
 
 // The pointer: a click, a double click or a right click at a point of the screen, each

@@ -42,6 +42,8 @@ int main(int argc, char* argv[])
         QApplication::setQuitOnLastWindowClosed(false);
         memoral::InstallFontSubstitutes();
         memoral::InstallRussianTranslation(application);
+        if (desktop.Ready())
+            WatchApplicationFocus();
         std::unique_ptr<FakeStatusNotifierWatcher> watcher;
         if (desktop.Ready() && kind == TrayHost::StatusNotifier) {
             watcher = std::make_unique<FakeStatusNotifierWatcher>(
