@@ -45,17 +45,18 @@ public:
     WindowId focused = 0;
 };
 
-FocusWatch* focusWatch = nullptr;
+FocusWatch focusWatch;
 
 // A round trip on the application's own connection: the server has then handled every
-// request the application sent before it.
-void SyncApplication()
+// request the application sent before it. False when the application has no X connection.
+bool SyncApplication()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t* own = x11->connection();
+    xcb_connection_t* own = x11 ? x11->connection() : nullptr;
+    if (!own)
+        return false;
     std::free(xcb_get_input_focus_reply(own, xcb_get_input_focus(own), nullptr));
+    return true;
 }
 
 constexpr uint32_t NormalState = 1;
@@ -138,9 +139,7 @@ void CloseX()
 
 void WatchApplicationFocus()
 {
-    static FocusWatch watch;
-    focusWatch = &watch;
-    QCoreApplication::instance()->installNativeEventFilter(&watch);
+    QCoreApplication::instance()->installNativeEventFilter(&focusWatch);
 }
 
 bool WaitUntil(const std::function<bool()>& condition, int limitMs)
@@ -207,7 +206,7 @@ bool Active(QWidget& window)
 {
     const std::vector<uint32_t> active = X().Property(X().Root(), "_NET_ACTIVE_WINDOW");
     return !active.empty() && active[0] == IdOf(window) && QApplication::activeWindow() == &window
-        && (!focusWatch || focusWatch->focused == IdOf(window));
+        && focusWatch.focused == IdOf(window);
 }
 
 bool OnTop(QWidget& window)
@@ -250,10 +249,7 @@ bool WaitForUnmapped(QWidget& window)
 
 bool WaitForActive(QWidget& window)
 {
-    if (!WaitUntil([&] { return Active(window); }))
-        return false;
-    SyncApplication();
-    return true;
+    return WaitUntil([&] { return Active(window); }) && SyncApplication();
 }
 
 void Click(QPoint at, Qt::MouseButton button)
