@@ -194,10 +194,10 @@ void SectionCommands::N12Click()
     view_.ClearQuestionList();
     DeleteSection(bank_, section);
     view_.RefillSectionList();
+    c_.TreeView1->RemoveNode(node);
     {
-        // Removing the current node would make a neighbour current and list it.
+        // No section is current until the first is listed below.
         const QSignalBlocker hold(c_.TreeView1);
-        c_.TreeView1->RemoveNode(node);
         c_.TreeView1->setCurrentItem(nullptr);
     }
     state_.CurrentSectionNode = nullptr;

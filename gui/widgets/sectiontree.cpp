@@ -362,6 +362,11 @@ void TTreeView::RemoveNode(TTreeNode* node)
 {
     if (!node || node->tree_ != this)
         return;
+    // Qt would make a neighbour of a removed current node current, and tell it.
+    bool currentGoes = false;
+    for (const TTreeNode* n = currentItem(); n && !currentGoes; n = n->parent())
+        currentGoes = n == node;
+    const QSignalBlocker hold(currentGoes ? this : nullptr);
     TTreeNode& parent = *node->parent_;
     const int row = node->row_;
     dirty_ = true;
@@ -378,6 +383,8 @@ void TTreeView::RemoveNode(TTreeNode* node)
     }
     node->parent_ = nullptr;
     model_->endRemoveRows();
+    if (currentGoes)
+        setCurrentIndex({});
 }
 
 int TTreeView::StateImage(const TTreeNode* node)

@@ -43,7 +43,6 @@ public:
 
 private:
     friend class SectionTreeModel;
-    class SectionTreeModel;
     friend class TTreeView;
 
     // Gives the children from first on the rows of their places.

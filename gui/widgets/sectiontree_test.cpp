@@ -102,5 +102,50 @@ TEST(ShownWidthEmpty, IsMinusOneWithNoNode)
     EXPECT_EQ(QtWidth(tree), -1);
 }
 
+// Tree: 0 "A" { 1 "B" { 2 "C" }, 3 "D" }, 4 "E". A node removed with the current node
+// inside it leaves none current and tells no change; otherwise the current node stays.
+struct Removal
+{
+    int removed;
+    int current;
+    int currentAfter; // absolute index afterwards, -1 for none
+};
+
+class RemoveNode : public ::testing::TestWithParam<Removal>
+{
+};
+
+TEST_P(RemoveNode, MakesNoNeighbourCurrent)
+{
+    const Removal removal = GetParam();
+    TTreeView tree(nullptr);
+    tree.SetNodes({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                      QStringLiteral("D"), QStringLiteral("E") },
+        { -1, 0, 1, 0, -1 });
+    tree.setCurrentItem(tree.Node(removal.current));
+    TTreeNode* removed = tree.Node(removal.removed);
+    TTreeNode* child = removed->child(0);
+    int changes = 0;
+    QObject::connect(&tree, &TTreeView::currentItemChanged, [&changes] { ++changes; });
+    tree.RemoveNode(removed);
+    EXPECT_EQ(tree.AbsoluteIndex(tree.currentItem()), removal.currentAfter);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(removed->treeWidget(), nullptr);
+    if (child) {
+        EXPECT_EQ(child->treeWidget(), nullptr);
+    }
+    QStringList left;
+    for (int i = 0; i < tree.NodeCount(); ++i)
+        left << tree.Node(i)->text();
+    EXPECT_EQ(left.size(), 5 - (removal.removed == 1 ? 2 : 1)) << left.join(u',').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoveNode,
+    ::testing::Values(Removal { 1, 1, -1 }, // the current node
+        Removal { 1, 2, -1 }, // its parent
+        Removal { 3, 2, 2 }, // a sibling of the current node's parent
+        Removal { 4, 0, 0 }, // a later top-level node
+        Removal { 1, 3, 1 })); // an earlier sibling: the current node moves up
+
 } // namespace
 } // namespace memoral
