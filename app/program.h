@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/bank/snapshotsave.h"
+#include "core/settings/quizsettings.h"
 #include "gui/windows.h"
 
 #include <QStringList>
@@ -11,10 +13,11 @@ namespace memoral {
 
 struct SettingsFile;
 
-// Owns every window of the run. Each window is created once, in the fixed order, and
-// reaches the others through the Windows this program fills. What spans several windows
-// is composed here: the start-up loader, the settings capture, the snapshot save and the
-// exit.
+// Owns every window of the run and hands each what it needs. Each window is created once,
+// in the fixed order; the windows it fills in are the program's own list of what it
+// created, never a way for one window to find another. What spans several windows is
+// composed here: the settings in force, the start-up loader, the settings capture, the
+// snapshot save and the exit.
 class Program final : public Windows
 {
     Q_DISABLE_COPY_MOVE(Program)
@@ -28,17 +31,23 @@ public:
     // The windows in the order they were created.
     const std::vector<QWidget*>& Windows() const { return order_; }
 
-    // The values "settings.ini" keeps: the settings dialog's and the catalogue window's.
-    // The dialog's undo snapshot stays as it is.
+    // The settings in force: what the settings dialog shows, what the quiz reads.
+    const QuizSettings& SettingsInForce() const { return settings_; }
+    // The values "settings.ini" keeps: the settings in force and the catalogue window's
+    // sizes. The dialog's undo snapshot stays as it is.
     SettingsFile CaptureSettings() const;
-    // Writes "settings.ini" from the live settings (user-interface thread).
+    // Writes "settings.ini" with the values of this moment (user-interface thread); a failed
+    // write is shown in the error box.
     void SaveSettings();
     // Starts the background save of "settings.ini" and "questions.saq" with the values of
-    // this moment.
+    // this moment; the dialog does not wait for it, and a failed write is shown in the error
+    // box once the save thread is done with it.
     void StartSnapshotSave();
+    // The saves started from the settings dialog.
+    TThrSave& SnapshotSaves() { return saves_; }
 
     // The exit's saves: the quiz stopped, "questions.qls" written (when that fails, the error
-    // box and false), a snapshot save still running waited for, "settings.ini" written.
+    // box and false), the snapshot saves still queued waited for, "settings.ini" written.
     // The desktop session's end runs only these.
     bool SaveAtExit();
     // The exit: its saves, then the end of the run; false when a failed save kept the
@@ -51,8 +60,10 @@ public:
     bool Ended() const;
 
 private:
-    template<class Window> Window* Create();
+    template<class Window, class... Needs> Window* Create(Needs&&... needs);
 
+    QuizSettings settings_;
+    TThrSave saves_;
     std::vector<std::unique_ptr<QWidget>> windows_;
     std::vector<QWidget*> order_;
 };

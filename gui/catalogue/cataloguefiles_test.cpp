@@ -25,9 +25,8 @@ class Persistence : public ProgramFixture
 protected:
     void TearDown() override
     {
-        TThrSave::WaitForAll();
-        // Finished save threads are freed by the event loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (program)
+            program->SnapshotSaves().WaitForAll();
         ProgramFixture::TearDown();
     }
 
@@ -292,13 +291,13 @@ TEST_F(Persistence, SnapshotOfAnEmptyCatalogueWritesOnlyTheSettings)
 {
     Start();
     program->StartSnapshotSave();
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
     EXPECT_FALSE(FileExists(QStringLiteral("questions.saq")));
 
     Inside(*program->Form1).Bank.Themes[0] = Section("Все", 0, { Question("q", "a") });
     program->StartSnapshotSave();
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_EQ(Load(FilePath(QStringLiteral("questions.saq"))), program->Form1->Catalogue().Themes);
 }
 
@@ -318,7 +317,7 @@ TEST_F(Persistence, SnapshotIsTheCatalogueAtThePress)
         root.Tests.push_back(Question("новый", "new"));
     }
     form.Bank.Themes.push_back(Section("Позже", 0));
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_EQ(Load(FilePath(QStringLiteral("questions.saq"))), atPress);
 }
 

@@ -125,7 +125,7 @@ public:
         QFile::remove(FilePath(QStringLiteral("questions.qls")));
         window = program->Form1;
         f = &Inside(*window);
-        f->tray->TrayAvailable = [] { return true; };
+        f->tray->SetTrayAvailable([] { return true; });
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
@@ -263,7 +263,7 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(program->F5));
     }
     // The settings as the quiz reads them, and whether they hold a change not saved.
-    memoral::Settings Live() const { return program->Form4->LiveSettings(); }
+    memoral::Settings Live() const { return program->SettingsInForce().Record; }
     bool SettingsChanged() const { return program->Form4->BitBtn3->isEnabled(); }
     // The settings dialog's rows: the page the gesture is made on (opened through "Опрос" ›
     // "Настройки" first), and what is done there before the gesture.
@@ -276,7 +276,7 @@ public:
     QStringList listAtShowing;
     bool SettingsFileHolds(bool trayOnStart) const
     {
-        TThrSave::WaitForAll();
+        program->SnapshotSaves().WaitForAll();
         const std::optional<SettingsFile> file
             = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
         return file && file->Record && file->Record->TrayOnStart == trayOnStart;

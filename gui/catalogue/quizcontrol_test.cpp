@@ -443,7 +443,7 @@ protected:
     {
         Quiz::SetUp();
         StartOn(ThreeChecked());
-        form->tray->TrayAvailable = [] { return true; };
+        form->tray->SetTrayAvailable([] { return true; });
     }
 };
 
@@ -508,7 +508,7 @@ TEST_F(TrayStates, ExitFromTheTrayWithAFailedSaveBringsTheWindowBack)
 
 TEST_F(TrayStates, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
 {
-    form->tray->TrayAvailable = [] { return false; };
+    form->tray->SetTrayAvailable([] { return false; });
     form->N26->trigger();
     EXPECT_TRUE(window->isMinimized());
     EXPECT_FALSE(form->tray->IconShown());

@@ -32,7 +32,6 @@
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
-#include "gui/windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -187,9 +186,8 @@ void Guard(TMenuItem* item, Controller* controller, void (Controller::*handler)(
 
 } // namespace
 
-TForm1::TForm1(Windows& owner)
+TForm1::TForm1(const QuizSettings& settings)
     : QMainWindow(nullptr)
-    , windows(owner)
 {
     Named(this, "TForm1");
     setWindowTitle(QStringLiteral("Memoral v1.0"));
@@ -199,7 +197,7 @@ TForm1::TForm1(Windows& owner)
     BuildControls();
     BuildMenus();
     BuildToolBar();
-    BuildControllers();
+    BuildControllers(settings);
     BuildTableAndLoginItems();
     Wire();
     FormCreate();
@@ -445,7 +443,7 @@ void TForm1::BuildToolBar()
     ToolButton12->setVisible(false);
 }
 
-void TForm1::BuildControllers()
+void TForm1::BuildControllers(const QuizSettings& settings)
 {
     CatalogueView::Controls view;
     view.TreeView1 = TreeView1;
@@ -465,7 +463,7 @@ void TForm1::BuildControllers()
 
     tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, SnoozeMenu, SnoozeResume });
     quizControl = std::make_unique<QuizControl>(
-        QuizControl::Controls { Timer1, Timer2, N14, N29 }, Bank, *catalogueView, *tray);
+        QuizControl::Controls { Timer1, Timer2, N14, N29 }, Bank, *catalogueView, *tray, settings);
 
     BuildQuestionControllers();
     BuildSectionControllers();
@@ -546,8 +544,6 @@ void TForm1::Wire()
     new AltOpensMenu(*menuBar());
     connect(N25, &QAction::triggered, this, [this] { N25Click(); });
     connect(N48, &QAction::triggered, this, [this] { N48Click(); });
-    connect(N44, &QAction::triggered, this, [this] { windows.Form7->Show(); });
-    connect(N53, &QAction::triggered, this, [this] { windows.F5->show(); });
     connect(N27, &QAction::triggered, this, [this] { N27Click(); });
     connect(N15, &QAction::triggered, this, [this] { N15Click(); });
     connect(N45, &QAction::triggered, this, [this] { N45Click(); });
@@ -660,37 +656,54 @@ void TForm1::Wire()
         [editing] { Guarded([editing] { editing->ListView1DblClick(); }); });
 }
 
-void TForm1::WireQuizWindow(TForm3& window)
+void TForm1::AttachEditor(TForm2& editor)
 {
+    catalogueView->SetSectionList(editor.ComboBox1);
+    EditorCommands* editing = editorCommands.get();
+    editing->SetEditor(&editor);
+    connect(&editor, &TForm2::Committed, editing, [editing](const EditorEntry& entry) {
+        Guarded([editing, &entry] { editing->Commit(entry); });
+    });
+}
+
+void TForm1::AttachQuizWindow(TForm3& window)
+{
+    quizControl->SetQuizWindow(&window);
+    tray->SetQuizWindow(&window);
     // A showing that ends by the close timer or by "выход" refreshes the list and saves.
     CatalogueView* shown = catalogueView.get();
     connect(&window, &TForm3::ShowingEnded, shown,
         [shown] { Guarded([shown] { shown->RefreshAfterQuiz(); }); });
-    window.QuizTimerActive = [timer = Timer1] { return timer->isActive(); };
 }
 
-void TForm1::WireEditor(TForm2& editor)
+void TForm1::AttachSettingsDialog(TForm4& dialog)
 {
-    EditorCommands* editing = editorCommands.get();
-    editing->SetEditor(&editor);
-    editor.Commit = [editing](const EditorEntry& entry) {
-        Guarded([editing, &entry] { editing->Commit(entry); });
-    };
+    settingsDialog_ = &dialog;
 }
 
-void TForm1::AttachEditor(TForm2* editor)
+void TForm1::AttachViewer(TForm6& viewer)
 {
-    WireEditor(*editor);
+    editorCommands->SetViewer(&viewer);
 }
 
-void TForm1::AttachViewer(TForm6* viewer)
+void TForm1::AttachAboutBox(TForm7& box)
 {
-    editorCommands->SetViewer(viewer);
+    connect(N44, &QAction::triggered, &box, [&box] { box.Show(); });
+}
+
+void TForm1::AttachDeveloperWindow(TF5& window)
+{
+    connect(N53, &QAction::triggered, &window, [&window] { window.show(); });
 }
 
 std::shared_ptr<void> TForm1::HoldQuizTick()
 {
     return std::make_shared<QuizControl::TickHold>(*quizControl);
+}
+
+bool TForm1::QuizTimerActive() const
+{
+    return Timer1->isActive();
 }
 
 void TForm1::WirePrintWindow(TForm9& window)
@@ -702,25 +715,6 @@ void TForm1::WirePrintWindow(TForm9& window)
 void TForm1::AttachPrintWindow(TForm9* window)
 {
     WirePrintWindow(*window);
-}
-
-void TForm1::AttachQuizWindow(TForm3* window)
-{
-    quizControl->SetQuizWindow(window);
-    tray->SetQuizWindow(window);
-    WireQuizWindow(*window);
-}
-
-void TForm1::AttachSectionList(QComboBox* list)
-{
-    catalogueView->SetSectionList(list);
-}
-
-void TForm1::AttachSettings(const TForm4* dialog)
-{
-    // The quiz reads the dialog's controls at the moment of use.
-    quizControl->SetSettings(
-        { [dialog] { return dialog->LiveSettings(); }, [dialog] { return dialog->WatchList(); } });
 }
 
 void TForm1::LoadWorkingFile()
@@ -840,7 +834,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // The program's exit writes the catalogue first; when that fails, the window stays so
     // that the catalogue in memory is not lost with it.
-    if (windows.F5CS->Closed() || !exit_ || exit_())
+    if (!exit_ || exit_())
         event->accept();
     else
         event->ignore();
@@ -909,7 +903,8 @@ void TForm1::N48Click()
 
 void TForm1::N15Click()
 {
-    Dialogs().ShowModal(*windows.Form4);
+    if (settingsDialog_)
+        Dialogs().ShowModal(*settingsDialog_);
 }
 
 void TForm1::N45Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bank/questionbank.h"
+#include "core/settings/quizsettings.h"
 #include "core/settings/settingsfile.h"
 #include "gui/catalogue/viewstate.h"
 
@@ -21,7 +22,6 @@ class QToolButton;
 namespace memoral {
 
 class TListView;
-struct Windows;
 class CatalogueFiles;
 class CatalogueView;
 class EditorCommands;
@@ -36,10 +36,12 @@ class Tray;
 class TreeDragDrop;
 class QuestionListModel;
 class TMenuItem;
+class TF5;
 class TForm2;
 class TForm3;
 class TForm4;
 class TForm6;
+class TForm7;
 class TForm9;
 class TStatusBar;
 class TTreeView;
@@ -206,25 +208,31 @@ class TForm1 final : public QMainWindow, private TForm1Parts
     Q_DISABLE_COPY_MOVE(TForm1)
 
 public:
-    explicit TForm1(Windows& windows);
+    // The quiz reads the settings in force at the moment of use.
+    explicit TForm1(const QuizSettings& settings);
     ~TForm1() override;
 
-    // The windows created after this one, handed over by the program as it creates them:
-    // the editor's section list, kept as the sections' names in catalogue order; the quiz
-    // window; the settings dialog, whose controls are the live settings the quiz reads.
-    void AttachSectionList(QComboBox* list);
-    void AttachQuizWindow(TForm3* window);
-    void AttachSettings(const TForm4* dialog);
+    // The windows created after this one, handed over by the program as it creates them.
+    // The question editor: its commit files the question here, and its section list is kept
+    // as the sections' names in catalogue order.
+    void AttachEditor(TForm2& editor);
+    void AttachQuizWindow(TForm3& window);
+    // "Настройки" shows the settings dialog.
+    void AttachSettingsDialog(TForm4& dialog);
+    // "Окно просмотра" and a double click on a row show the viewer.
+    void AttachViewer(TForm6& viewer);
+    // "О программе" and the hidden "Разработка" show their windows.
+    void AttachAboutBox(TForm7& box);
+    void AttachDeveloperWindow(TF5& window);
     // The print window: "Печать" opens it on the rows the list shows.
     void AttachPrintWindow(TForm9* window);
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
-    // The question editor, whose commit files the question here, and the viewer.
-    void AttachEditor(TForm2* editor);
-    void AttachViewer(TForm6* viewer);
     // Holds the quiz's tick while the returned object lives: a modal window whose typing or
     // dragging a question must not break into.
     [[nodiscard]] std::shared_ptr<void> HoldQuizTick();
+    // Whether the quiz's tick is on (off while a question is up or the quiz is stopped).
+    bool QuizTimerActive() const;
 
     // The start-up's steps. Reads "questions.qls" into the catalogue and builds the tree;
     // nothing is written. Throws Error when the file cannot be read (it is kept aside).
@@ -258,7 +266,7 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildToolBar();
-    void BuildControllers();
+    void BuildControllers(const QuizSettings& settings);
     void BuildQuestionControllers();
     void BuildSectionControllers();
     // The table import and export and the start at login, items and controllers.
@@ -266,8 +274,6 @@ private:
     // Every command and control event of the window, and what the controllers tell one
     // another, connected in one place.
     void Wire();
-    void WireQuizWindow(TForm3& window);
-    void WireEditor(TForm2& editor);
     void WirePrintWindow(TForm9& window);
 
     void FormCreate();
@@ -289,7 +295,7 @@ private:
     // Fits the window with its frame into the screen's free area and centres it there.
     void FitIntoScreen();
 
-    Windows& windows;
+    TForm4* settingsDialog_ = nullptr;
     std::function<bool()> exit_;
     bool placed_ = false;
     // The window manager's frame was known for a fit.

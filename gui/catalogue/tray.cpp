@@ -18,7 +18,7 @@
 namespace memoral {
 
 Tray::Tray(const Controls& controls)
-    : TrayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+    : trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
     , c_(controls)
 {
     icon_ = new QSystemTrayIcon(ApplicationIcon(), this);
@@ -126,7 +126,7 @@ void Tray::MinimiseToTray()
 
 void Tray::HideWindow()
 {
-    if (!TrayAvailable()) {
+    if (!trayAvailable_()) {
         minimisedToTaskbar_ = true;
         c_.Form1->showMinimized();
         return;

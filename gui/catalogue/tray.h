@@ -39,8 +39,11 @@ public:
     void SetQuizWindow(TForm3* window);
     // Whether the quiz window asks a question now; then every tray action only re-centres it.
     void SetQuizShowing(bool showing) { quizShowing_ = showing; }
-    // Whether the desktop has a notification area; tests may say yes where it has none.
-    std::function<bool()> TrayAvailable;
+    // Whether the desktop has a notification area: Qt's answer unless a test gives its own.
+    void SetTrayAvailable(std::function<bool()> available)
+    {
+        trayAvailable_ = std::move(available);
+    }
 
     void AddTrayIcon();
     void RemoveTrayIcon();
@@ -85,6 +88,7 @@ private:
     bool Showing() const { return quizShowing_; }
     void LetClicksThroughQuizWindow();
 
+    std::function<bool()> trayAvailable_;
     Controls c_;
     QSystemTrayIcon* icon_ = nullptr;
     TForm3* quizWindow_ = nullptr;

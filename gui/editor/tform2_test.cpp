@@ -448,8 +448,8 @@ TEST_F(Editor, TheFirstOpeningIsCentredOverTheCatalogueWindowAndLaterOnesKeepThe
     program->Form1->move(40, 30);
     Choose(1);
     QPoint moved;
-    OpenNew([&moved](TForm2& editor) {
-        const QRect main = editor.windows.Form1->frameGeometry();
+    OpenNew([this, &moved](TForm2& editor) {
+        const QRect main = program->Form1->frameGeometry();
         const QSize outer = editor.frameGeometry().size();
         EXPECT_EQ(editor.pos(),
             QPoint(main.left() + main.width() / 2 - outer.width() / 2,

@@ -147,8 +147,8 @@ TEST_F(Viewer, TheQuestionDecipheredWithTheDialogOverTheViewer)
 {
     Show(3);
     V().move(V().pos() + QPoint(60, 45));
-    script.password.push_back([](TForm8& dialog) {
-        const QRect viewer = dialog.windows.Form6->frameGeometry();
+    script.password.push_back([this](TForm8& dialog) {
+        const QRect viewer = program->Form6->frameGeometry();
         const QSize outer = dialog.frameGeometry().size();
         EXPECT_EQ(dialog.pos(),
             QPoint(viewer.left() + viewer.width() / 2 - outer.width() / 2,
@@ -256,8 +256,8 @@ TEST_F(Viewer, ADecipherRequestGivenUpNeverWritesIntoTheViewerLater)
     EXPECT_EQ(V().Tag, 0);
     EXPECT_FALSE(V().Panel2->isHidden());
     Select(2);
-    script.password.push_back([](TForm8& dialog) {
-        const QRect editor = dialog.windows.Form2->frameGeometry();
+    script.password.push_back([this](TForm8& dialog) {
+        const QRect editor = program->Form2->frameGeometry();
         const QSize outer = dialog.frameGeometry().size();
         EXPECT_EQ(dialog.pos(),
             QPoint(editor.left() + editor.width() / 2 - outer.width() / 2,

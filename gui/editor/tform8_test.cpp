@@ -309,8 +309,8 @@ TEST_F(PasswordDialog, AGarbledTextIsCommittedByteForByte)
 
 TEST_F(PasswordDialog, IsCentredOverItsCaller)
 {
-    script.password.push_back([](TForm8& dialog) {
-        const QRect editor = dialog.windows.Form2->frameGeometry();
+    script.password.push_back([this](TForm8& dialog) {
+        const QRect editor = program->Form2->frameGeometry();
         const QSize outer = dialog.frameGeometry().size();
         EXPECT_EQ(dialog.pos(),
             QPoint(editor.left() + editor.width() / 2 - outer.width() / 2,

@@ -15,7 +15,6 @@ class QTimer;
 namespace memoral {
 
 class QuestionBank;
-struct Windows;
 
 // The quiz window that asks one question. The answer is checked after every change the
 // user makes to the answer box; there is no button to press.
@@ -25,9 +24,8 @@ class TForm3 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm3)
 
 public:
-    explicit TForm3(Windows& windows);
-
-    Windows& windows;
+    // Asks whether the main quiz timer is on; the answer box takes no input then.
+    explicit TForm3(std::function<bool()> quizTimerActive);
 
     QGroupBox* GroupBox1 = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr; // the question box, read-only
@@ -48,9 +46,6 @@ public:
     // Moves the window to the middle of the screen. It stays shown: hiding a modal dialog
     // would end its modal loop while the question is still being asked.
     void CenterOnScreen();
-
-    // Whether the main quiz timer is on; the answer box takes no input then.
-    std::function<bool()> QuizTimerActive;
 
     void FormShow();
     void RichEdit1Enter();
@@ -86,6 +81,7 @@ private:
     // The score of the question on show; null when the position names no question.
     int32_t* ShownScore();
 
+    std::function<bool()> quizTimerActive_;
     QuestionBank* bank_ = nullptr;
     QColor windowText_;
 };

@@ -2,7 +2,6 @@
 
 #include "core/bank/questionbank.h"
 #include "core/system/cp1251.h"
-#include "gui/windows.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/typing.h"
 
@@ -28,10 +27,9 @@ class QuizWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm3>(windows);
+        form = std::make_unique<TForm3>([this] { return quizTimerOn; });
         windowText = form->Memo1->palette().color(QPalette::Text);
         QObject::connect(form.get(), &TForm3::ShowingEnded, [this] { ++refreshes; });
-        form->QuizTimerActive = [this] { return quizTimerOn; };
     }
 
     void TearDown() override
@@ -72,7 +70,6 @@ protected:
         return ended.wait(10000);
     }
 
-    Windows windows;
     QuestionBank bank;
     std::unique_ptr<TForm3> form;
     QColor windowText;

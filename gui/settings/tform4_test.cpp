@@ -385,8 +385,8 @@ protected:
     {
         // A save a failed test still holds is let go before it is waited for.
         release.release();
-        TThrSave::WaitForAll();
-        TThrSave::SetBeforeWriting(nullptr);
+        if (program)
+            program->SnapshotSaves().WaitForAll();
         ProgramFixture::TearDown();
     }
 
@@ -885,7 +885,7 @@ TEST_F(OpenDialog, OkAndApplyWriteTheSettingsAndTheSpareCopy)
         ASSERT_TRUE(PressButton(*dialog.BitBtn3));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(Applied(dialog));
-        TThrSave::WaitForAll();
+        program->SnapshotSaves().WaitForAll();
         const std::optional<SettingsFile> written
             = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
         ASSERT_TRUE(written);
@@ -895,7 +895,7 @@ TEST_F(OpenDialog, OkAndApplyWriteTheSettingsAndTheSpareCopy)
         ASSERT_TRUE(PressButton(*dialog.BitBtn1));
         EXPECT_FALSE(dialog.isVisible());
     });
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     Sections spare;
     LoadBankFile(FilePath(QStringLiteral("questions.saq")), spare);
     EXPECT_EQ(spare, program->Form1->Catalogue().Themes);
@@ -906,7 +906,7 @@ TEST_F(OpenDialog, OkWithAnEmptyCatalogueWritesNoSpareCopy)
     StartOnStoredSettings();
     QFile::remove(FilePath(QStringLiteral("settings.ini")));
     WhileOpen([&](TForm4& dialog) { ASSERT_TRUE(PressButton(*dialog.BitBtn1)); });
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
     EXPECT_FALSE(FileExists(QStringLiteral("questions.saq")));
 }
@@ -917,9 +917,10 @@ TEST_F(OpenDialog, TwoSavesWriteInTheOrderPressed)
 {
     StartOnStoredSettings({ Section("Все", 0, { Question("q", "a") }) });
     QFile::remove(FilePath(QStringLiteral("settings.ini")));
-    TThrSave::SetBeforeWriting([this] {
+    program->SnapshotSaves().SetWriter([this](const TThrSave::Snapshot& snapshot) {
         if (writes++ == 0)
             release.acquire();
+        return WriteSnapshot(snapshot);
     });
     Settings atOk;
     Sections catalogueAtOk;
@@ -935,11 +936,12 @@ TEST_F(OpenDialog, TwoSavesWriteInTheOrderPressed)
         catalogueAtOk = program->Form1->Catalogue().Themes;
         ASSERT_TRUE(PressButton(*dialog.BitBtn1));
     });
-    EXPECT_TRUE(QTest::qWaitFor([] { return TThrSave::Waiting() == 1; }, EventWaitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return program->SnapshotSaves().Waiting() == 1; }, EventWaitMs))
         << "the later save did not wait for the earlier one";
     EXPECT_FALSE(FileExists(QStringLiteral("settings.ini")));
     release.release();
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_EQ(writes, 2);
     const std::optional<SettingsFile> written
         = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
