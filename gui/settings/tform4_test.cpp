@@ -2,6 +2,7 @@
 #include "core/bank/snapshotsave.h"
 #include "core/settings/designsettings.h"
 #include "core/settings/timeofday.h"
+#include "core/system/atomicfile.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
@@ -27,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -951,6 +953,79 @@ TEST_F(OpenDialog, TwoSavesWriteInTheOrderPressed)
     LoadBankFile(FilePath(QStringLiteral("questions.saq")), spare);
     EXPECT_EQ(spare, catalogueAtOk);
 }
+
+struct FailedSaveCase
+{
+    const char* name;
+    bool apply; // "Применить"; otherwise "ОК"
+    const char* refused; // the file the full disk has no room for
+};
+
+class FailedSnapshotSave : public OpenDialog, public ::testing::WithParamInterface<FailedSaveCase>
+{
+};
+
+// The disk runs full under the save a button started: the error box names the file and why,
+// on the user-interface thread (while the dialog stays up after "Применить"), and the old file
+// stays whole.
+TEST_P(FailedSnapshotSave, IsToldAndLeavesTheOldFileWhole)
+{
+    const FailedSaveCase& save = GetParam();
+    const QString refused = QString::fromUtf8(save.refused);
+    const bool spareRefused = refused == QStringLiteral("questions.saq");
+    StartOnStoredSettings({ Section("Все", 0, { Question("q", "a") }) });
+    SaveBank({ Section("Все", 0, { Question("old", "copy") }) },
+        FilePath(QStringLiteral("questions.saq")));
+    const QByteArray before = ReadFile(refused);
+    // Room for the settings when only the spare copy is refused; none otherwise.
+    program->SnapshotSaves().SetWriter([spareRefused](const TThrSave::Snapshot& snapshot) {
+        const ScopedDiskRoom room(spareRefused ? EncodeSettingsFile(snapshot.Settings).size() : 0);
+        return WriteSnapshot(snapshot);
+    });
+    bool toldOnTheWindowsThread = false;
+    dialogs.onMessage = [&](const ShownMessage&) {
+        toldOnTheWindowsThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    };
+    // With no room at all the spare copy is refused too, and told after the settings.
+    dialogs.answers = { QMessageBox::Ok };
+    if (!spareRefused)
+        dialogs.answers.push_back(QMessageBox::Ok);
+    const auto told = [this] { return !dialogs.messages.empty(); };
+    WhileOpen([&](TForm4& dialog) {
+        ASSERT_TRUE(ChoosePage(dialog, 1));
+        ASSERT_TRUE(ClickMark(*dialog.CheckBox4));
+        ASSERT_TRUE(PressButton(save.apply ? *dialog.BitBtn3 : *dialog.BitBtn1));
+        if (save.apply) {
+            EXPECT_TRUE(QTest::qWaitFor(told, EventWaitMs));
+            EXPECT_TRUE(dialog.isVisible());
+        }
+    });
+    EXPECT_TRUE(QTest::qWaitFor(told, EventWaitMs));
+    program->SnapshotSaves().WaitForAll();
+    ASSERT_EQ(dialogs.messages.size(), spareRefused ? 1u : 2u);
+    const ShownMessage& shown = dialogs.messages[0];
+    EXPECT_EQ(shown.icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.text,
+        QStringLiteral("Не удалось записать файл «%1»: на диске нет места.")
+            .arg(FilePath(refused)));
+    EXPECT_TRUE(toldOnTheWindowsThread);
+    EXPECT_EQ(ReadFile(refused), before);
+    if (!spareRefused) {
+        EXPECT_TRUE(dialogs.messages[1].text.contains(FilePath(QStringLiteral("questions.saq"))));
+    } else {
+        const std::optional<SettingsFile> written
+            = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(written->Record->LowScoreFirst);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, FailedSnapshotSave,
+    ::testing::Values(FailedSaveCase { "OkSettings", false, "settings.ini" },
+        FailedSaveCase { "ApplySettings", true, "settings.ini" },
+        FailedSaveCase { "OkSpareCopy", false, "questions.saq" },
+        FailedSaveCase { "ApplySpareCopy", true, "questions.saq" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // While the dialog is up with a change not saved, the quiz's tick already uses it.
 TEST_F(OpenDialog, AQuizTickReadsTheControlsAsTheyStand)
