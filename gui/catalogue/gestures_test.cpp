@@ -383,18 +383,18 @@ Gesture TrayMenu(TMenuItem* P::*item)
             if (!t.f->PopupMenu3->isVisible() && icon->contextMenu())
                 icon->contextMenu()->popup(QCursor::pos());
             ASSERT_TRUE(ChooseFromMenu(
-                *t.f->PopupMenu3, item ? t.f->*item : t.f->SnoozeMenu->menuAction()));
+                *t.f->PopupMenu3, item ? t.f->*item : t.f->snoozeMenu->menuAction()));
         } };
 }
 
 // The same, through the tray menu's sub-menu "Отложить", which opens as the pointer clicks it.
-Gesture SnoozeMenu(TMenuItem* P::*item)
+Gesture FromSnoozeMenu(TMenuItem* P::*item)
 {
     return { "the tray icon's right click as the platform reports it, then \"Отложить\" and "
              "the item clicked",
         [=](GestureTable& t) {
             TrayMenu(nullptr).make(t);
-            ASSERT_TRUE(ChooseFromMenu(*t.f->SnoozeMenu, t.f->*item));
+            ASSERT_TRUE(ChooseFromMenu(*t.f->snoozeMenu, t.f->*item));
         } };
 }
 
@@ -777,7 +777,8 @@ const EntryPoint Table[] = {
             LoadBankFile(t.FilePath(QStringLiteral("saved.xml")), saved);
             EXPECT_EQ(saved, GestureTable::Catalogue());
         } },
-    { "ImportTable1_Import", "Файл › Импорт из таблицы…", MainMenu(&P::N1, &P::ImportTable1),
+    { "importTableAction_Import", "Файл › Импорт из таблицы…",
+        MainMenu(&P::N1, &P::importTableAction),
         [](GestureTable& t) {
             t.Choose(3);
             t.WriteFile(QStringLiteral("words.csv"),
@@ -794,7 +795,8 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.f->Bank.Themes[3].EnabledCount, 3);
             EXPECT_EQ(t.Saved()[3], t.f->Bank.Themes[3]);
         } },
-    { "ExportTable1_Export", "Файл › Экспорт в таблицу…", MainMenu(&P::N1, &P::ExportTable1),
+    { "exportTableAction_Export", "Файл › Экспорт в таблицу…",
+        MainMenu(&P::N1, &P::exportTableAction),
         [](GestureTable& t) {
             t.Choose(1);
             t.dialogs.fileNames = { t.FilePath(QStringLiteral("capitals.tsv")) };
@@ -866,10 +868,10 @@ const EntryPoint Table[] = {
             EXPECT_FALSE(t.window->isVisible());
             EXPECT_TRUE(t.f->tray->IconShown());
         } },
-    { "Autostart1_On", "Опрос › Запускать при входе в систему (unchecked)",
-        MainMenu(&P::N13, &P::Autostart1), nullptr,
+    { "startAtLoginAction_On", "Опрос › Запускать при входе в систему (unchecked)",
+        MainMenu(&P::N13, &P::startAtLoginAction), nullptr,
         [](GestureTable& t) {
-            EXPECT_TRUE(t.f->Autostart1->isChecked());
+            EXPECT_TRUE(t.f->startAtLoginAction->isChecked());
             EXPECT_TRUE(AutostartRuns(QCoreApplication::applicationFilePath()));
             const QString entry = t.FilePath(QStringLiteral("config/autostart/memoral.desktop"));
             ASSERT_EQ(AutostartEntryPath(), entry);
@@ -877,11 +879,11 @@ const EntryPoint Table[] = {
                 EXPECT_TRUE(DesktopEntryValid(entry));
             }
         } },
-    { "Autostart1_Off", "Опрос › Запускать при входе в систему (checked)",
-        MainMenu(&P::N13, &P::Autostart1),
+    { "startAtLoginAction_Off", "Опрос › Запускать при входе в систему (checked)",
+        MainMenu(&P::N13, &P::startAtLoginAction),
         [](GestureTable&) { WriteAutostartEntry(QCoreApplication::applicationFilePath()); },
         [](GestureTable& t) {
-            EXPECT_FALSE(t.f->Autostart1->isChecked());
+            EXPECT_FALSE(t.f->startAtLoginAction->isChecked());
             EXPECT_FALSE(QFileInfo::exists(AutostartEntryPath()));
         } },
     { "N25_Help", "Помощь › Справка", MainMenu(&P::N43, &P::N25),
@@ -1025,29 +1027,29 @@ const EntryPoint Table[] = {
         } },
 
     // The tray menu's "Отложить", with a quiz running in the tray and the clock at 14:20.
-    { "SnoozeQuarter_Tray", "tray menu › Отложить › на 15 минут", SnoozeMenu(&P::SnoozeQuarter),
-        [](GestureTable& t) { t.QuizInTray(); },
+    { "snoozeQuarterHourAction_Tray", "tray menu › Отложить › на 15 минут",
+        FromSnoozeMenu(&P::snoozeQuarterHourAction), [](GestureTable& t) { t.QuizInTray(); },
         [](GestureTable& t) {
             EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(15 * 60));
             EXPECT_EQ(t.f->Timer1->interval(), 15 * 60 * 1000);
             EXPECT_TRUE(t.f->Timer1->isActive());
             EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("отложен до 14:35")));
         } },
-    { "SnoozeHour_Tray", "tray menu › Отложить › на 1 час", SnoozeMenu(&P::SnoozeHour),
-        [](GestureTable& t) { t.QuizInTray(); },
+    { "snoozeHourAction_Tray", "tray menu › Отложить › на 1 час",
+        FromSnoozeMenu(&P::snoozeHourAction), [](GestureTable& t) { t.QuizInTray(); },
         [](GestureTable& t) {
             EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(60 * 60));
             EXPECT_EQ(t.f->Timer1->interval(), 60 * 60 * 1000);
         } },
-    { "SnoozeMorning_Tray", "tray menu › Отложить › до завтра", SnoozeMenu(&P::SnoozeMorning),
-        [](GestureTable& t) { t.QuizInTray(); },
+    { "snoozeUntilMorningAction_Tray", "tray menu › Отложить › до завтра",
+        FromSnoozeMenu(&P::snoozeUntilMorningAction), [](GestureTable& t) { t.QuizInTray(); },
         [](GestureTable& t) {
             EXPECT_EQ(t.f->quizControl->SnoozedUntil(),
                 QDateTime(QDate(2026, 12, 26), QTime(6, 0), t.Now().timeZone()));
             EXPECT_EQ(t.f->Timer1->interval(), t.Now().msecsTo(t.f->quizControl->SnoozedUntil()));
             EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("до 06:00 26.12")));
         } },
-    { "SnoozeResume_Tray", "tray menu › Отложить › Продолжить", SnoozeMenu(&P::SnoozeResume),
+    { "resumeAction_Tray", "tray menu › Отложить › Продолжить", FromSnoozeMenu(&P::resumeAction),
         [](GestureTable& t) {
             t.QuizInTray();
             t.f->quizControl->SnoozeClick(SnoozeLength::Hour);
@@ -1056,7 +1058,7 @@ const EntryPoint Table[] = {
             EXPECT_FALSE(t.f->quizControl->Snoozed());
             EXPECT_EQ(t.f->Timer1->interval(), 300000);
             EXPECT_TRUE(t.f->Timer1->isActive());
-            EXPECT_FALSE(t.f->SnoozeResume->isVisible());
+            EXPECT_FALSE(t.f->resumeAction->isVisible());
         } },
 
     // The tool bar, with a row of "Столицы" chosen.

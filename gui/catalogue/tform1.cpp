@@ -395,11 +395,13 @@ void TForm1::BuildMenus()
 
     PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
     N29 = AddItem(PopupMenu3, "N29", QStringLiteral("Старт"), MenuImage::Start);
-    SnoozeMenu = Named(PopupMenu3->addMenu(QStringLiteral("Отложить")), "SnoozeMenu");
-    SnoozeQuarter = AddItem(SnoozeMenu, "SnoozeQuarter", QStringLiteral("на 15 минут"));
-    SnoozeHour = AddItem(SnoozeMenu, "SnoozeHour", QStringLiteral("на 1 час"));
-    SnoozeMorning = AddItem(SnoozeMenu, "SnoozeMorning", QStringLiteral("до завтра"));
-    SnoozeResume = AddItem(SnoozeMenu, "SnoozeResume", QStringLiteral("Продолжить"));
+    snoozeMenu = Named(PopupMenu3->addMenu(QStringLiteral("Отложить")), "snoozeMenu");
+    snoozeQuarterHourAction
+        = AddItem(snoozeMenu, "snoozeQuarterHourAction", QStringLiteral("на 15 минут"));
+    snoozeHourAction = AddItem(snoozeMenu, "snoozeHourAction", QStringLiteral("на 1 час"));
+    snoozeUntilMorningAction
+        = AddItem(snoozeMenu, "snoozeUntilMorningAction", QStringLiteral("до завтра"));
+    resumeAction = AddItem(snoozeMenu, "resumeAction", QStringLiteral("Продолжить"));
     N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), MenuImage::RestoreWindow);
     N32 = AddSeparator(PopupMenu3, "N32");
     N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), MenuImage::Exit);
@@ -461,7 +463,7 @@ void TForm1::BuildControllers(const QuizSettings& settings)
     catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view, *rowCommands);
     catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
 
-    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, SnoozeMenu, SnoozeResume });
+    tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, snoozeMenu, resumeAction });
     quizControl = std::make_unique<QuizControl>(
         QuizControl::Controls { Timer1, Timer2, N14, N29 }, Bank, *catalogueView, *tray, settings);
 
@@ -476,15 +478,16 @@ void TForm1::BuildTableAndLoginItems()
         menu->insertAction(before, item);
         return item;
     };
-    TableSeparator1 = insert(N1, N47, "TableSeparator1", QStringLiteral("-"));
-    ImportTable1 = insert(N1, N47, "ImportTable1", QStringLiteral("Импорт из таблицы…"));
-    ExportTable1 = insert(N1, N47, "ExportTable1", QStringLiteral("Экспорт в таблицу…"));
-    AutostartSeparator1 = AddSeparator(N13, "AutostartSeparator1");
-    Autostart1 = AddItem(N13, "Autostart1", QStringLiteral("Запускать при входе в систему"));
+    tableSeparator = insert(N1, N47, "tableSeparator", QStringLiteral("-"));
+    importTableAction = insert(N1, N47, "importTableAction", QStringLiteral("Импорт из таблицы…"));
+    exportTableAction = insert(N1, N47, "exportTableAction", QStringLiteral("Экспорт в таблицу…"));
+    startAtLoginSeparator = AddSeparator(N13, "startAtLoginSeparator");
+    startAtLoginAction
+        = AddItem(N13, "startAtLoginAction", QStringLiteral("Запускать при входе в систему"));
 
     tableFiles = std::make_unique<TableFiles>(*this, Bank, *catalogueView, view);
-    startAtLogin
-        = std::make_unique<StartAtLogin>(*Autostart1, QCoreApplication::applicationFilePath());
+    startAtLogin = std::make_unique<StartAtLogin>(
+        *startAtLoginAction, QCoreApplication::applicationFilePath());
 }
 
 void TForm1::BuildSectionControllers()
@@ -564,11 +567,11 @@ void TForm1::Wire()
     Guard(N30, files, &CatalogueFiles::N30Click);
     Guard(N3, files, &CatalogueFiles::N3Click);
     TableFiles* tables = tableFiles.get();
-    Guard(ImportTable1, tables, &TableFiles::ImportClick);
-    Guard(ExportTable1, tables, &TableFiles::ExportClick);
+    Guard(importTableAction, tables, &TableFiles::ImportClick);
+    Guard(exportTableAction, tables, &TableFiles::ExportClick);
     connect(N1, &QMenu::aboutToShow, tables, [this, tables] {
-        ImportTable1->setEnabled(tables->ImportAvailable());
-        ExportTable1->setEnabled(tables->ExportAvailable());
+        importTableAction->setEnabled(tables->ImportAvailable());
+        exportTableAction->setEnabled(tables->ExportAvailable());
     });
 
     // The tray and the quiz.
@@ -582,17 +585,17 @@ void TForm1::Wire()
     connect(N29, &QAction::triggered, quiz, [quiz] { quiz->N29Click(); });
     StartAtLogin* login = startAtLogin.get();
     connect(N13, &QMenu::aboutToShow, login, [login] { login->Show(); });
-    connect(
-        Autostart1, &QAction::triggered, login, [login](bool checked) { login->Toggled(checked); });
+    connect(startAtLoginAction, &QAction::triggered, login,
+        [login](bool checked) { login->Toggled(checked); });
     connect(ListView1->header(), &QHeaderView::sectionClicked, quiz,
         [quiz](int column) { quiz->ListView1ColumnClick(column); });
-    connect(SnoozeQuarter, &QAction::triggered, quiz,
+    connect(snoozeQuarterHourAction, &QAction::triggered, quiz,
         [quiz] { quiz->SnoozeClick(SnoozeLength::QuarterHour); });
-    connect(
-        SnoozeHour, &QAction::triggered, quiz, [quiz] { quiz->SnoozeClick(SnoozeLength::Hour); });
-    connect(SnoozeMorning, &QAction::triggered, quiz,
+    connect(snoozeHourAction, &QAction::triggered, quiz,
+        [quiz] { quiz->SnoozeClick(SnoozeLength::Hour); });
+    connect(snoozeUntilMorningAction, &QAction::triggered, quiz,
         [quiz] { quiz->SnoozeClick(SnoozeLength::UntilMorning); });
-    connect(SnoozeResume, &QAction::triggered, quiz, [quiz] { quiz->ResumeClick(); });
+    connect(resumeAction, &QAction::triggered, quiz, [quiz] { quiz->ResumeClick(); });
 
     // The search bar.
     Search* found = search.get();

@@ -80,9 +80,9 @@ struct TForm1Parts
     TMenuItem* N26 = nullptr; // "Свернуть в трей", image 20
     TMenuItem* N27 = nullptr; // "Выход", image 21
     // Questions in and out as plain tables, between "Сохранить" and "Печать".
-    TMenuItem* TableSeparator1 = nullptr;
-    TMenuItem* ImportTable1 = nullptr; // "Импорт из таблицы…"
-    TMenuItem* ExportTable1 = nullptr; // "Экспорт в таблицу…"
+    TMenuItem* tableSeparator = nullptr;
+    TMenuItem* importTableAction = nullptr; // "Импорт из таблицы…"
+    TMenuItem* exportTableAction = nullptr; // "Экспорт в таблицу…"
     // Main menu "Вопрос"; the row commands' twins start with their greyed images.
     QMenu* N4 = nullptr;
     TMenuItem* N5 = nullptr; // "Новый", image 0
@@ -97,8 +97,8 @@ struct TForm1Parts
     QMenu* N13 = nullptr;
     TMenuItem* N14 = nullptr; // "Старт" / "Стоп", images 7 / 8
     TMenuItem* N15 = nullptr; // "Настройки", image 11
-    TMenuItem* AutostartSeparator1 = nullptr;
-    TMenuItem* Autostart1 = nullptr; // "Запускать при входе в систему", checkable
+    TMenuItem* startAtLoginSeparator = nullptr;
+    TMenuItem* startAtLoginAction = nullptr; // "Запускать при входе в систему", checkable
     // Main menu "Помощь".
     QMenu* N43 = nullptr;
     TMenuItem* N25 = nullptr; // "Справка", image 13
@@ -147,11 +147,11 @@ struct TForm1Parts
     // The tray icon's menu.
     QMenu* PopupMenu3 = nullptr;
     TMenuItem* N29 = nullptr; // "Старт" / "Стоп", images 7 / 8
-    QMenu* SnoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
-    TMenuItem* SnoozeQuarter = nullptr; // "на 15 минут"
-    TMenuItem* SnoozeHour = nullptr; // "на 1 час"
-    TMenuItem* SnoozeMorning = nullptr; // "до завтра"
-    TMenuItem* SnoozeResume = nullptr; // "Продолжить", shown while a snooze runs
+    QMenu* snoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
+    TMenuItem* snoozeQuarterHourAction = nullptr; // "на 15 минут"
+    TMenuItem* snoozeHourAction = nullptr; // "на 1 час"
+    TMenuItem* snoozeUntilMorningAction = nullptr; // "до завтра"
+    TMenuItem* resumeAction = nullptr; // "Продолжить", shown while a snooze runs
     TMenuItem* N28 = nullptr; // "Восстановить", image 9
     TMenuItem* N31 = nullptr; // "Выход", image 21
     TMenuItem* N32 = nullptr; // separator

@@ -51,10 +51,10 @@ void Tray::ShowQuizState(QuizState state, const QString& words)
             : HeldBack(state)                  ? HeldTrayIcon()
                                                : ApplicationIcon());
     icon_->setToolTip(Tip(QCoreApplication::applicationName(), words));
-    if (c_.SnoozeMenu)
-        c_.SnoozeMenu->menuAction()->setEnabled(state != QuizState::Stopped);
-    if (c_.SnoozeResume)
-        c_.SnoozeResume->setVisible(state == QuizState::Snoozed);
+    if (c_.snoozeMenu)
+        c_.snoozeMenu->menuAction()->setEnabled(state != QuizState::Stopped);
+    if (c_.resumeAction)
+        c_.resumeAction->setVisible(state == QuizState::Snoozed);
 }
 
 bool Tray::SingleClickActivates()

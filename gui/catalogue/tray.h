@@ -28,8 +28,8 @@ public:
     {
         QMainWindow* Form1 = nullptr; // the catalogue window
         QMenu* PopupMenu3 = nullptr;
-        QMenu* SnoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
-        QAction* SnoozeResume = nullptr; // "Продолжить", shown while a snooze runs
+        QMenu* snoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
+        QAction* resumeAction = nullptr; // "Продолжить", shown while a snooze runs
     };
 
     explicit Tray(const Controls& controls);
