@@ -864,7 +864,7 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.f->Timer1->interval(), 300000);
             EXPECT_EQ(t.f->N14->text(), QStringLiteral("Стоп"));
             EXPECT_EQ(t.f->N14->ImageIndex(), MenuImage::Stop);
-            // "При старте опроса сворачивать окно в трей" is on by design.
+            // "При старте опроса сворачивать окно в трей" is on in a new program.
             EXPECT_FALSE(t.window->isVisible());
             EXPECT_TRUE(t.f->tray->IconShown());
         } },

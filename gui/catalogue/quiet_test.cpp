@@ -115,7 +115,7 @@ TEST_F(Quiet, AFullScreenWindowHoldsTheTickAsAWatchedProgramDoes)
     Tick();
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->Timer1->interval(), 180000); // the design's 0:03:00
+    EXPECT_EQ(form->Timer1->interval(), 180000); // the default 0:03:00
     dialogs.answers = { QMessageBox::Ok };
     quiz->ListView1ColumnClick(2);
     ASSERT_EQ(dialogs.messages.size(), 1u);

@@ -218,8 +218,8 @@ void TForm1::BuildControls()
 
     // The search bar's controls keep fixed distances from the right edge, so they are
     // placed by hand rather than by a layout.
-    // A tool-bar area spans the whole width, above the vertical tool bar, as the design's
-    // band does; the band itself holds the controls.
+    // The band spans the whole width, above the vertical tool bar, so it lives in a
+    // tool-bar area; the band itself holds the controls.
     auto* coolBar = Named(new QToolBar(this), "CoolBar1");
     coolBar->setMovable(false);
     coolBar->setFloatable(false);

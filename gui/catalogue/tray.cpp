@@ -28,7 +28,7 @@ Tray::Tray(const Controls& controls)
     // A StatusNotifier host shows the menu itself; elsewhere the right button opens it here.
     if (singleClickActivates_)
         icon_->setContextMenu(c_.PopupMenu3);
-    // The icon is the tray's own: its activation reasons become the design's messages here.
+    // The icon is the tray's own: its activation reasons become the icon's mouse actions here.
     connect(icon_, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
 }

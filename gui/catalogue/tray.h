@@ -16,8 +16,8 @@ namespace memoral {
 class TForm3;
 
 // The tray icon and its menu, and the two states of the catalogue window: shown, or hidden
-// to the notification area. Qt's activation reasons become the design's two mouse
-// messages: a double click and a right-button release.
+// to the notification area. Qt's activation reasons become the two mouse actions on the icon
+// that do something: a double click and a right-button release.
 class Tray final : public QObject
 {
     Q_OBJECT
@@ -56,7 +56,7 @@ public:
     // a modal window would end its modal loop while the question is still up.
     void CenterQuizWindow();
 
-    // The design's mouse messages of the icon.
+    // The icon's two mouse actions.
     void DoubleClick();
     void RightButtonUp();
 

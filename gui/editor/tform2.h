@@ -90,7 +90,7 @@ private:
     void BuildControls();
     void ConnectControls();
     void BuildSectionList();
-    // The design's memo handlers, shared by both boxes.
+    // The mouse handlers of a box, shared by both boxes.
     bool QueEdMouseDown(TMemo& box, const QMouseEvent& event);
     void QueEdMouseMove(TMemo& box, const QMouseEvent& event);
     void QueEdMouseUp(TMemo& box, const QMouseEvent& event);

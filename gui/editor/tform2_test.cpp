@@ -609,7 +609,7 @@ TEST_F(Editor, EachCipherButtonOpensThePasswordDialogForItsBox)
     EXPECT_EQ(tags, (std::vector<int> { 0, 1, 2, 3 }));
 }
 
-// The design's seven-character text, its fourth character a blank.
+// A seven-character text, its fourth character a blank.
 TEST_F(Editor, TheFirstThreeCharactersDraggedToTheEndMoveThereSelected)
 {
     Choose(1);

@@ -16,8 +16,8 @@ namespace memoral {
 
 namespace {
 
-// The design's outer size, 366 x 286, less the frame of a resizable window (4 pixels each
-// side, a title bar of 22).
+// An outer size of 366 x 286, less the frame of a resizable window (4 pixels each side, a
+// title bar of 22).
 constexpr QSize ClientSize(358, 256);
 constexpr int QuestionHeight = 124;
 

@@ -20,8 +20,8 @@ namespace memoral {
 
 namespace {
 
-// The design's client height of each mode: its outer heights 191 and 143 less the 28 pixels
-// of its frame.
+// The client height of each mode: outer heights of 191 and 143 less the 28 pixels of the
+// frame.
 constexpr int SetPasswordHeight = 163;
 constexpr int EnterPasswordHeight = 115;
 constexpr int Width = 161;

@@ -99,7 +99,7 @@ TForm4::TForm4(QWidget& catalogueWindow, QuizSettings& settings)
     BuildModePage();
     BuildConditionsPage();
     BuildButtons();
-    // Connected after the form values are in place: the design state has no unsaved change.
+    // Connected after the form values are in place: a new dialog has no unsaved change.
     ConnectRules();
     SettingsChanged();
 }
@@ -128,7 +128,7 @@ void TForm4::ApplyRecord(const Settings& record)
     CheckBox4->setChecked(record.LowScoreFirst);
 
     // A time that would show as 0:00:00 means the times were never set properly: all four
-    // pickers keep their design times.
+    // pickers keep the times they have.
     const double times[] = { record.Period, record.PeriodMin, record.PeriodMax, record.CheckEvery };
     for (double time : times) {
         if (TimeOfDaySeconds(time) < 1)
