@@ -1,4 +1,5 @@
 #include "app/singleinstance.h"
+#include "tests/support/environment.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,15 +27,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(runtime.isValid());
-        saved = qgetenv("XDG_RUNTIME_DIR");
         QFile::setPermissions(
             runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        environment.Set("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", saved); }
 
     QTemporaryDir runtime;
-    QByteArray saved;
+    test::ScopedEnvironment environment;
 };
 
 TEST_F(SingleInstanceGuard, SecondCopyIsRefusedAndAsksTheFirstToComeForward)
@@ -204,8 +203,6 @@ TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
     std::vector<Obstacle> obstacles { Obstacle::LinkToAnotherFolder, Obstacle::OwnFolderOpenToAll };
     if (geteuid() == 0)
         obstacles.push_back(Obstacle::OtherUsersFolder);
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray savedTemp = qgetenv("TMPDIR");
     for (const Obstacle obstacle : obstacles) {
         SCOPED_TRACE(obstacle == Obstacle::OtherUsersFolder ? "other user's folder"
                 : obstacle == Obstacle::OwnFolderOpenToAll  ? "own folder open to all"
@@ -222,8 +219,9 @@ TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
             QFile file(temp.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(refused[0])));
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        test::ScopedEnvironment environment;
+        environment.Set("XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(refused[0])));
+        environment.Set("TMPDIR", QFile::encodeName(temp.path()));
 
         const QString fallback = temp.filePath(QStringLiteral("memoral-%1").arg(getuid()));
         QString planted = fallback;
@@ -263,8 +261,6 @@ TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
         // Their folder is left as it was.
         EXPECT_TRUE(theirLock.isLocked());
         EXPECT_EQ(QFileInfo(planted).permissions() & QFile::WriteOther, QFile::WriteOther);
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
-        qputenv("TMPDIR", savedTemp);
     }
 }
 
@@ -273,8 +269,6 @@ TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
 // its lock and its socket are still in that one folder.
 TEST(SingleInstanceFallback, WithEveryNameTakenTheLockAndTheSocketShareTheirFolder)
 {
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray savedTemp = qgetenv("TMPDIR");
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const passwd* account = getpwuid(geteuid());
@@ -287,8 +281,9 @@ TEST(SingleInstanceFallback, WithEveryNameTakenTheLockAndTheSocketShareTheirFold
         QFile file(temp.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(taken[0])));
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    test::ScopedEnvironment environment;
+    environment.Set("XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(taken[0])));
+    environment.Set("TMPDIR", QFile::encodeName(temp.path()));
     {
         SingleInstance guard;
         EXPECT_TRUE(guard.Acquire());
@@ -304,8 +299,6 @@ TEST(SingleInstanceFallback, WithEveryNameTakenTheLockAndTheSocketShareTheirFold
         ASSERT_EQ(lockFolders.size(), 1) << lockFolders.join(u' ').toStdString();
         EXPECT_EQ(socketFolders.join(u' ').toStdString(), lockFolders.join(u' ').toStdString());
     }
-    qputenv("XDG_RUNTIME_DIR", savedRuntime);
-    qputenv("TMPDIR", savedTemp);
 }
 
 } // namespace memoral
