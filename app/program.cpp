@@ -57,7 +57,8 @@ Program::Program(QStringList arguments)
     Form6->AttachPasswordDialog(*Form8);
     Form7 = Create<TForm7>(*Form1);
     Form1->AttachAboutBox(*Form7);
-    Form9 = Create<TForm9>(static_cast<memoral::Windows&>(*this));
+    Form9 = Create<TForm9>();
+    Form9->Attach(*Form1, Form1->QuestionList(), [this](const QString& line) { F5->DevLog(line); });
     Form1->AttachPrintWindow(Form9);
     F5 = Create<TF5>();
     Form1->AttachDeveloperWindow(*F5);

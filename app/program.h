@@ -2,7 +2,6 @@
 
 #include "core/bank/snapshotsave.h"
 #include "core/settings/quizsettings.h"
-#include "gui/windows.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -12,13 +11,22 @@
 namespace memoral {
 
 struct SettingsFile;
+class TF5CS;
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm6;
+class TForm8;
+class TForm7;
+class TForm9;
+class TF5;
 
-// Owns every window of the run and hands each what it needs. Each window is created once,
-// in the fixed order; the windows it fills in are the program's own list of what it
-// created, never a way for one window to find another. What spans several windows is
+// Owns every window of the run and hands each what it needs: no window finds another by
+// itself. Each window is created once, in the fixed order. What spans several windows is
 // composed here: the settings in force, the start-up loader, the settings capture, the
 // snapshot save and the exit.
-class Program final : public Windows
+class Program final
 {
     Q_DISABLE_COPY_MOVE(Program)
 
@@ -28,7 +36,19 @@ public:
 
     const QStringList Arguments;
 
-    // The windows in the order they were created.
+    // The windows the program created, each once; a window created later is still null
+    // while an earlier one is being built.
+    TF5CS* F5CS = nullptr;
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm6* Form6 = nullptr;
+    TForm8* Form8 = nullptr;
+    TForm7* Form7 = nullptr;
+    TForm9* Form9 = nullptr;
+    TF5* F5 = nullptr;
+    // The same in the order they were created.
     const std::vector<QWidget*>& Windows() const { return order_; }
 
     // The settings in force: what the settings dialog shows, what the quiz reads.

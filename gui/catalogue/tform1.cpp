@@ -712,7 +712,11 @@ bool TForm1::QuizTimerActive() const
 void TForm1::WirePrintWindow(TForm9& window)
 {
     connect(N51, &QAction::triggered, &window, [&window] { window.N51Click(); });
-    window.ListRows = [list = ListModel] { return TForm9::RowsOf(*list); };
+}
+
+const QAbstractItemModel& TForm1::QuestionList() const
+{
+    return *ListModel;
 }
 
 void TForm1::AttachPrintWindow(TForm9* window)

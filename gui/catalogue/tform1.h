@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemModel;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -224,8 +225,10 @@ public:
     // "О программе" and the hidden "Разработка" show their windows.
     void AttachAboutBox(TForm7& box);
     void AttachDeveloperWindow(TF5& window);
-    // The print window: "Печать" opens it on the rows the list shows.
+    // The print window: "Печать" opens it.
     void AttachPrintWindow(TForm9* window);
+    // The question list as it shows its rows.
+    const QAbstractItemModel& QuestionList() const;
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
     // Holds the quiz's tick while the returned object lives: a modal window whose typing or
