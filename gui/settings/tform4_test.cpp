@@ -611,6 +611,9 @@ TEST_P(SettingsUndo, EveryWayOfClosingLeavesTheSettingsThatWereSaved)
     // The reserved bytes read from the file are kept throughout.
     EXPECT_EQ(Dialog().LiveSettings().Reserved[0], 7);
     EXPECT_EQ(Dialog().LiveSettings().Reserved[1], 9);
+    // The settings in force are what the controls show, after the undo too.
+    EXPECT_EQ(program->SettingsInForce().Record, Dialog().LiveSettings());
+    EXPECT_EQ(program->SettingsInForce().WatchList, Dialog().WatchList());
 }
 
 using S = UndoStep;
