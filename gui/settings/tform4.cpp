@@ -104,6 +104,12 @@ TForm4::TForm4(QWidget& catalogueWindow, QuizSettings& settings)
     SettingsChanged();
 }
 
+TForm4::~TForm4()
+{
+    // The list tells of its end after this part of the dialog is gone.
+    disconnect(ListBox1->model(), nullptr, this, nullptr);
+}
+
 void TForm4::ApplySettingsFile(const SettingsFile& file)
 {
     // What a short or damaged file lacks keeps its default.

@@ -34,6 +34,7 @@ public:
     // Centred over the catalogue window at each showing; puts every change of its controls
     // into settings.
     TForm4(QWidget& catalogueWindow, QuizSettings& settings);
+    ~TForm4() override;
 
     QTabWidget* PageControl1 = nullptr;
 
