@@ -67,7 +67,12 @@ void QuestionBank::Empty()
 
 bool QuestionBank::IsEmptyCatalogue() const
 {
-    return SectionCount() <= 1 && (Themes.empty() || Themes[0].Size() <= 0);
+    return memoral::IsEmptyCatalogue(Themes);
+}
+
+bool IsEmptyCatalogue(const Sections& sections)
+{
+    return sections.size() <= 1 && (sections.empty() || sections[0].Size() <= 0);
 }
 
 void ArrangeInTreeOrder(Sections& sections)

@@ -32,6 +32,9 @@ struct TTheme
 
 using Sections = std::vector<TTheme>;
 
+// A catalogue counts as empty with at most one section, holding no question.
+bool IsEmptyCatalogue(const Sections& sections);
+
 // The catalogue: sections kept in the depth-first order of the section tree, so a
 // section's index is also the absolute index of its tree node.
 class QuestionBank
