@@ -86,14 +86,14 @@ void Program::SaveSettings()
 
 void Program::StartSnapshotSave()
 {
-    TThrSave::Start(CaptureSettings(), Form1->Catalogue());
+    TThrSave::Start(CaptureSettings(), Form1->Catalogue().Themes());
 }
 
 bool Program::SaveAtExit()
 {
     Form1->StopQuiz();
     try {
-        SaveBank(Form1->Catalogue().Themes, WorkingFilePath());
+        SaveBank(Form1->Catalogue().Themes(), WorkingFilePath());
     } catch (const std::exception& error) {
         // The window stays so that the catalogue in memory is not lost with it.
         ShowError(QString::fromUtf8(error.what())

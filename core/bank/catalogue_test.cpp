@@ -242,9 +242,9 @@ TEST(Catalogue, TheRootKeepsItsNameAndItsPlace)
 //   0 root; 1 (0); 2 (0) with 3 (2), 4 (3); 5 (0) with 6 (5).
 Sections SevenSections()
 {
-    return { Section("root", 0), Section("one", 0), Section("two", 0), Section("three", 2),
-        Section("four", 3), Section("five", 0, { Question("q", "a", 1, true) }),
-        Section("six", 5) };
+    return { Section("s0", 0), Section("s1", 0, { Question("q1", "a1", 2, true) }),
+        Section("s2", 0), Section("s3", 2), Section("s4", 3), Section("s5", 0),
+        Section("s6", 5, { Question("q6", "a6", -1, false), Question("r6", "b6", 0, true) }) };
 }
 
 TEST(Catalogue, DeletingASubtreeRenumbersTheParentsBehindIt)
@@ -253,18 +253,39 @@ TEST(Catalogue, DeletingASubtreeRenumbersTheParentsBehindIt)
     Load(catalogue, SevenSections());
     Announcements told(catalogue);
     EXPECT_TRUE(catalogue.DeleteSections(2, 3));
-    EXPECT_EQ(Names(catalogue.Themes()), (QStringList { "root", "one", "five", "six" }));
-    EXPECT_EQ(catalogue.Themes()[3].Root, 2);
+    EXPECT_EQ(Names(catalogue.Themes()), (QStringList { "s0", "s1", "s5", "s6" }));
     EXPECT_EQ(catalogue.Themes()[2].Root, 0);
+    EXPECT_EQ(catalogue.Themes()[3].Root, 2);
+    // Questions move with their sections.
+    ASSERT_EQ(catalogue.Themes()[3].Size(), 2);
+    EXPECT_EQ(catalogue.Themes()[3].Tests[1].Que, "r6");
+    EXPECT_EQ(catalogue.Themes()[3].EnabledCount, 1);
+    EXPECT_EQ(catalogue.Themes()[1].Tests[0].Que, "q1");
     EXPECT_TRUE(KeepsItsRules(catalogue));
     EXPECT_EQ(told.Take(), Lines { "sections- 2 3" });
-    // Cut to what exists.
-    EXPECT_TRUE(catalogue.DeleteSections(2, 10));
-    EXPECT_EQ(catalogue.SectionCount(), 2);
-    EXPECT_EQ(told.Take(), Lines { "sections- 2 2" });
-    for (const auto& [first, count] : { std::pair { -1, 1 }, { 2, 1 }, { 1, 0 }, { 1, -1 } })
+}
+
+TEST(Catalogue, DeletingKeepsTheParentsBeforeTheGap)
+{
+    Catalogue catalogue;
+    Load(catalogue, SevenSections());
+    EXPECT_TRUE(catalogue.DeleteSections(6, 1)); // the last section
+    EXPECT_EQ(BankParents(catalogue.Themes()), (std::vector<int> { -1, 0, 0, 2, 3, 0 }));
+}
+
+TEST(Catalogue, ADeleteOutsideTheCatalogueChangesNothing)
+{
+    Catalogue catalogue;
+    Load(catalogue, SevenSections());
+    Announcements told(catalogue);
+    for (const auto& [first, count] : { std::pair { -1, 1 }, { 7, 1 }, { 2, 0 }, { 2, -1 } })
         EXPECT_FALSE(catalogue.DeleteSections(first, count)) << first << "," << count;
+    EXPECT_EQ(catalogue.Themes(), SevenSections());
     EXPECT_TRUE(told.Take().empty());
+    // Cut to what exists.
+    EXPECT_TRUE(catalogue.DeleteSections(5, 10));
+    EXPECT_EQ(catalogue.SectionCount(), 5);
+    EXPECT_EQ(told.Take(), Lines { "sections- 5 2" });
 }
 
 TEST(Catalogue, AMoveTakesOnlyAWholeRunBeforeASectionAsItsSibling)
@@ -273,8 +294,8 @@ TEST(Catalogue, AMoveTakesOnlyAWholeRunBeforeASectionAsItsSibling)
     Load(catalogue, SevenSections());
     const Sections before = catalogue.Themes();
     Announcements told(catalogue);
-    EXPECT_FALSE(catalogue.MoveSections(2, 6, 5, 1)); // "two" without its subsections
-    EXPECT_FALSE(catalogue.MoveSections(2, 6, 0, 3)); // the parent of "six" is "five"
+    EXPECT_FALSE(catalogue.MoveSections(2, 6, 5, 1)); // s2 without its subsections
+    EXPECT_FALSE(catalogue.MoveSections(2, 6, 0, 3)); // the parent of s6 is s5
     EXPECT_FALSE(catalogue.MoveSections(2, 3, 2, 3)); // into its own run
     EXPECT_FALSE(catalogue.MoveSections(2, 7, 0, 3)); // behind the last section
     EXPECT_FALSE(catalogue.MoveSections(2, 2, 0, 3));
@@ -282,10 +303,10 @@ TEST(Catalogue, AMoveTakesOnlyAWholeRunBeforeASectionAsItsSibling)
     EXPECT_TRUE(told.Take().empty());
 
     EXPECT_TRUE(catalogue.MoveSections(2, 6, 5, 3));
-    EXPECT_EQ(Names(catalogue.Themes()),
-        (QStringList { "root", "one", "five", "two", "three", "four", "six" }));
+    EXPECT_EQ(
+        Names(catalogue.Themes()), (QStringList { "s0", "s1", "s5", "s2", "s3", "s4", "s6" }));
     EXPECT_EQ(BankParents(catalogue.Themes()), (std::vector<int> { -1, 0, 0, 2, 3, 4, 2 }));
-    EXPECT_EQ(catalogue.Themes()[2].Tests.size(), 1u);
+    EXPECT_EQ(catalogue.Themes()[6].Tests.size(), 2u);
     EXPECT_TRUE(KeepsItsRules(catalogue));
     EXPECT_EQ(told.Take(), Lines { "sections> 2 6 3" });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "core/bank/questionfile.h"
 
 #include <QString>
@@ -19,16 +19,7 @@ QString SpareCopyPath();
 // the read then names the kept file; the catalogue is left as it is.
 // The reader is LoadBankFile; tests hand in one that fails in other ways.
 using BankFileReader = std::function<void(const QString& path, Sections& loadBuffer)>;
-bool LoadWorkingFile(QuestionBank& bank, const BankFileReader& read = LoadBankFile);
-
-// The catalogue becomes what was just read into the load buffer, in the order of its tree;
-// a file without sections gives the root section, so the catalogue never loses it.
-void AdoptLoaded(QuestionBank& bank);
-
-// "Добавить": every section of the load buffer, the file's root section included, is
-// appended as a direct child of the catalogue's root, in file order. Returns false when
-// the file held no section (nothing is added).
-bool MergeLoaded(QuestionBank& bank);
+bool LoadWorkingFile(Catalogue& catalogue, const BankFileReader& read = LoadBankFile);
 
 // Moves an unreadable file out of the way ("x.bad", then "x.bad2" …); returns the name it
 // now has, or an empty string when it could not be moved.

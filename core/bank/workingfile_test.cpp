@@ -38,7 +38,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    QuestionBank bank;
+    Catalogue bank;
 };
 
 struct ReadFailure
@@ -72,8 +72,7 @@ TEST_P(FailedStartupRead, KeepsTheFileAsideWhateverTheKindOfFailure)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("questions.qls"))));
     EXPECT_EQ(Read(QStringLiteral("questions.qls.bad")), original);
     ASSERT_EQ(bank.SectionCount(), 1);
-    EXPECT_EQ(bank.Themes[0].Name, RootSectionName);
-    EXPECT_TRUE(bank.LoadBuffer.empty());
+    EXPECT_EQ(bank.Themes()[0].Name, RootSectionName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FailedStartupRead,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 
 #include <QObject>
 
@@ -18,7 +18,7 @@ class CatalogueFiles final : public QObject
     Q_DISABLE_COPY_MOVE(CatalogueFiles)
 
 public:
-    CatalogueFiles(QWidget& window, QuestionBank& bank, CatalogueView& view);
+    CatalogueFiles(QWidget& window, Catalogue& catalogue, CatalogueView& view);
 
     // Reads "questions.qls" into the catalogue and builds the tree; nothing is written and
     // the list is not filled. Throws Error when the file cannot be read (it is kept aside).
@@ -34,7 +34,7 @@ signals:
 
 private:
     QWidget& window_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     CatalogueView& view_;
 };
 

@@ -24,10 +24,10 @@
 
 namespace memoral {
 
-CatalogueView::CatalogueView(const Controls& controls, QuestionBank& bank,
+CatalogueView::CatalogueView(const Controls& controls, Catalogue& catalogue,
     CatalogueViewState& state, RowCommandAvailability& rowCommands)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
     , state_(state)
     , rowCommands_(rowCommands)
 {
@@ -49,7 +49,7 @@ std::optional<Position> CatalogueView::QuestionOfRow(int row) const
             return std::nullopt;
         at = state_.SearchHits[static_cast<std::size_t>(row)];
     }
-    if (!IsQuestion(bank_, at))
+    if (!catalogue_.IsQuestion(at))
         return std::nullopt;
     return at;
 }
@@ -88,10 +88,10 @@ void CatalogueView::RebuildSectionTree()
     // Each section's node the last child of the node its parent names (a parent that is not
     // built yet makes it a child of the root), the whole tree put in place at once.
     QStringList names;
-    names.reserve(bank_.SectionCount());
-    for (const TTheme& section : bank_.Themes)
+    names.reserve(catalogue_.SectionCount());
+    for (const TTheme& section : catalogue_.Themes())
         names.push_back(FromCp1251(section.Name));
-    c_.TreeView1->SetNodes(names, TreeParents(bank_.Themes));
+    c_.TreeView1->SetNodes(names, TreeParents(catalogue_.Themes()));
     RefillSectionList(names);
     c_.TreeView1->setUpdatesEnabled(true);
 }
@@ -101,8 +101,8 @@ void CatalogueView::RefillSectionList()
     if (!sectionList_)
         return;
     QStringList names;
-    names.reserve(bank_.SectionCount());
-    for (const TTheme& section : bank_.Themes)
+    names.reserve(catalogue_.SectionCount());
+    for (const TTheme& section : catalogue_.Themes())
         names.push_back(FromCp1251(section.Name));
     RefillSectionList(names);
 }
@@ -127,7 +127,8 @@ void CatalogueView::LeaveSearchMode()
     if (!state_.SearchMode)
         return;
     EndSearchMode();
-    if (const int32_t section = CurrentSection(); section >= 0 && section < bank_.SectionCount())
+    if (const int32_t section = CurrentSection();
+        section >= 0 && section < catalogue_.SectionCount())
         RefreshQuestionList(section, false);
     else
         c_.ListModel->Clear();
@@ -136,7 +137,7 @@ void CatalogueView::LeaveSearchMode()
 void CatalogueView::TreeView1Addition()
 {
     c_.StatusBar1->SetPanelText(
-        0, QStringLiteral("Разделов: ") + QString::number(bank_.SectionCount()));
+        0, QStringLiteral("Разделов: ") + QString::number(catalogue_.SectionCount()));
 }
 
 void CatalogueView::EndSearchMode()
@@ -163,7 +164,7 @@ void CatalogueView::TreeView1Change(TTreeNode* node)
     c_.N12->setEnabled(!root);
     TreeView1Addition();
     const int32_t section = c_.TreeView1->AbsoluteIndex(node);
-    if (section >= 0 && section < bank_.SectionCount())
+    if (section >= 0 && section < catalogue_.SectionCount())
         RefreshQuestionList(section, false);
     rowCommands_.ShowForRow(false, false, false);
 }
@@ -184,7 +185,7 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         ++listFills_;
         {
             const ListFilling filling(state_);
-            const TTheme& theme = bank_.Themes.at(static_cast<std::size_t>(section));
+            const TTheme& theme = catalogue_.Themes().at(static_cast<std::size_t>(section));
             c_.ListModel->ShowSection(theme.Tests);
             c_.StatusBar1->SetPanelText(
                 1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
@@ -194,7 +195,7 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         rowCommands_.Set(RowCommand::MoveDown, false);
     }
     if (save)
-        SaveBank(bank_.Themes, WorkingFilePath());
+        SaveBank(catalogue_.Themes(), WorkingFilePath());
 }
 
 void CatalogueView::ClearQuestionList()
@@ -206,14 +207,14 @@ void CatalogueView::RefreshAfterQuiz()
 {
     if (state_.SearchMode) {
         emit SearchHitsOutdated();
-        SaveBank(bank_.Themes, WorkingFilePath());
+        SaveBank(catalogue_.Themes(), WorkingFilePath());
         return;
     }
     const int32_t section = CurrentSection();
-    if (section >= 0 && section < bank_.SectionCount())
+    if (section >= 0 && section < catalogue_.SectionCount())
         RefreshQuestionList(section, true);
     else
-        SaveBank(bank_.Themes, WorkingFilePath());
+        SaveBank(catalogue_.Themes(), WorkingFilePath());
 }
 
 void CatalogueView::ListView1Change(int row)
@@ -231,7 +232,7 @@ void CatalogueView::ListView1Change(int row)
         const std::optional<Position> at = QuestionOfRow(row);
         if (!at)
             return;
-        SetQuestionChecked(bank_, *at, c_.ListModel->Checked(row));
+        catalogue_.SetChecked(*at, c_.ListModel->Checked(row));
     }
     const int s = state_.FillingList ? -1 : SelectedRow();
     const int n = c_.ListModel->rowCount();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/bank/catalogue.h"
 #include "core/bank/position.h"
-#include "core/bank/questionbank.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
@@ -45,7 +45,7 @@ public:
     };
 
     // The availability of the row commands follows the list's selection.
-    CatalogueView(const Controls& controls, QuestionBank& bank, CatalogueViewState& state,
+    CatalogueView(const Controls& controls, Catalogue& catalogue, CatalogueViewState& state,
         RowCommandAvailability& rowCommands);
 
     // The editor's section list, kept as the sections' names in catalogue order. The editor
@@ -105,7 +105,7 @@ private:
     void MarkHitOfSelectedRow();
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     CatalogueViewState& state_;
     RowCommandAvailability& rowCommands_;
     QComboBox* sectionList_ = nullptr;

@@ -19,10 +19,10 @@
 
 namespace memoral {
 
-EditorCommands::EditorCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+EditorCommands::EditorCommands(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
     CatalogueViewState& state, const RowCommandAvailability& rowCommands)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
     , view_(view)
     , state_(state)
     , rowCommands_(rowCommands)
@@ -36,7 +36,7 @@ void EditorCommands::Y1Click()
     // With no section chosen yet the editor opens with none chosen either: the user picks
     // one from the list or types a new name.
     const int32_t section = view_.CurrentSection();
-    editor_->OpenToAdd(section < bank_.SectionCount() ? section : -1);
+    editor_->OpenToAdd(section < catalogue_.SectionCount() ? section : -1);
 }
 
 void EditorCommands::N8Click()
@@ -47,7 +47,7 @@ void EditorCommands::N8Click()
     if (!question)
         return;
     edited_ = question;
-    const TTest shown = bank_.Themes[static_cast<std::size_t>(question->Section)]
+    const TTest shown = catalogue_.Themes()[static_cast<std::size_t>(question->Section)]
                             .Tests[static_cast<std::size_t>(question->Question)];
     editor_->OpenToEdit(question->Section, shown);
     edited_.reset();
@@ -58,7 +58,7 @@ void EditorCommands::ListView1DblClick()
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question || !viewer_)
         return;
-    viewer_->Fill(bank_.Themes[static_cast<std::size_t>(question->Section)]
+    viewer_->Fill(catalogue_.Themes()[static_cast<std::size_t>(question->Section)]
                       .Tests[static_cast<std::size_t>(question->Question)]);
     viewer_->ShowViewer();
 }
@@ -78,13 +78,13 @@ void EditorCommands::Commit(const EditorEntry& entry)
     else if (edited_)
         CommitChange(entry, *edited_);
     editor_->Finish();
-    SaveBank(bank_.Themes, WorkingFilePath());
+    SaveBank(catalogue_.Themes(), WorkingFilePath());
 }
 
 void EditorCommands::CommitNew(const EditorEntry& entry)
 {
     const int32_t current = view_.CurrentSection();
-    const std::optional<Filed> filed = AddEditedQuestion(bank_, entry);
+    const std::optional<Filed> filed = AddEditedQuestion(catalogue_, entry);
     if (!filed)
         return;
     const int32_t section = filed->At.Section;
@@ -95,7 +95,8 @@ void EditorCommands::CommitNew(const EditorEntry& entry)
     if (section == current && !state_.SearchMode) {
         const ListFilling filling(state_);
         // The question went to the end of the section, which may have moved the others.
-        c_.ListModel->AppendSectionRow(bank_.Themes[static_cast<std::size_t>(section)].Tests);
+        c_.ListModel->AppendSectionRow(
+            catalogue_.Themes()[static_cast<std::size_t>(section)].Tests);
     } else {
         view_.RefreshQuestionList(section, false);
         c_.TreeView1->scrollToItem(c_.TreeView1->Node(section));
@@ -106,7 +107,7 @@ void EditorCommands::CommitNew(const EditorEntry& entry)
 
 void EditorCommands::CommitChange(const EditorEntry& entry, Position edited)
 {
-    const std::optional<Edited> change = ChangeEditedQuestion(bank_, edited, entry);
+    const std::optional<Edited> change = ChangeEditedQuestion(catalogue_, edited, entry);
     if (!change || change->Kind == EditKind::Unchanged)
         return;
     // The row is found afresh: a question asked meanwhile refilled the list.
@@ -114,7 +115,7 @@ void EditorCommands::CommitChange(const EditorEntry& entry, Position edited)
     if (change->Kind == EditKind::Changed) {
         if (row >= 0) {
             c_.ListModel->UpdateRow(row,
-                bank_.Themes[static_cast<std::size_t>(edited.Section)]
+                catalogue_.Themes()[static_cast<std::size_t>(edited.Section)]
                     .Tests[static_cast<std::size_t>(edited.Question)]);
         }
         return;
@@ -134,7 +135,7 @@ void EditorCommands::CommitChange(const EditorEntry& entry, Position edited)
 
 void EditorCommands::ShowNewSection(int32_t section)
 {
-    const QString name = FromCp1251(bank_.Themes[static_cast<std::size_t>(section)].Name);
+    const QString name = FromCp1251(catalogue_.Themes()[static_cast<std::size_t>(section)].Name);
     if (QComboBox* list = view_.SectionList()) {
         list->addItem(name);
         list->setCurrentIndex(list->count() - 1);
@@ -146,7 +147,7 @@ void EditorCommands::ShowQuestionCount(int32_t section)
 {
     c_.StatusBar1->SetPanelText(1,
         QStringLiteral("Вопросов: ")
-            + QString::number(bank_.Themes[static_cast<std::size_t>(section)].Size()));
+            + QString::number(catalogue_.Themes()[static_cast<std::size_t>(section)].Size()));
 }
 
 } // namespace memoral

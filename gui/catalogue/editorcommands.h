@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/bank/catalogue.h"
 #include "core/bank/position.h"
-#include "core/bank/questionbank.h"
 #include "core/editing/editorcommit.h"
 #include "gui/catalogue/viewstate.h"
 
@@ -37,7 +37,7 @@ public:
         TStatusBar* StatusBar1 = nullptr;
     };
 
-    EditorCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+    EditorCommands(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
         CatalogueViewState& state, const RowCommandAvailability& rowCommands);
 
     // The editor and the viewer are created after the catalogue window; the program hands
@@ -63,7 +63,7 @@ private:
     void ShowQuestionCount(int32_t section);
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     const RowCommandAvailability& rowCommands_;

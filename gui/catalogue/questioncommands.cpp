@@ -17,11 +17,11 @@
 
 namespace memoral {
 
-QuestionCommands::QuestionCommands(const Controls& controls, QuestionBank& bank,
+QuestionCommands::QuestionCommands(const Controls& controls, Catalogue& catalogue,
     CatalogueView& view, CatalogueViewState& state, Search& search,
     const RowCommandAvailability& rowCommands)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
     , view_(view)
     , state_(state)
     , search_(search)
@@ -34,8 +34,8 @@ void QuestionCommands::ShowCount()
     int shown = c_.ListModel->rowCount();
     if (!state_.SearchMode) {
         const int32_t section = view_.CurrentSection();
-        if (section >= 0 && section < bank_.SectionCount())
-            shown = bank_.Themes[static_cast<std::size_t>(section)].Size();
+        if (section >= 0 && section < catalogue_.SectionCount())
+            shown = catalogue_.Themes()[static_cast<std::size_t>(section)].Size();
     }
     c_.StatusBar1->SetPanelText(1, QStringLiteral("Вопросов: ") + QString::number(shown));
 }
@@ -54,7 +54,7 @@ void QuestionCommands::N9Click()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
-    if (!IsQuestion(bank_, *question))
+    if (!catalogue_.IsQuestion(*question))
         return;
     const int row = view_.RowOfQuestion(*question);
     // The current row goes as well, or Qt would select a neighbour when the row is removed.
@@ -63,7 +63,7 @@ void QuestionCommands::N9Click()
         const ListFilling filling(state_);
         // The row goes once its question is gone, so that the rows behind it show the
         // questions that moved up.
-        DeleteQuestion(bank_, question->Section, question->Question);
+        catalogue_.DeleteQuestion(*question);
         c_.ListModel->RemoveRow(row);
         if (state_.SearchMode)
             AlignHitsAfterDelete(state_.SearchHits, row, *question);
@@ -71,7 +71,7 @@ void QuestionCommands::N9Click()
         // No row is selected now, so every row command is off.
         view_.ListView1Change(-1);
     }
-    SaveBank(bank_.Themes, WorkingFilePath());
+    SaveBank(catalogue_.Themes(), WorkingFilePath());
 }
 
 void QuestionCommands::N16Click()
@@ -81,17 +81,18 @@ void QuestionCommands::N16Click()
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
-    const std::optional<int32_t> copy = CopyQuestion(bank_, question->Section, question->Question);
+    const std::optional<int32_t> copy
+        = CopyQuestion(catalogue_, question->Section, question->Question);
     if (!copy)
         return;
     {
         const ListFilling filling(state_);
         c_.ListModel->AppendSectionRow(
-            bank_.Themes[static_cast<std::size_t>(question->Section)].Tests);
+            catalogue_.Themes()[static_cast<std::size_t>(question->Section)].Tests);
     }
     ShowCount();
     view_.SelectRow(*copy);
-    SaveBank(bank_.Themes, WorkingFilePath());
+    SaveBank(catalogue_.Themes(), WorkingFilePath());
 }
 
 void QuestionCommands::N35Click()
@@ -114,8 +115,8 @@ void QuestionCommands::MoveSelected(bool up)
     if (!question)
         return;
     const std::optional<int32_t> moved = up
-        ? MoveQuestionUp(bank_, question->Section, question->Question)
-        : MoveQuestionDown(bank_, question->Section, question->Question);
+        ? MoveQuestionUp(catalogue_, question->Section, question->Question)
+        : MoveQuestionDown(catalogue_, question->Section, question->Question);
     if (!moved)
         return;
     {
@@ -132,7 +133,7 @@ void QuestionCommands::N22Click()
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
-    ResetQuestionScore(bank_, *question);
+    catalogue_.SetScore(*question, 0);
     if (state_.SearchMode) {
         // The hits show the new score once the search runs again (or, with the field
         // cleared, in the rows kept); the file waits for the next write.
@@ -145,9 +146,9 @@ void QuestionCommands::N22Click()
 void QuestionCommands::N18Click()
 {
     const int32_t section = view_.CurrentSection();
-    if (state_.SearchMode || section < 0 || section >= bank_.SectionCount())
+    if (state_.SearchMode || section < 0 || section >= catalogue_.SectionCount())
         return;
-    ToggleSectionChecks(bank_, section);
+    ToggleSectionChecks(catalogue_, section);
     view_.RefreshQuestionList(section, true);
 }
 

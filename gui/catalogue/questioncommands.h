@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/bank/catalogue.h"
 #include "core/bank/position.h"
-#include "core/bank/questionbank.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
@@ -31,7 +31,7 @@ public:
         TStatusBar* StatusBar1 = nullptr;
     };
 
-    QuestionCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+    QuestionCommands(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
         CatalogueViewState& state, Search& search, const RowCommandAvailability& rowCommands);
 
     void N9Click(); // "Удалить"
@@ -48,7 +48,7 @@ private:
     void ShowCount();
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     Search& search_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
@@ -32,7 +32,7 @@ public:
         QMenu* PopupMenu2 = nullptr;
     };
 
-    SectionCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+    SectionCommands(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
         CatalogueViewState& state);
 
     // The last pointer position over the tree, in the viewport's coordinates.
@@ -62,7 +62,7 @@ private:
     void MoveCurrent(bool up);
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     QPoint treeMousePos_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
@@ -20,8 +20,8 @@ class TableFiles final : public QObject
     Q_DISABLE_COPY_MOVE(TableFiles)
 
 public:
-    TableFiles(
-        QWidget& window, QuestionBank& bank, CatalogueView& view, const CatalogueViewState& state);
+    TableFiles(QWidget& window, Catalogue& catalogue, CatalogueView& view,
+        const CatalogueViewState& state);
 
     // Import needs a current section and no search hits in the list; export needs either.
     bool ImportAvailable() const;
@@ -35,7 +35,7 @@ public:
 
 private:
     QWidget& window_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     CatalogueView& view_;
     const CatalogueViewState& state_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "core/settings/settingsfile.h"
 #include "gui/catalogue/viewstate.h"
 
@@ -170,7 +170,7 @@ struct TForm1Parts
     QAction* ToolButton11 = nullptr;
 
     // The catalogue.
-    QuestionBank Bank;
+    Catalogue Bank;
     // The state of the tree and the list.
     CatalogueViewState view;
 
@@ -243,7 +243,7 @@ public:
     // What the exit needs: the quiz stopped, and the catalogue to write; once it is written
     // and the run ends, the catalogue's storage left to go with the process.
     void StopQuiz();
-    const QuestionBank& Catalogue() const { return Bank; }
+    const memoral::Catalogue& Catalogue() const { return Bank; }
     void LeaveCatalogueToTheEnd() { Bank.LeaveStorageToTheEnd(); }
 
 protected:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/viewstate.h"
 
@@ -30,7 +30,7 @@ public:
         const QColor* PenColor = nullptr;
     };
 
-    TreeDragDrop(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+    TreeDragDrop(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
         CatalogueViewState& state, QuizControl& quiz);
 
     // A drag begins on a node: the tree selects it, so it becomes the current section.
@@ -61,7 +61,7 @@ private:
     void ShowAccept(bool accepted);
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     QuizControl& quiz_;
