@@ -34,7 +34,6 @@ CatalogueFiles::CatalogueFiles(QWidget& window, Catalogue& catalogue, CatalogueV
 
 void CatalogueFiles::LoadWorkingFile()
 {
-    view_.ClearQuestionList();
     if (memoral::LoadWorkingFile(catalogue_))
         view_.RebuildExpanded();
 }
@@ -55,7 +54,6 @@ void CatalogueFiles::N2Click()
     // The file is read first: a file that cannot be read leaves the catalogue as it was.
     Sections loaded;
     LoadBankFile(path, loaded);
-    view_.ClearQuestionList();
     catalogue_.AdoptLoadBuffer(std::move(loaded));
     emit CatalogueReplaced();
     view_.RebuildExpanded();

@@ -186,7 +186,7 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         {
             const ListFilling filling(state_);
             const TTheme& theme = catalogue_.Themes().at(static_cast<std::size_t>(section));
-            c_.ListModel->ShowSection(theme.Tests);
+            c_.ListModel->ShowSection(section);
             c_.StatusBar1->SetPanelText(
                 1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
             // No row is selected after a fill, so the row commands are off.
@@ -198,9 +198,18 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         SaveBank(catalogue_.Themes(), WorkingFilePath());
 }
 
-void CatalogueView::ClearQuestionList()
+void CatalogueView::QuestionRemoved(int32_t section, int32_t index)
 {
-    c_.ListModel->Clear();
+    // The model follows a section's rows; the hits are rows of their own, so the hit of the
+    // question goes here, and the others of its section name the questions that moved up.
+    if (!state_.SearchMode)
+        return;
+    const Position removed { section, index };
+    const auto hit = std::find(state_.SearchHits.begin(), state_.SearchHits.end(), removed);
+    const int row
+        = hit == state_.SearchHits.end() ? -1 : static_cast<int>(hit - state_.SearchHits.begin());
+    AlignHitsAfterDelete(state_.SearchHits, row, removed);
+    c_.ListModel->RemoveRow(row);
 }
 
 void CatalogueView::RefreshAfterQuiz()

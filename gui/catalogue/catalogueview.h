@@ -59,9 +59,8 @@ public:
     // The rebuild of a load: the tree with its root node expanded.
     void RebuildExpanded();
     void RefreshQuestionList(int32_t section, bool save);
-    // The list shows no rows: before a change of the catalogue that frees the questions the
-    // list may show (a section deleted, the catalogue replaced), which then refreshes it.
-    void ClearQuestionList();
+    // The catalogue's announcement that a question is gone: among search hits its row goes.
+    void QuestionRemoved(int32_t section, int32_t index);
     // After a question was answered: the section the window shows is refreshed and the
     // catalogue saved; with no section chosen yet, only the save.
     void RefreshAfterQuiz();

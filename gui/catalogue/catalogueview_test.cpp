@@ -389,5 +389,42 @@ TEST_F(CatalogueView, TheListFollowsCommandsThatMoveOrFreeItsQuestions)
     EXPECT_TRUE(ListShows(form, 0));
 }
 
+// The list follows the catalogue's own announcements, whoever changes it: no command has
+// to hand it the section again or clear it (a row read from freed questions would fail
+// under AddressSanitizer).
+TEST_F(CatalogueView, TheListFollowsTheCatalogueByItself)
+{
+    Sections sections = LongQuestions(4);
+    sections[1].Tests.shrink_to_fit(); // the append below must move every question
+    TForm1Parts& form = Show(std::move(sections));
+    ASSERT_TRUE(ClickNode(form, 1));
+    form.Bank.AppendQuestions(1, { Question("новый", "new", 5, false), Question("ещё", "more") });
+    EXPECT_TRUE(ListShows(form, 1));
+    form.Bank.SwapQuestions(1, 0, 5);
+    EXPECT_TRUE(ListShows(form, 1));
+    form.Bank.DeleteQuestion({ 1, 2 });
+    EXPECT_TRUE(ListShows(form, 1));
+    // Questions of another section change nothing in the list.
+    form.Bank.AppendQuestion(2, Question("там", "there"));
+    form.Bank.DeleteQuestion({ 2, 0 });
+    EXPECT_TRUE(ListShows(form, 1));
+    // The section keeps being shown wherever it goes.
+    ASSERT_TRUE(form.Bank.MoveSections(2, 1, 0, 1));
+    EXPECT_EQ(form.ListModel->ShownSection(), 2);
+    EXPECT_TRUE(ListShows(form, 2));
+    form.Bank.DeleteSections(1, 1);
+    EXPECT_EQ(form.ListModel->ShownSection(), 1);
+    EXPECT_TRUE(ListShows(form, 1));
+    // It goes: the list is empty.
+    form.Bank.DeleteSections(1, 1);
+    EXPECT_EQ(form.ListModel->ShownSection(), -1);
+    EXPECT_EQ(form.ListModel->rowCount(), 0);
+    // So does a replaced catalogue's list.
+    ASSERT_TRUE(ClickNode(form, 0));
+    ASSERT_EQ(form.ListModel->rowCount(), 1);
+    form.Bank.AdoptLoadBuffer(LongQuestions(3));
+    EXPECT_EQ(form.ListModel->rowCount(), 0);
+}
+
 } // namespace
 } // namespace memoral::test

@@ -84,7 +84,12 @@ void EditorCommands::Commit(const EditorEntry& entry)
 void EditorCommands::CommitNew(const EditorEntry& entry)
 {
     const int32_t current = view_.CurrentSection();
-    const std::optional<Filed> filed = AddEditedQuestion(catalogue_, entry);
+    std::optional<Filed> filed;
+    {
+        // A question added to the section shown is its last row at once.
+        const ListFilling filling(state_);
+        filed = AddEditedQuestion(catalogue_, entry);
+    }
     if (!filed)
         return;
     const int32_t section = filed->At.Section;
@@ -92,12 +97,7 @@ void EditorCommands::CommitNew(const EditorEntry& entry)
         ShowNewSection(section);
         c_.ListModel->Clear();
     }
-    if (section == current && !state_.SearchMode) {
-        const ListFilling filling(state_);
-        // The question went to the end of the section, which may have moved the others.
-        c_.ListModel->AppendSectionRow(
-            catalogue_.Themes()[static_cast<std::size_t>(section)].Tests);
-    } else {
+    if (section != current || state_.SearchMode) {
         view_.RefreshQuestionList(section, false);
         c_.TreeView1->scrollToItem(c_.TreeView1->Node(section));
     }
@@ -110,10 +110,9 @@ void EditorCommands::CommitChange(const EditorEntry& entry, Position edited)
     const std::optional<Edited> change = ChangeEditedQuestion(catalogue_, edited, entry);
     if (!change || change->Kind == EditKind::Unchanged)
         return;
-    // The row is found afresh: a question asked meanwhile refilled the list.
-    const int row = view_.RowOfQuestion(edited);
     if (change->Kind == EditKind::Changed) {
-        if (row >= 0) {
+        // The row is found afresh: a question asked meanwhile refilled the list.
+        if (const int row = view_.RowOfQuestion(edited); row >= 0) {
             c_.ListModel->UpdateRow(row,
                 catalogue_.Themes()[static_cast<std::size_t>(edited.Section)]
                     .Tests[static_cast<std::size_t>(edited.Question)]);
@@ -125,9 +124,6 @@ void EditorCommands::CommitChange(const EditorEntry& entry, Position edited)
     // The current row goes as well, or Qt would select a neighbour when the row is removed.
     c_.ListView1->selectionModel()->clear();
     const ListFilling filling(state_);
-    c_.ListModel->RemoveRow(row);
-    if (state_.SearchMode)
-        AlignHitsAfterDelete(state_.SearchHits, row, edited);
     ShowQuestionCount(edited.Section);
     // No row is selected now, so every row command is off.
     view_.ListView1Change(-1);

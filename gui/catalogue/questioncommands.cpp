@@ -56,17 +56,13 @@ void QuestionCommands::N9Click()
         return;
     if (!catalogue_.IsQuestion(*question))
         return;
-    const int row = view_.RowOfQuestion(*question);
     // The current row goes as well, or Qt would select a neighbour when the row is removed.
     c_.ListView1->selectionModel()->clear();
     {
         const ListFilling filling(state_);
-        // The row goes once its question is gone, so that the rows behind it show the
-        // questions that moved up.
+        // The list follows: its row goes (a hit's row too), and the rows behind it show
+        // the questions that moved up.
         catalogue_.DeleteQuestion(*question);
-        c_.ListModel->RemoveRow(row);
-        if (state_.SearchMode)
-            AlignHitsAfterDelete(state_.SearchHits, row, *question);
         ShowCount();
         // No row is selected now, so every row command is off.
         view_.ListView1Change(-1);
@@ -81,15 +77,14 @@ void QuestionCommands::N16Click()
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
-    const std::optional<int32_t> copy
-        = CopyQuestion(catalogue_, question->Section, question->Question);
+    std::optional<int32_t> copy;
+    {
+        // The list shows the copy as its last row as soon as it is made.
+        const ListFilling filling(state_);
+        copy = CopyQuestion(catalogue_, question->Section, question->Question);
+    }
     if (!copy)
         return;
-    {
-        const ListFilling filling(state_);
-        c_.ListModel->AppendSectionRow(
-            catalogue_.Themes()[static_cast<std::size_t>(question->Section)].Tests);
-    }
     ShowCount();
     view_.SelectRow(*copy);
     SaveBank(catalogue_.Themes(), WorkingFilePath());
@@ -114,15 +109,15 @@ void QuestionCommands::MoveSelected(bool up)
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
-    const std::optional<int32_t> moved = up
-        ? MoveQuestionUp(catalogue_, question->Section, question->Question)
-        : MoveQuestionDown(catalogue_, question->Section, question->Question);
+    std::optional<int32_t> moved;
+    {
+        // The two rows change places with their questions.
+        const ListFilling filling(state_);
+        moved = up ? MoveQuestionUp(catalogue_, question->Section, question->Question)
+                   : MoveQuestionDown(catalogue_, question->Section, question->Question);
+    }
     if (!moved)
         return;
-    {
-        const ListFilling filling(state_);
-        c_.ListModel->SwapRows(question->Question, *moved);
-    }
     view_.SelectRow(*moved);
 }
 

@@ -191,7 +191,6 @@ void SectionCommands::N12Click()
             return;
         view_.LeaveSearchMode();
     }
-    view_.ClearQuestionList();
     DeleteSection(catalogue_, section);
     view_.RefillSectionList();
     c_.TreeView1->RemoveNode(node);

@@ -594,8 +594,9 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
     Catalogue shadow;
     shadow.AdoptLoadBuffer(Sections(form->Bank.Themes()));
     const auto make = [&shadow](const std::optional<SectionMove>& move) {
-        if (move)
+        if (move) {
             EXPECT_TRUE(shadow.MoveSections(move->From, move->To, move->NewParent, move->Count));
+        }
         return move;
     };
     int added = 0;

@@ -282,7 +282,7 @@ void TForm1::BuildControls()
 
     ListView1 = Named(new TListView(Splitter1), "ListView1");
     ListView1->setAccessibleName(QStringLiteral("Вопросы"));
-    ListModel = new QuestionListModel(ListView1);
+    ListModel = new QuestionListModel(Bank, ListView1);
     ListView1->setModel(ListModel);
     ListView1->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -558,6 +558,7 @@ void TForm1::Wire()
     connect(TreeView1, &TTreeView::currentItemChanged, shown,
         [shown](TTreeNode* current) { shown->TreeView1Change(current); });
     connect(ListModel, &QuestionListModel::RowChanged, shown, &CatalogueView::ListView1Change);
+    connect(&Bank, &Catalogue::QuestionRemoved, shown, &CatalogueView::QuestionRemoved);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, shown,
         &CatalogueView::ListView1SelectionChange);
     connect(ListView1, &QAbstractItemView::clicked, shown, [shown] { shown->ListView1Click(); });
