@@ -37,7 +37,7 @@ void BM_RefreshQuestionList(benchmark::State& state)
     form.Bank.AdoptLoadBuffer({ bench::MakeSection(static_cast<int>(state.range(0))) });
     form.catalogueView->RebuildSectionTree();
     for (auto _ : state) {
-        form.catalogueView->RefreshQuestionList(0, false);
+        form.catalogueView->RefreshQuestionList(0);
         // The visible rows are laid out as the window would draw them.
         form.ListView1->doItemsLayout();
         QCoreApplication::processEvents();

@@ -105,7 +105,7 @@ void BM_OpenEditorOnLongTexts(benchmark::State& state)
     section.EnabledCount = 1;
     form.Bank.AdoptLoadBuffer({ section });
     form.catalogueView->RebuildSectionTree();
-    form.catalogueView->RefreshQuestionList(0, false);
+    form.catalogueView->RefreshQuestionList(0);
     TForm2& editor = *run.program->Form2;
     std::size_t shown = 0;
     seam.inside = [&editor, &shown](QWidget&) { shown = editor.AnsEd->Text().size(); };

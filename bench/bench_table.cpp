@@ -108,7 +108,7 @@ void BM_ImportTableCommand(benchmark::State& state)
         // The section emptied again: taken away and made anew in its place, the last.
         form.Bank.DeleteSections(last, 1);
         form.Bank.InsertSection(0, "words");
-        form.catalogueView->RefreshQuestionList(last, false);
+        form.catalogueView->RefreshQuestionList(last);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         form.tableFiles->ImportClick();

@@ -1,5 +1,5 @@
-// The rules of the working file: where it is and how a start-up read that fails keeps the
-// user's file.
+// The rules of the working file: where it is, when it is written, and how a start-up read
+// that fails keeps the user's file.
 #include "core/bank/workingfile.h"
 
 #include "core/bank/questionfile.h"
@@ -22,6 +22,48 @@ QString WorkingFilePath()
 QString SpareCopyPath()
 {
     return ProgramFile(QStringLiteral("questions.saq"));
+}
+
+WorkingFileSaver::WorkingFileSaver(const Catalogue& catalogue)
+    : catalogue_(catalogue)
+{
+}
+
+bool WorkingFileSaver::WrittenAtOnce(CatalogueEdit edit)
+{
+    switch (edit) {
+    case CatalogueEdit::QuestionTicked:
+    case CatalogueEdit::QuestionMoved:
+    case CatalogueEdit::SectionMoved:
+    case CatalogueEdit::HitScoreReset:
+        return false;
+    case CatalogueEdit::Opened:
+    case CatalogueEdit::Merged:
+    case CatalogueEdit::TableImported:
+    case CatalogueEdit::SectionAdded:
+    case CatalogueEdit::SectionRenamed:
+    case CatalogueEdit::SectionDeleted:
+    case CatalogueEdit::SectionScoresReset:
+    case CatalogueEdit::ChecksToggled:
+    case CatalogueEdit::QuestionDeleted:
+    case CatalogueEdit::QuestionCopied:
+    case CatalogueEdit::QuestionScoreReset:
+    case CatalogueEdit::EditorCommitted:
+    case CatalogueEdit::QuestionAnswered:
+        break;
+    }
+    return true;
+}
+
+void WorkingFileSaver::Edited(CatalogueEdit edit)
+{
+    if (WrittenAtOnce(edit))
+        Save();
+}
+
+void WorkingFileSaver::Save()
+{
+    SaveBank(catalogue_.Themes(), WorkingFilePath());
 }
 
 QString KeepUnreadableFile(const QString& path)

@@ -21,6 +21,48 @@ QString SpareCopyPath();
 using BankFileReader = std::function<void(const QString& path, Sections& loadBuffer)>;
 bool LoadWorkingFile(Catalogue& catalogue, const BankFileReader& read = LoadBankFile);
 
+// What a command did to the catalogue, as far as the working file is concerned.
+enum class CatalogueEdit
+{
+    // Written at once.
+    Opened, // "Открыть"
+    Merged, // "Добавить"
+    TableImported, // "Импорт из таблицы…"
+    SectionAdded,
+    SectionRenamed,
+    SectionDeleted,
+    SectionScoresReset, // "Сбросить счет темы"
+    ChecksToggled, // "Отметить все / Снять все" of either menu
+    QuestionDeleted,
+    QuestionCopied,
+    QuestionScoreReset, // outside search mode
+    EditorCommitted, // also when nothing changed
+    QuestionAnswered, // a quiz showing ended
+                      // Left for the next write, at the latest the exit's.
+    QuestionTicked, // a row's check box
+    QuestionMoved, // "Переместить вверх" / "Переместить вниз" of the list
+    SectionMoved, // the same of the tree, and a drop
+    HitScoreReset, // "Сбросить счет вопроса" among search hits
+};
+
+// The one writer of "questions.qls": it decides when the catalogue is written. After each
+// command it hears what the command did and writes the whole catalogue at once, unless the
+// change is one that waits for the next write; the exit writes it whatever came before.
+// A write that fails throws Error (the file keeps its old contents).
+class WorkingFileSaver
+{
+public:
+    explicit WorkingFileSaver(const Catalogue& catalogue);
+
+    static bool WrittenAtOnce(CatalogueEdit edit);
+
+    void Edited(CatalogueEdit edit);
+    void Save();
+
+private:
+    const Catalogue& catalogue_;
+};
+
 // Moves an unreadable file out of the way ("x.bad", then "x.bad2" …); returns the name it
 // now has, or an empty string when it could not be moved.
 QString KeepUnreadableFile(const QString& path);

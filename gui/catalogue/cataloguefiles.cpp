@@ -25,9 +25,11 @@ bool IsFile(const QString& path)
 
 } // namespace
 
-CatalogueFiles::CatalogueFiles(QWidget& window, Catalogue& catalogue, CatalogueView& view)
+CatalogueFiles::CatalogueFiles(
+    QWidget& window, Catalogue& catalogue, WorkingFileSaver& workingFile, CatalogueView& view)
     : window_(window)
     , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
 {
 }
@@ -57,7 +59,8 @@ void CatalogueFiles::N2Click()
     catalogue_.AdoptLoadBuffer(std::move(loaded));
     emit CatalogueReplaced();
     view_.RebuildExpanded();
-    view_.RefreshQuestionList(0, true);
+    view_.RefreshQuestionList(0);
+    workingFile_.Edited(CatalogueEdit::Opened);
 }
 
 void CatalogueFiles::N3Click()
@@ -79,7 +82,8 @@ void CatalogueFiles::N30Click()
         return;
     emit CatalogueReplaced();
     view_.RebuildExpanded();
-    view_.RefreshQuestionList(0, true);
+    view_.RefreshQuestionList(0);
+    workingFile_.Edited(CatalogueEdit::Merged);
 }
 
 } // namespace memoral

@@ -2,7 +2,6 @@
 // counts in the status bar and the availability of the question commands.
 #include "gui/catalogue/catalogueview.h"
 
-#include "core/bank/questionfile.h"
 #include "core/bank/treeparents.h"
 #include "core/bank/workingfile.h"
 #include "core/editing/questioncommands.h"
@@ -25,9 +24,10 @@
 namespace memoral {
 
 CatalogueView::CatalogueView(const Controls& controls, Catalogue& catalogue,
-    CatalogueViewState& state, RowCommandAvailability& rowCommands)
+    WorkingFileSaver& workingFile, CatalogueViewState& state, RowCommandAvailability& rowCommands)
     : c_(controls)
     , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , state_(state)
     , rowCommands_(rowCommands)
 {
@@ -129,7 +129,7 @@ void CatalogueView::LeaveSearchMode()
     EndSearchMode();
     if (const int32_t section = CurrentSection();
         section >= 0 && section < catalogue_.SectionCount())
-        RefreshQuestionList(section, false);
+        RefreshQuestionList(section);
     else
         c_.ListModel->Clear();
 }
@@ -165,11 +165,11 @@ void CatalogueView::TreeView1Change(TTreeNode* node)
     TreeView1Addition();
     const int32_t section = c_.TreeView1->AbsoluteIndex(node);
     if (section >= 0 && section < catalogue_.SectionCount())
-        RefreshQuestionList(section, false);
+        RefreshQuestionList(section);
     rowCommands_.ShowForRow(false, false, false);
 }
 
-void CatalogueView::RefreshQuestionList(int32_t section, bool save)
+void CatalogueView::RefreshQuestionList(int32_t section)
 {
     const int fillsBefore = listFills_;
     if (TTreeNode* node = c_.TreeView1->Node(section)) {
@@ -194,8 +194,6 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         }
         rowCommands_.Set(RowCommand::MoveDown, false);
     }
-    if (save)
-        SaveBank(catalogue_.Themes(), WorkingFilePath());
 }
 
 void CatalogueView::QuestionRemoved(int32_t section, int32_t index)
@@ -216,14 +214,11 @@ void CatalogueView::RefreshAfterQuiz()
 {
     if (state_.SearchMode) {
         emit SearchHitsOutdated();
-        SaveBank(catalogue_.Themes(), WorkingFilePath());
         return;
     }
     const int32_t section = CurrentSection();
     if (section >= 0 && section < catalogue_.SectionCount())
-        RefreshQuestionList(section, true);
-    else
-        SaveBank(catalogue_.Themes(), WorkingFilePath());
+        RefreshQuestionList(section);
 }
 
 void CatalogueView::ListView1Change(int row)
@@ -241,7 +236,8 @@ void CatalogueView::ListView1Change(int row)
         const std::optional<Position> at = QuestionOfRow(row);
         if (!at)
             return;
-        catalogue_.SetChecked(*at, c_.ListModel->Checked(row));
+        if (catalogue_.SetChecked(*at, c_.ListModel->Checked(row)))
+            workingFile_.Edited(CatalogueEdit::QuestionTicked);
     }
     const int s = state_.FillingList ? -1 : SelectedRow();
     const int n = c_.ListModel->rowCount();

@@ -20,6 +20,7 @@ class RowCommandAvailability;
 class TMenuItem;
 class TStatusBar;
 class TTreeView;
+class WorkingFileSaver;
 
 // The section tree, the question list, the counts in the status bar and the availability
 // of the question commands.
@@ -45,8 +46,8 @@ public:
     };
 
     // The availability of the row commands follows the list's selection.
-    CatalogueView(const Controls& controls, Catalogue& catalogue, CatalogueViewState& state,
-        RowCommandAvailability& rowCommands);
+    CatalogueView(const Controls& controls, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueViewState& state, RowCommandAvailability& rowCommands);
 
     // The editor's section list, kept as the sections' names in catalogue order. The editor
     // is created after the catalogue window, so the program hands it over then.
@@ -58,11 +59,12 @@ public:
     void RefillSectionList();
     // The rebuild of a load: the tree with its root node expanded.
     void RebuildExpanded();
-    void RefreshQuestionList(int32_t section, bool save);
+    // The list shows the section's questions afresh; nothing is written.
+    void RefreshQuestionList(int32_t section);
     // The catalogue's announcement that a question is gone: among search hits its row goes.
     void QuestionRemoved(int32_t section, int32_t index);
-    // After a question was answered: the section the window shows is refreshed and the
-    // catalogue saved; with no section chosen yet, only the save.
+    // After a question was answered: the section the window shows is refreshed, or the
+    // search that made the hits shown runs again.
     void RefreshAfterQuiz();
     void TreeView1Addition();
     void TreeView1Change(TTreeNode* node);
@@ -105,6 +107,7 @@ private:
 
     Controls c_;
     Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueViewState& state_;
     RowCommandAvailability& rowCommands_;
     QComboBox* sectionList_ = nullptr;

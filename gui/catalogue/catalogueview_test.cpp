@@ -201,7 +201,7 @@ TEST_F(CatalogueView, RefreshLeavesNoRowSelectedAndEveryRowCommandOff)
     SelectSection(form, 1);
     SelectRow(form, 1);
     ASSERT_TRUE(form.N35->isEnabled());
-    form.catalogueView->RefreshQuestionList(1, false);
+    form.catalogueView->RefreshQuestionList(1);
     EXPECT_EQ(form.catalogueView->SelectedRow(), -1);
     for (TMenuItem* item : { form.N8, form.N9, form.N16, form.N22, form.N35, form.N34 })
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
@@ -244,12 +244,16 @@ TEST_F(CatalogueView, RebuildFollowsTheParentsAndFillsTheEditorsSectionList)
     EXPECT_EQ(form.StatusBar1->PanelText(0), QStringLiteral("Разделов: 6"));
 }
 
-TEST_F(CatalogueView, RefreshWithSavingWritesTheWorkingFileEvenWithoutAChange)
+// A view refreshes without writing; the working file's writer writes after a command that
+// writes at once, even when nothing changed.
+TEST_F(CatalogueView, ARefreshWritesNothingAndACommandWritesEvenWithoutAChange)
 {
     TForm1Parts& form = Show(ThreeSections());
-    form.catalogueView->RefreshQuestionList(2, true);
+    form.catalogueView->RefreshQuestionList(2);
     EXPECT_EQ(form.catalogueView->CurrentSection(), 2);
     EXPECT_EQ(form.ListModel->rowCount(), 1);
+    EXPECT_FALSE(FileExists(QStringLiteral("questions.qls")));
+    form.workingFile.Edited(CatalogueEdit::SectionRenamed);
     EXPECT_TRUE(ReadFile(QStringLiteral("questions.qls")).contains("Interrogation"));
 }
 
@@ -353,7 +357,7 @@ TEST_P(ListMarks, TheListShowsScoresAndMarksAsTheRefreshSawThem)
         form.Bank.SetChecked({ 1, row }, !question.Ena);
     }
     EXPECT_TRUE(ListShows(form, 1, before));
-    form.catalogueView->RefreshQuestionList(1, false);
+    form.catalogueView->RefreshQuestionList(1);
     EXPECT_TRUE(ListShows(form, 1));
 }
 

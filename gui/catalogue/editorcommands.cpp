@@ -1,7 +1,6 @@
 // The catalogue's side of the question editor and the viewer.
 #include "gui/catalogue/editorcommands.h"
 
-#include "core/bank/questionfile.h"
 #include "core/bank/workingfile.h"
 #include "core/editing/questioncommands.h"
 #include "core/system/cp1251.h"
@@ -19,10 +18,12 @@
 
 namespace memoral {
 
-EditorCommands::EditorCommands(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
-    CatalogueViewState& state, const RowCommandAvailability& rowCommands)
+EditorCommands::EditorCommands(const Controls& controls, Catalogue& catalogue,
+    WorkingFileSaver& workingFile, CatalogueView& view, CatalogueViewState& state,
+    const RowCommandAvailability& rowCommands)
     : c_(controls)
     , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
     , rowCommands_(rowCommands)
@@ -78,7 +79,7 @@ void EditorCommands::Commit(const EditorEntry& entry)
     else if (edited_)
         CommitChange(entry, *edited_);
     editor_->Finish();
-    SaveBank(catalogue_.Themes(), WorkingFilePath());
+    workingFile_.Edited(CatalogueEdit::EditorCommitted);
 }
 
 void EditorCommands::CommitNew(const EditorEntry& entry)
@@ -98,7 +99,7 @@ void EditorCommands::CommitNew(const EditorEntry& entry)
         c_.ListModel->Clear();
     }
     if (section != current || state_.SearchMode) {
-        view_.RefreshQuestionList(section, false);
+        view_.RefreshQuestionList(section);
         c_.TreeView1->scrollToItem(c_.TreeView1->Node(section));
     }
     view_.SelectRow(c_.ListModel->rowCount() - 1);

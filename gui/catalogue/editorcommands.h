@@ -11,6 +11,7 @@
 
 namespace memoral {
 
+class WorkingFileSaver;
 class TListView;
 class CatalogueView;
 class QuestionListModel;
@@ -37,8 +38,8 @@ public:
         TStatusBar* StatusBar1 = nullptr;
     };
 
-    EditorCommands(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
-        CatalogueViewState& state, const RowCommandAvailability& rowCommands);
+    EditorCommands(const Controls& controls, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueView& view, CatalogueViewState& state, const RowCommandAvailability& rowCommands);
 
     // The editor and the viewer are created after the catalogue window; the program hands
     // them over then.
@@ -64,6 +65,7 @@ private:
 
     Controls c_;
     Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     const RowCommandAvailability& rowCommands_;

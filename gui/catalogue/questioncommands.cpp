@@ -1,7 +1,6 @@
 // The commands on the selected row of the question list.
 #include "gui/catalogue/questioncommands.h"
 
-#include "core/bank/questionfile.h"
 #include "core/bank/workingfile.h"
 #include "core/editing/questioncommands.h"
 #include "core/editing/sectioncommands.h"
@@ -18,10 +17,11 @@
 namespace memoral {
 
 QuestionCommands::QuestionCommands(const Controls& controls, Catalogue& catalogue,
-    CatalogueView& view, CatalogueViewState& state, Search& search,
+    WorkingFileSaver& workingFile, CatalogueView& view, CatalogueViewState& state, Search& search,
     const RowCommandAvailability& rowCommands)
     : c_(controls)
     , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
     , search_(search)
@@ -67,7 +67,7 @@ void QuestionCommands::N9Click()
         // No row is selected now, so every row command is off.
         view_.ListView1Change(-1);
     }
-    SaveBank(catalogue_.Themes(), WorkingFilePath());
+    workingFile_.Edited(CatalogueEdit::QuestionDeleted);
 }
 
 void QuestionCommands::N16Click()
@@ -87,7 +87,7 @@ void QuestionCommands::N16Click()
         return;
     ShowCount();
     view_.SelectRow(*copy);
-    SaveBank(catalogue_.Themes(), WorkingFilePath());
+    workingFile_.Edited(CatalogueEdit::QuestionCopied);
 }
 
 void QuestionCommands::N35Click()
@@ -119,6 +119,7 @@ void QuestionCommands::MoveSelected(bool up)
     if (!moved)
         return;
     view_.SelectRow(*moved);
+    workingFile_.Edited(CatalogueEdit::QuestionMoved);
 }
 
 void QuestionCommands::N22Click()
@@ -133,9 +134,11 @@ void QuestionCommands::N22Click()
         // The hits show the new score once the search runs again (or, with the field
         // cleared, in the rows kept); the file waits for the next write.
         search_.RunAgainForChangedHit();
+        workingFile_.Edited(CatalogueEdit::HitScoreReset);
         return;
     }
-    view_.RefreshQuestionList(question->Section, true);
+    view_.RefreshQuestionList(question->Section);
+    workingFile_.Edited(CatalogueEdit::QuestionScoreReset);
 }
 
 void QuestionCommands::N18Click()
@@ -144,7 +147,8 @@ void QuestionCommands::N18Click()
     if (state_.SearchMode || section < 0 || section >= catalogue_.SectionCount())
         return;
     ToggleSectionChecks(catalogue_, section);
-    view_.RefreshQuestionList(section, true);
+    view_.RefreshQuestionList(section);
+    workingFile_.Edited(CatalogueEdit::ChecksToggled);
 }
 
 void QuestionCommands::ToolButton10Click()

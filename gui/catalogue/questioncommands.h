@@ -8,6 +8,7 @@
 
 namespace memoral {
 
+class WorkingFileSaver;
 class TListView;
 class CatalogueView;
 class QuestionListModel;
@@ -31,8 +32,9 @@ public:
         TStatusBar* StatusBar1 = nullptr;
     };
 
-    QuestionCommands(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
-        CatalogueViewState& state, Search& search, const RowCommandAvailability& rowCommands);
+    QuestionCommands(const Controls& controls, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueView& view, CatalogueViewState& state, Search& search,
+        const RowCommandAvailability& rowCommands);
 
     void N9Click(); // "Удалить"
     void N16Click(); // "Копия"
@@ -49,6 +51,7 @@ private:
 
     Controls c_;
     Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     Search& search_;

@@ -525,7 +525,7 @@ TEST_F(QuestionCommandsTest, DeleteActsOnTheQuestionAskedAboutAfterTheListWasRef
     TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 1);
     dialogs.onMessage
-        = [&form](const ShownMessage&) { form.catalogueView->RefreshQuestionList(2, false); };
+        = [&form](const ShownMessage&) { form.catalogueView->RefreshQuestionList(2); };
     dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
     EXPECT_EQ(Questions(form.Bank.Themes()[1]), (QStringList { "кот", "конь" }));

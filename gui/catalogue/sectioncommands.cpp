@@ -1,7 +1,6 @@
 // The commands of the tree's pop-up menu.
 #include "gui/catalogue/sectioncommands.h"
 
-#include "core/bank/questionfile.h"
 #include "core/bank/workingfile.h"
 #include "core/editing/sectioncommands.h"
 #include "core/editing/sectionmoves.h"
@@ -19,10 +18,11 @@
 
 namespace memoral {
 
-SectionCommands::SectionCommands(
-    const Controls& controls, Catalogue& catalogue, CatalogueView& view, CatalogueViewState& state)
+SectionCommands::SectionCommands(const Controls& controls, Catalogue& catalogue,
+    WorkingFileSaver& workingFile, CatalogueView& view, CatalogueViewState& state)
     : c_(controls)
     , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
 {
@@ -145,7 +145,7 @@ void SectionCommands::N10Click()
     parentNode->setExpanded(true);
     c_.TreeView1->setCurrentItem(node);
     c_.TreeView1->scrollToItem(node);
-    SaveBank(catalogue_.Themes(), WorkingFilePath());
+    workingFile_.Edited(CatalogueEdit::SectionAdded);
 }
 
 void SectionCommands::N11Click()
@@ -170,7 +170,8 @@ void SectionCommands::N11Click()
     if (QComboBox* list = view_.SectionList(); list && section < list->count())
         list->setItemText(section, renamed);
     node->setText(renamed);
-    view_.RefreshQuestionList(section, true);
+    view_.RefreshQuestionList(section);
+    workingFile_.Edited(CatalogueEdit::SectionRenamed);
 }
 
 void SectionCommands::N12Click()
@@ -200,7 +201,8 @@ void SectionCommands::N12Click()
         c_.TreeView1->setCurrentItem(nullptr);
     }
     state_.CurrentSectionNode = nullptr;
-    view_.RefreshQuestionList(0, true);
+    view_.RefreshQuestionList(0);
+    workingFile_.Edited(CatalogueEdit::SectionDeleted);
 }
 
 void SectionCommands::MoveCurrent(bool up)
@@ -223,6 +225,7 @@ void SectionCommands::MoveCurrent(bool up)
     view_.RefillSectionList();
     c_.TreeView1->MoveNode(node, before);
     c_.TreeView1->scrollToItem(node);
+    workingFile_.Edited(CatalogueEdit::SectionMoved);
 }
 
 void SectionCommands::N39Click()
@@ -242,7 +245,8 @@ void SectionCommands::N24Click()
     if (section < 0)
         return;
     ResetSectionScores(catalogue_, section);
-    view_.RefreshQuestionList(section, true);
+    view_.RefreshQuestionList(section);
+    workingFile_.Edited(CatalogueEdit::SectionScoresReset);
 }
 
 void SectionCommands::C1Click()
@@ -252,7 +256,8 @@ void SectionCommands::C1Click()
     if (section < 0)
         return;
     ToggleSectionChecks(catalogue_, section);
-    view_.RefreshQuestionList(section, true);
+    view_.RefreshQuestionList(section);
+    workingFile_.Edited(CatalogueEdit::ChecksToggled);
 }
 
 } // namespace memoral

@@ -1,5 +1,6 @@
 #include "gui/catalogue/tablefiles.h"
 
+#include "core/bank/workingfile.h"
 #include "core/system/atomicfile.h"
 #include "core/system/error.h"
 #include "core/table/questiontable.h"
@@ -18,10 +19,11 @@ const QString TableSuffix = QStringLiteral("tsv");
 
 } // namespace
 
-TableFiles::TableFiles(
-    QWidget& window, Catalogue& catalogue, CatalogueView& view, const CatalogueViewState& state)
+TableFiles::TableFiles(QWidget& window, Catalogue& catalogue, WorkingFileSaver& workingFile,
+    CatalogueView& view, const CatalogueViewState& state)
     : window_(window)
     , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
 {
@@ -49,7 +51,8 @@ void TableFiles::ImportClick()
     const QString message = ImportMessage(import);
     if (!import.questions.empty()) {
         catalogue_.AppendQuestions(section, std::move(import.questions));
-        view_.RefreshQuestionList(section, true);
+        view_.RefreshQuestionList(section);
+        workingFile_.Edited(CatalogueEdit::TableImported);
     }
     Dialogs().MessageBox(message, QStringLiteral("Импорт из таблицы"), QMessageBox::Information,
         QMessageBox::Ok, QMessageBox::Ok);

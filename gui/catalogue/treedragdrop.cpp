@@ -1,6 +1,7 @@
 // Dragging sections in the tree.
 #include "gui/catalogue/treedragdrop.h"
 
+#include "core/bank/workingfile.h"
 #include "core/editing/sectionmoves.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/sectioncommands.h"
@@ -12,10 +13,12 @@
 
 namespace memoral {
 
-TreeDragDrop::TreeDragDrop(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
-    CatalogueViewState& state, QuizControl& quiz)
+TreeDragDrop::TreeDragDrop(const Controls& controls, Catalogue& catalogue,
+    WorkingFileSaver& workingFile, CatalogueView& view, CatalogueViewState& state,
+    QuizControl& quiz)
     : c_(controls)
     , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
     , quiz_(quiz)
@@ -193,6 +196,7 @@ void TreeDragDrop::TreeView1DragDrop()
         return;
     view_.RefillSectionList();
     c_.TreeView1->MoveNode(dragSource_, dropTarget_);
+    workingFile_.Edited(CatalogueEdit::SectionMoved);
 }
 
 void TreeDragDrop::TreeView1EndDrag()

@@ -11,6 +11,7 @@
 
 namespace memoral {
 
+class WorkingFileSaver;
 class CatalogueView;
 class TTreeView;
 
@@ -30,8 +31,8 @@ public:
         const QColor* PenColor = nullptr;
     };
 
-    TreeDragDrop(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
-        CatalogueViewState& state, QuizControl& quiz);
+    TreeDragDrop(const Controls& controls, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueView& view, CatalogueViewState& state, QuizControl& quiz);
 
     // A drag begins on a node: the tree selects it, so it becomes the current section.
     void BeginDrag(TTreeNode* source);
@@ -62,6 +63,7 @@ private:
 
     Controls c_;
     Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     QuizControl& quiz_;
