@@ -223,6 +223,11 @@ void CatalogueView::RefreshAfterQuiz()
 
 void CatalogueView::ListView1Change(int row)
 {
+    RowChanged(row, true);
+}
+
+void CatalogueView::RowChanged(int row, bool checkBox)
+{
     if (!state_.FillingList) {
         if (state_.SearchMode && state_.HitSection != -1) {
             TTreeView::SetStateImage(c_.TreeView1->Node(state_.HitSection), TreeMark::None);
@@ -236,7 +241,9 @@ void CatalogueView::ListView1Change(int row)
         const std::optional<Position> at = QuestionOfRow(row);
         if (!at)
             return;
-        if (catalogue_.SetChecked(*at, c_.ListModel->Checked(row)))
+        // A selection changes no mark: it may name a row the moment its question leaves the
+        // catalogue, before the list has followed, when the row's index names the next one.
+        if (checkBox && catalogue_.SetChecked(*at, c_.ListModel->Checked(row)))
             workingFile_.Edited(CatalogueEdit::QuestionTicked);
     }
     const int s = state_.FillingList ? -1 : SelectedRow();
@@ -248,7 +255,7 @@ void CatalogueView::ListView1SelectionChange(
     const QItemSelection& selected, const QItemSelection& deselected)
 {
     const QItemSelection& changed = selected.isEmpty() ? deselected : selected;
-    ListView1Change(changed.isEmpty() ? -1 : changed.indexes().constFirst().row());
+    RowChanged(changed.isEmpty() ? -1 : changed.indexes().constFirst().row(), false);
 }
 
 void CatalogueView::ListView1Click()

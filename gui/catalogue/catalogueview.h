@@ -74,11 +74,12 @@ public:
     // The same, and the list shows the current section again (empty with none chosen), so
     // the hits' rows never stay under a section's row mapping.
     void LeaveSearchMode();
-    // row is -1 for a change that names no row.
+    // A row's check box changed (row is -1 for a change that names no row): its mark goes to
+    // the question the row shows.
     void ListView1Change(int row);
     // The list's selection changed: the availability follows the selection itself, since
     // on a mouse press Qt moves the current row before it selects, and a Ctrl-click that
-    // deselects moves no current row at all.
+    // deselects moves no current row at all. Nothing is written into the catalogue.
     void ListView1SelectionChange(const QItemSelection& selected, const QItemSelection& deselected);
     void ListView1Click();
 
@@ -100,6 +101,8 @@ signals:
     void SearchHitsOutdated();
 
 private:
+    // A change of a row of the list; only one of its check box writes the row's mark.
+    void RowChanged(int row, bool checkBox);
     // The editor's section list from the sections' names.
     void RefillSectionList(const QStringList& names);
     // Marks the tree node of the search hit in the selected row.
