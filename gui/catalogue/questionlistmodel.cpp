@@ -142,6 +142,11 @@ void QuestionListModel::QuestionsInserted(int32_t section, int32_t first, int32_
 {
     if (section != section_ || count <= 0)
         return;
+    if (first < 0 || first > rowCount()) {
+        // Rows and questions out of step (never expected): shown afresh.
+        ShowSection(section);
+        return;
+    }
     const std::vector<TTest>& tests = catalogue_.Themes()[static_cast<std::size_t>(section)].Tests;
     beginInsertRows({}, first, first + count - 1);
     std::vector<Marks> added;
