@@ -42,12 +42,12 @@ TThrSave::~TThrSave()
     wait();
 }
 
-void TThrSave::Start(SettingsFile settings, const QuestionBank& bank)
+void TThrSave::Start(SettingsFile settings, const Sections& sections)
 {
     Snapshot snapshot { std::move(settings), std::nullopt };
     // An empty catalogue (no section, or only an empty root) has no spare copy.
-    if (!bank.IsEmptyCatalogue())
-        snapshot.Catalogue = bank.Themes;
+    if (!IsEmptyCatalogue(sections))
+        snapshot.Catalogue = sections;
     {
         QMutexLocker lock(&mutex_);
         queue_.push_back(std::move(snapshot));

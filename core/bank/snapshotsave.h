@@ -44,7 +44,7 @@ public:
 
     // Queues a save of the settings captured on the user-interface thread and (unless the
     // catalogue is empty) a copy of the catalogue; returns at once.
-    void Start(SettingsFile settings, const QuestionBank& bank);
+    void Start(SettingsFile settings, const Sections& sections);
     // On the user-interface thread: waits until every save started so far has written, and
     // tells the failures among them before it returns.
     void WaitForAll();

@@ -204,7 +204,7 @@ const EntryPoint EditorRows[] = {
         [](GestureTable& t) {
             EXPECT_FALSE(t.program->Form2->isVisible());
             EXPECT_EQ(t.program->Form2->QueEd->Text(), "");
-            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+            EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
             EXPECT_FALSE(t.Written());
         } },
     // The password dialog, asked for by the editor's cipher buttons.
@@ -270,7 +270,7 @@ const EntryPoint EditorRows[] = {
         [](GestureTable& t) {
             EXPECT_EQ(t.Viewer().Memo1->Text(), Utf8ToCp1251("Килиманджаро"));
             EXPECT_TRUE(t.Viewer().Panel2->isHidden());
-            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+            EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
             t.Viewer().hide();
         } },
     { "TForm6_SpeedButton2", "viewer › \"Расшифровать\" of the answer",

@@ -185,7 +185,7 @@ public:
     QStringList Questions(int section) const
     {
         QStringList texts;
-        for (const TTest& question : f->Bank.Themes[static_cast<std::size_t>(section)].Tests)
+        for (const TTest& question : f->Bank.Themes()[static_cast<std::size_t>(section)].Tests)
             texts.push_back(FromCp1251(question.Que));
         return texts;
     }
@@ -198,7 +198,7 @@ public:
     }
     const TTest& Asked(int section, int question) const
     {
-        return f->Bank.Themes[static_cast<std::size_t>(section)]
+        return f->Bank.Themes()[static_cast<std::size_t>(section)]
             .Tests[static_cast<std::size_t>(question)];
     }
     QStringList MessageTexts() const
@@ -236,7 +236,7 @@ public:
     }
     bool InStepWithTheTree() const
     {
-        return InStep(*f->TreeView1, f->Bank.Themes, *program->Form2->ComboBox1);
+        return InStep(*f->TreeView1, f->Bank.Themes(), *program->Form2->ComboBox1);
     }
     // Whether `menu` is the pop-up menu open now; it is closed again.
     bool PopupOpen(QWidget* menu) const

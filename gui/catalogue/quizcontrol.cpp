@@ -18,10 +18,10 @@
 
 namespace memoral {
 
-QuizControl::QuizControl(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+QuizControl::QuizControl(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
     Tray& tray, const QuizSettings& settings)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
     , view_(view)
     , tray_(tray)
     , settings_(settings)
@@ -65,7 +65,7 @@ void QuizControl::StartStopQuiz()
         return;
     }
     const Settings values = settings_.Record;
-    if (!selection.Start(bank_.Themes, Mode(values), chance_)) {
+    if (!selection.Start(catalogue_.Themes(), Mode(values), chance_)) {
         Dialogs().MessageBox(QStringLiteral("Список вопросов пуст, либо не отмечен ни один вопрос"),
             QCoreApplication::applicationName(), QMessageBox::NoIcon, QMessageBox::Ok,
             QMessageBox::Ok);
@@ -147,9 +147,9 @@ void QuizControl::Timer1Timer()
         // longer names one: then the lists are rebuilt as at a start.
         interval = FixedPeriodInterval(values.Period);
         const std::optional<Position> shown
-            = selection.PositionToShow(bank_.Themes, Mode(values), chance_);
+            = selection.PositionToShow(catalogue_.Themes(), Mode(values), chance_);
         if (shown && quizWindow_) {
-            quizWindow_->Fill(bank_, *shown);
+            quizWindow_->Fill(catalogue_, *shown);
             showing_ = true;
             emit ShowingStarted();
             quizWindow_->ShowQuestion();
@@ -159,7 +159,7 @@ void QuizControl::Timer1Timer()
             values = settings_.Record;
             // 5. The same question comes again until it is answered right, when asked to.
             if (!(values.RepeatUntilRight && !quizWindow_->AnsweredRight()))
-                selection.MoveOn(bank_.Themes, Mode(values), chance_);
+                selection.MoveOn(catalogue_.Themes(), Mode(values), chance_);
         }
         // 6.
         if (!values.FixedPeriod)
@@ -240,7 +240,7 @@ void QuizControl::CatalogueReplaced()
     if (!running_)
         return;
     const Settings values = settings_.Record;
-    selection.Restart(bank_.Themes, Mode(values), chance_);
+    selection.Restart(catalogue_.Themes(), Mode(values), chance_);
 }
 
 QuizControl::TickHold::TickHold(QuizControl& quiz)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "core/quiz/chance.h"
 #include "core/quiz/quiet.h"
 #include "core/quiz/selection.h"
@@ -47,7 +47,7 @@ public:
     };
 
     // The settings in force are read at the moment of use.
-    QuizControl(const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray,
+    QuizControl(const Controls& controls, Catalogue& catalogue, CatalogueView& view, Tray& tray,
         const QuizSettings& settings);
 
     // The quiz window is created after the catalogue window; the program hands it over then.
@@ -122,7 +122,7 @@ private:
     uint32_t UsualInterval(const Settings& values) const;
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     CatalogueView& view_;
     Tray& tray_;
     bool running_ = false;
