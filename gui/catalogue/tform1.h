@@ -276,8 +276,10 @@ private:
     void BuildControllers(const QuizSettings& settings);
     void BuildQuestionControllers();
     void BuildSectionControllers();
-    // The table import and export and the start at login, items and controllers.
+    // The table import and export and the start at login: their items, then their
+    // controllers.
     void BuildTableAndLoginItems();
+    void BuildTableAndLoginControllers();
     // Every command and control event of the window, and what the controllers tell one
     // another, connected in one place.
     void Wire();
