@@ -64,15 +64,21 @@ void DrawEmpty(QPainter& painter, const QRect& plot, const QString& text)
     painter.drawText(plot, Qt::AlignCenter, text);
 }
 
-// A label under the plot at x, kept inside it.
-void DrawBottomLabel(QPainter& painter, const QRect& plot, double x, const QString& text)
+// A label under the plot centred at x and kept inside it, unless it would touch the label
+// before it, which ended at *lastEnd; *lastEnd becomes this one's end.
+void DrawBottomLabel(
+    QPainter& painter, const QRect& plot, double x, const QString& text, double* lastEnd = nullptr)
 {
     const QFontMetrics metrics = painter.fontMetrics();
     const int width = metrics.horizontalAdvance(text);
     const double left = std::clamp(x - width / 2.0, static_cast<double>(plot.left()),
         static_cast<double>(plot.right() - width));
+    if (lastEnd && left < *lastEnd + metrics.horizontalAdvance(QLatin1Char(' ')))
+        return;
     painter.setPen(AxisText);
     painter.drawText(QPointF(left, plot.bottom() + 4 + metrics.ascent()), text);
+    if (lastEnd)
+        *lastEnd = left + width;
 }
 
 } // namespace
@@ -229,14 +235,15 @@ void DailyAnswersChart::Draw(QPainter& painter, const QRect& area, const QRect&)
     }
     painter.setRenderHint(QPainter::Antialiasing);
     // Dates under the bars: every fifth day of a month, or the months of a year.
+    double lastEnd = -1e9;
     for (size_t i = 0; i < shown.size(); ++i) {
         const QDate date = QDate::fromJulianDay(shown[i].JulianDay);
         const double x = plot.left() + (static_cast<double>(i) + 0.5) * width;
         if (shown.size() <= 31) {
             if ((shown.size() - 1 - i) % 5 == 0)
-                DrawBottomLabel(painter, plot, x, Day(date));
+                DrawBottomLabel(painter, plot, x, Day(date), &lastEnd);
         } else if (date.day() == 1) {
-            DrawBottomLabel(painter, plot, x, Month(date));
+            DrawBottomLabel(painter, plot, x, Month(date), &lastEnd);
         }
     }
     if (busiest == 0)
@@ -370,7 +377,13 @@ WeeklyShareChart::WeeklyShareChart(QWidget* parent)
 
 void WeeklyShareChart::SetWeeks(const std::vector<WeekShare>& weeks)
 {
-    weeks_ = weeks;
+    // From the first week with answers on (a year of empty weeks says nothing), but no
+    // fewer than MinWeeks.
+    const auto first = std::find_if(
+        weeks.begin(), weeks.end(), [](const WeekShare& week) { return week.Answered > 0; });
+    const std::ptrdiff_t withAnswers = weeks.end() - first;
+    const std::ptrdiff_t count = std::min(std::ssize(weeks), std::max(withAnswers, MinWeeks));
+    weeks_.assign(weeks.end() - count, weeks.end());
     update();
 }
 
@@ -413,18 +426,13 @@ void WeeklyShareChart::Draw(QPainter& painter, const QRect& area, const QRect&) 
     }
     painter.setBrush(Qt::NoBrush);
     // A month's name under its first week, as far apart as they fit.
-    const QFontMetrics metrics = painter.fontMetrics();
-    double lastEnd = -1000;
+    double lastEnd = -1e9;
     for (size_t i = 0; i < weeks_.size(); ++i) {
         const QDate monday = weeks_[i].Monday;
         if (i > 0 && monday.month() == weeks_[i - 1].Monday.month())
             continue;
         const double x = plot.left() + (static_cast<double>(i) + 0.5) * pitch;
-        const QString name = Month(monday);
-        if (x - metrics.horizontalAdvance(name) / 2.0 < lastEnd + 6)
-            continue;
-        DrawBottomLabel(painter, plot, x, name);
-        lastEnd = x + metrics.horizontalAdvance(name) / 2.0;
+        DrawBottomLabel(painter, plot, x, Month(monday), &lastEnd);
     }
     if (!any)
         DrawEmpty(painter, plot, QStringLiteral("Ответов пока нет"));
@@ -492,10 +500,12 @@ void ForecastChart::Draw(QPainter& painter, const QRect& area, const QRect&) con
             Bar);
     }
     painter.setRenderHint(QPainter::Antialiasing);
+    double lastEnd = -1e9;
     for (size_t i = 0; i < forecast_.size(); i += 7) {
         const double x = plot.left() + (static_cast<double>(i) + 0.5) * width;
         DrawBottomLabel(painter, plot, x,
-            i == 0 ? QStringLiteral("сегодня") : Day(today_.addDays(static_cast<qint64>(i))));
+            i == 0 ? QStringLiteral("сегодня") : Day(today_.addDays(static_cast<qint64>(i))),
+            &lastEnd);
     }
     if (busiest == 0)
         DrawEmpty(painter, plot, QStringLiteral("Повторений не запланировано"));

@@ -104,14 +104,17 @@ private:
 };
 
 // "Доля верных ответов по неделям": the share of right answers (with the typo too) of each
-// week that has answers.
+// week that has answers, from the first such week on.
 class WeeklyShareChart final : public Chart
 {
     Q_OBJECT
 
 public:
+    static constexpr std::ptrdiff_t MinWeeks = 8;
+
     explicit WeeklyShareChart(QWidget* parent = nullptr);
     void SetWeeks(const std::vector<WeekShare>& weeks);
+    size_t ShownWeeks() const { return weeks_.size(); }
     QSize sizeHint() const override { return { 370, 220 }; }
 
 protected:

@@ -90,7 +90,7 @@ StatisticsWindow::StatisticsWindow(
         1, 0, 1, 2);
 
     Calendar = new YearCalendarChart;
-    Calendar->setMinimumHeight(140);
+    Calendar->setMinimumHeight(170);
     grid->addWidget(
         Box(QStringLiteral("Календарь за год"), Calendar, [this] { return Calendar->Picture(); }),
         2, 0, 1, 2);
@@ -124,8 +124,12 @@ StatisticsWindow::StatisticsWindow(
     Failed->setSelectionBehavior(QAbstractItemView::SelectRows);
     Failed->setSelectionMode(QAbstractItemView::SingleSelection);
     Failed->verticalHeader()->hide();
-    Failed->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    Failed->horizontalHeader()->setStretchLastSection(true);
+    // The texts share what the section and the count leave; nothing to scroll sideways.
+    Failed->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Failed->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Failed->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Interactive);
+    Failed->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    Failed->setColumnWidth(2, 120);
     Failed->setWordWrap(false);
     Failed->setMinimumHeight(260);
     Failed->setToolTip(QStringLiteral("Двойной щелчок открывает вопрос в окне просмотра"));
@@ -225,10 +229,6 @@ void StatisticsWindow::FillFailed()
             Failed->setItem(row, column, item);
         }
     }
-    Failed->resizeColumnToContents(3);
-    const int rest = std::max(300, Failed->viewport()->width() - Failed->columnWidth(3));
-    Failed->setColumnWidth(0, rest * 2 / 5);
-    Failed->setColumnWidth(1, rest * 2 / 5);
 }
 
 void StatisticsWindow::SavePicture(const QImage& picture)
