@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Sequences, AsTheReference,
         ReferenceCase { "LowerRetentionLongerInterval", 0.8, Learnt, 38 * Day + 10 * Minute,
             10.97104786, 2.1043314, P::Review, 0, 3, 0, 36, 2 },
         ReferenceCase { "HigherRetentionShorterInterval", 0.97, Learnt, 5 * Day + 10 * Minute,
-            10.97104786, 2.1043314, P::Review, 0, 3, 0, 3, 2 }));
+            10.97104786, 2.1043314, P::Review, 0, 3, 0, 3, 2 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Fsrs, ANewQuestionIsDueAtOnceAndUnreviewed)
 {

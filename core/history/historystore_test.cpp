@@ -226,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedHistory,
             "это не история ответов этой программы" },
         DamagedCase { "Cut", MakeCutDatabase, "файл повреждён" },
         DamagedCase { "AFolder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); },
-            "это не обычный файл" }));
+            "это не обычный файл" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(History, DamageFoundWhileReadingMovesTheFileAsideToo)
 {

@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Active,
         HoursCase { "AutumnNightIsAnHourLonger", Hours(QTime(0, 0), QTime(6, 0)), Berlin(10, 25, 1),
             true, Berlin(10, 25, 1), 6 * Hour, "" },
         HoursCase { "EveningOnTheDayTheClocksGoForward", Hours(Nine, TwentyOne), Berlin(3, 29, 20),
-            true, Berlin(3, 29, 20), Hour, "" }));
+            true, Berlin(3, 29, 20), Hour, "" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ActiveHoursInLocalTime, FollowTheSystemZone)
 {

@@ -118,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpreadPeriod,
         PeriodCase { "FewDueIsLonger", 2, 6 * 3600, 60, 3600, 3600 },
         PeriodCase { "NoneDueIsTheLongest", 0, 6 * 3600, 60, 3600, 3600 },
         PeriodCase { "NoTimeLeftIsTheShortest", 5, 0, 60, 3600, 60 },
-        PeriodCase { "BoundsInTheWrongOrder", 12, 6 * 3600, 3600, 60, 1800 }));
+        PeriodCase { "BoundsInTheWrongOrder", 12, 6 * 3600, 3600, 60, 1800 }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpreadTime, IsTheActiveWindowsRestOrTheDaysRest)
 {

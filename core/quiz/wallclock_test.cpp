@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WallClockSteps,
         StepCase { "AfterASuspend", Berlin(2, 8), Berlin(2, 6), { true, 0 } },
         // The other zone's clock shows another time; the instant decides.
         StepCase { "InstantsNotWallTimes", Berlin(2, 6).toTimeZone(QTimeZone("Asia/Tokyo")),
-            Berlin(2, 6), { true, 0 } }));
+            Berlin(2, 6), { true, 0 } }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The application the timers need, made once for these tests.
 void Application()

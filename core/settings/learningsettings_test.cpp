@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Values, LearningValues,
         DamagedValue { "WeekdaysWithCommas", "[ActiveHours]\nWeekdays=1, 3\n",
             With([](LearningSettings& s) { s.Hours.Weekdays = 0b101; }) },
         DamagedValue { "NoWeekday", "[ActiveHours]\nWeekdays=\n",
-            With([](LearningSettings& s) { s.Hours.Weekdays = 0; }) }));
+            With([](LearningSettings& s) { s.Hours.Weekdays = 0; }) }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Learning, ANamedPipeIsNotRead)
 {
