@@ -100,7 +100,7 @@ LearningSettings With(const std::function<void(LearningSettings&)>& change)
 INSTANTIATE_TEST_SUITE_P(Values, LearningValues,
     ::testing::Values(DamagedValue { "Empty", "", LearningSettings {} },
         DamagedValue {
-            "Garbage", QByteArray("\x00\xff\x01[[[=\n\x80\x81", 12), LearningSettings {} },
+            "Garbage", QByteArray::fromHex("00ff015b5b5b3d0a8081"), LearningSettings {} },
         DamagedValue { "RetentionAboveTheRange", "[Intervals]\nOn=true\nRetention=1.5\n",
             With([](LearningSettings& s) { s.Intervals = true; }) },
         DamagedValue { "RetentionBelowTheRange", "[Intervals]\nRetention=0.5\nNewPerDay=7\n",
