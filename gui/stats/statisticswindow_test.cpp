@@ -20,10 +20,10 @@
 namespace memoral::test {
 namespace {
 
-class Statistics : public ::testing::Test
+class TheStatisticsWindow : public ::testing::Test
 {
 protected:
-    Statistics()
+    TheStatisticsWindow()
     {
         sections_.resize(2);
         sections_[0].Name = "Все";
@@ -51,7 +51,7 @@ protected:
         return *window_;
     }
 
-    ~Statistics() override
+    ~TheStatisticsWindow() override
     {
         window_.reset();
         store_.reset();
@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<StatisticsWindow> window_;
 };
 
-TEST_F(Statistics, OpeningShowsTheHistoryAsItStandsAndTheTextsAsTheyAre)
+TEST_F(TheStatisticsWindow, OpeningShowsTheHistoryAsItStandsAndTheTextsAsTheyAre)
 {
     Record(3, 0, Outcome::RightAtOnce);
     Record(1, 1, Outcome::RightWithTypo);
@@ -92,7 +92,7 @@ TEST_F(Statistics, OpeningShowsTheHistoryAsItStandsAndTheTextsAsTheyAre)
     EXPECT_EQ(window.Data().Days.back().Answered(), 4);
 }
 
-TEST_F(Statistics, TheRangeButtonsSwitchTheDailyChart)
+TEST_F(TheStatisticsWindow, TheRangeButtonsSwitchTheDailyChart)
 {
     StatisticsWindow& window = Open();
     EXPECT_EQ(window.Daily->Range(), 30);
@@ -103,7 +103,7 @@ TEST_F(Statistics, TheRangeButtonsSwitchTheDailyChart)
     EXPECT_EQ(window.Daily->Range(), 30);
 }
 
-TEST_F(Statistics, EveryChartIsSavedAsPng)
+TEST_F(TheStatisticsWindow, EveryChartIsSavedAsPng)
 {
     Record(2, 0, Outcome::RightAtOnce);
     StatisticsWindow& window = Open();
@@ -128,7 +128,7 @@ TEST_F(Statistics, EveryChartIsSavedAsPng)
         QImage(folder_.Path(QStringLiteral("chart0.png")), "PNG").size(), window.Daily->size());
 }
 
-TEST_F(Statistics, AFailedSaveIsToldAndACancelledOneWritesNothing)
+TEST_F(TheStatisticsWindow, AFailedSaveIsToldAndACancelledOneWritesNothing)
 {
     StatisticsWindow& window = Open();
     ScriptedDialogs dialogs;
@@ -149,7 +149,7 @@ TEST_F(Statistics, AFailedSaveIsToldAndACancelledOneWritesNothing)
     EXPECT_EQ(folder_.Entries().filter(QStringLiteral(".png")), QStringList());
 }
 
-TEST_F(Statistics, ADoubleClickOnAFailedQuestionAsksForItInTheViewer)
+TEST_F(TheStatisticsWindow, ADoubleClickOnAFailedQuestionAsksForItInTheViewer)
 {
     Record(1, 0, Outcome::GaveUp);
     Record(0, 1, Outcome::GaveUp);
@@ -172,7 +172,7 @@ TEST_F(Statistics, ADoubleClickOnAFailedQuestionAsksForItInTheViewer)
     EXPECT_EQ(chosen[0].second, sections_[1].Tests[0].Ans);
 }
 
-TEST_F(Statistics, AHistoryFoundDamagedWhileOpeningIsTold)
+TEST_F(TheStatisticsWindow, AHistoryFoundDamagedWhileOpeningIsTold)
 {
     store_.reset();
     WriteBytes(folder_.Path(QStringLiteral("history.db")), QByteArray(5000, 'x'));
