@@ -4,6 +4,7 @@
 
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
+#include "core/system/memory.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -331,6 +332,54 @@ TEST_F(QuestionFile, OversizedFilesAreRefusedBeforeReading)
         ASSERT_EQ(buffer.size(), 1u);
         EXPECT_EQ(buffer[0].Name, "keep");
     }
+}
+
+// Whatever catalogue the program holds and writes, it reads back: its own file is read in
+// blocks, however large, and libxml2's limit is only for files in another form. Three long
+// answers take the file past that limit (the only cheap way to a file this size).
+TEST_F(QuestionFile, ACatalogueLargerThanTheLimitOfOtherFilesReadsBack)
+{
+    const std::string answer(90 * 1024 * 1024, 'a');
+    const Sections sections = {
+        Section(Utf8ToCp1251("Все"), 0, { Question("q1", answer, 3, true) }),
+        Section(Utf8ToCp1251("Раздел"), 0,
+            { Question("q2", answer, -1, false), Question("q3\r\n", answer, 0, true) }),
+    };
+    SaveBank(sections, Path());
+    ASSERT_GT(QFileInfo(Path()).size(), MaxQuestionFileSize);
+    Sections loaded;
+    LoadBankFile(Path(), loaded);
+    EXPECT_TRUE(loaded == sections);
+}
+
+// No catalogue larger than all the memory the program can have was ever written: such a
+// file is refused before a byte of it is read, even one that starts as the program's own.
+TEST_F(QuestionFile, AFileLargerThanTheMemoryIsRefusedBeforeReading)
+{
+    const qint64 memory = MemoryForTheProgram();
+    const qint64 size = memory + 1024 * 1024;
+    {
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string start = Declaration + "<Interrogation><t Name=\"a\" Size=\"0\" ";
+        ASSERT_EQ(f.write(start.data(), qint64(start.size())), qint64(start.size()));
+        if (!f.resize(size)) {
+            GTEST_SKIP() << "no sparse file of " << size << " bytes here";
+        }
+    }
+    Sections buffer = { Section("keep", 0) };
+    std::string message;
+    try {
+        LoadBankFile(Path(), buffer);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    ASSERT_EQ(buffer.size(), 1u);
+    EXPECT_EQ(buffer[0].Name, "keep");
+    EXPECT_EQ(message,
+        "Файл «" + Path().toStdString()
+            + "» слишком велик для файла опросов: " + std::to_string(size / (1024 * 1024))
+            + " МБ, а памяти у программы всего " + std::to_string(memory / (1024 * 1024)) + " МБ.");
 }
 
 TEST_F(QuestionFile, ReadReplacesWhatTheBufferHeld)
