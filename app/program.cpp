@@ -1,9 +1,7 @@
 #include "app/program.h"
 
 #include "app/startupload.h"
-#include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
-#include "core/bank/workingfile.h"
 #include "core/settings/savesettings.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
@@ -54,6 +52,7 @@ Program::Program(QStringList arguments)
     Form8 = Create<TForm8>();
     Form7 = Create<TForm7>();
     Form9 = Create<TForm9>();
+    Form9->Attach(*Form1, Form1->QuestionList(), [this](const QString& line) { F5->DevLog(line); });
     Form1->AttachPrintWindow(Form9);
     F5 = Create<TF5>();
     // While the catalogue window is hidden in the tray the program has no taskbar entry:
@@ -86,14 +85,14 @@ void Program::SaveSettings()
 
 void Program::StartSnapshotSave()
 {
-    TThrSave::Start(CaptureSettings(), Form1->Catalogue());
+    TThrSave::Start(CaptureSettings(), Form1->Catalogue().Themes());
 }
 
 bool Program::SaveAtExit()
 {
     Form1->StopQuiz();
     try {
-        SaveBank(Form1->Catalogue().Themes, WorkingFilePath());
+        Form1->SaveWorkingFile();
     } catch (const std::exception& error) {
         // The window stays so that the catalogue in memory is not lost with it.
         ShowError(QString::fromUtf8(error.what())

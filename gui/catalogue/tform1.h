@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
+#include "core/bank/workingfile.h"
 #include "core/settings/settingsfile.h"
 #include "gui/catalogue/viewstate.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemModel;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -169,8 +171,9 @@ struct TForm1Parts
     QAction* ToolButton8 = nullptr;
     QAction* ToolButton11 = nullptr;
 
-    // The catalogue.
-    QuestionBank Bank;
+    // The catalogue, and the one writer of "questions.qls", which decides when it is written.
+    Catalogue Bank;
+    WorkingFileSaver workingFile { Bank };
     // The state of the tree and the list.
     CatalogueViewState view;
 
@@ -215,8 +218,10 @@ public:
     void AttachSectionList(QComboBox* list);
     void AttachQuizWindow(TForm3* window);
     void AttachSettings(const TForm4* dialog);
-    // The print window: "Печать" opens it on the rows the list shows.
+    // The print window: "Печать" opens it.
     void AttachPrintWindow(TForm9* window);
+    // The question list as it shows its rows.
+    const QAbstractItemModel& QuestionList() const;
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
     // The question editor, whose commit files the question here, and the viewer.
@@ -240,10 +245,12 @@ public:
     // The sizes read from "settings.ini"; values a damaged file holds are refused.
     void ApplySizes(const SettingsFile& file);
 
-    // What the exit needs: the quiz stopped, and the catalogue to write; once it is written
-    // and the run ends, the catalogue's storage left to go with the process.
+    // What the exit needs: the quiz stopped, "questions.qls" written (throws Error when it
+    // cannot be); once it is written and the run ends, the catalogue's storage left to go
+    // with the process. The snapshot save copies the catalogue.
     void StopQuiz();
-    const QuestionBank& Catalogue() const { return Bank; }
+    void SaveWorkingFile() { workingFile.Save(); }
+    const memoral::Catalogue& Catalogue() const { return Bank; }
     void LeaveCatalogueToTheEnd() { Bank.LeaveStorageToTheEnd(); }
 
 protected:
