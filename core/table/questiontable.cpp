@@ -45,7 +45,9 @@ QString TrimmedBlanks(const QString& text)
     return from == 0 && to == text.size() ? text : text.sliced(from, to - from);
 }
 
-QString ReasonText(SkipReason reason)
+} // namespace
+
+QString SkipReasonText(SkipReason reason)
 {
     switch (reason) {
     case SkipReason::NoQuestion:
@@ -63,6 +65,8 @@ QString ReasonText(SkipReason reason)
     }
     return {};
 }
+
+namespace {
 
 // NUL bytes at the even and at the odd places of the bytes.
 struct NulBytes
@@ -225,33 +229,35 @@ TableText DecodeTableText(QByteArrayView bytes)
 {
     TableText result;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        result = { Decoded(QStringConverter::Utf8, bytes.sliced(3)), TableEncoding::Utf8WithMark };
+        result
+            = { Decoded(QStringConverter::Utf8, bytes.sliced(3)), TableEncoding::Utf8WithMark, {} };
         if (CountUtf8(bytes).faults == 0)
             return result;
     } else if (bytes.startsWith("\xFF\xFE")) {
         result = { Decoded(QStringConverter::Utf16LE, bytes.sliced(2)),
-            TableEncoding::Utf16LittleEndian };
+            TableEncoding::Utf16LittleEndian, {} };
     } else if (bytes.startsWith("\xFE\xFF")) {
         result = { Decoded(QStringConverter::Utf16BE, bytes.sliced(2)),
-            TableEncoding::Utf16BigEndian };
+            TableEncoding::Utf16BigEndian, {} };
     } else if (const NulBytes nuls = CountNulBytes(bytes);
                IsUtf16(nuls.odd, nuls.even, bytes.size())) {
-        result = { Decoded(QStringConverter::Utf16LE, bytes), TableEncoding::Utf16LittleEndian };
+        result
+            = { Decoded(QStringConverter::Utf16LE, bytes), TableEncoding::Utf16LittleEndian, {} };
     } else if (IsUtf16(nuls.even, nuls.odd, bytes.size())) {
-        result = { Decoded(QStringConverter::Utf16BE, bytes), TableEncoding::Utf16BigEndian };
+        result = { Decoded(QStringConverter::Utf16BE, bytes), TableEncoding::Utf16BigEndian, {} };
     } else if ((nuls.even + nuls.odd) * 20 >= bytes.size()) {
         return Refused(QStringLiteral("в нём есть нулевые байты, как в двоичных файлах, "
                                       "а не в тексте"));
     } else {
         const Utf8Counts utf8 = CountUtf8(bytes);
         if (utf8.faults == 0)
-            return { Decoded(QStringConverter::Utf8, bytes), TableEncoding::Utf8 };
+            return { Decoded(QStringConverter::Utf8, bytes), TableEncoding::Utf8, {} };
         if (utf8.sequences > utf8.faults) {
-            result = { Decoded(QStringConverter::Utf8, bytes), TableEncoding::Utf8 };
+            result = { Decoded(QStringConverter::Utf8, bytes), TableEncoding::Utf8, {} };
         } else if (PlausibleCp1251(bytes)) {
             result
                 = { FromCp1251(std::string_view(bytes.data(), static_cast<size_t>(bytes.size()))),
-                      TableEncoding::Windows1251 };
+                      TableEncoding::Windows1251, {} };
         } else {
             return Refused(QStringLiteral("это не текст в кодировке UTF-8 и не текст в "
                                           "кодировке Windows-1251"));
@@ -409,7 +415,7 @@ QString ImportMessage(const TableImport& import)
         for (const SkippedLine& skipped : import.skipped)
             text += QStringLiteral("\rСтрока %1: %2.")
                         .arg(skipped.line)
-                        .arg(ReasonText(skipped.reason));
+                        .arg(SkipReasonText(skipped.reason));
         if (const int more = import.skippedCount - static_cast<int>(import.skipped.size());
             more > 0)
             text += QStringLiteral("\r… и ещё %1.").arg(more);

@@ -63,6 +63,9 @@ enum class SkipReason
     UnclosedQuote,
 };
 
+// Why a line was skipped, as the message says it ("нет ответа").
+QString SkipReasonText(SkipReason reason);
+
 struct SkippedLine
 {
     int line = 0;
