@@ -143,9 +143,10 @@ QString ImportMessage(const Imported& imported)
                     .arg(imported.sections.front().questions.size());
     }
     if (imported.skippedCount > 0) {
-        text += imported.format == ImportFormat::Table
-            ? QStringLiteral("\rПропущено строк: %1.").arg(imported.skippedCount)
-            : QStringLiteral("\rПропущено записей: %1.").arg(imported.skippedCount);
+        const bool lines
+            = imported.format == ImportFormat::Table || imported.format == ImportFormat::AnkiText;
+        text += lines ? QStringLiteral("\rПропущено строк: %1.").arg(imported.skippedCount)
+                      : QStringLiteral("\rПропущено записей: %1.").arg(imported.skippedCount);
         for (const ImportedSkip& skipped : imported.skipped)
             text += QStringLiteral("\r%1: %2.").arg(skipped.place, skipped.reason);
         if (const int more = imported.skippedCount - static_cast<int>(imported.skipped.size());
