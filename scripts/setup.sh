@@ -6,6 +6,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libxml2-dev libxml2-utils
+  # The imports: Anki's packages are zip archives of SQLite collections, some zstd-compressed.
+  libzip-dev libsqlite3-dev libzstd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core desktop-file-utils
   # The quiz asks the X server about the active window and the user's idle time.
@@ -16,7 +18,15 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev
   # The print tests read the printed PDF files back.
   poppler-utils
+  # The partner checks: KWordQuiz loads our KVTML export (its editor's cells read back
+  # through the clipboard), and Anki libraries from the npm registry run on Node.js.
+  kwordquiz xclip
 )
+# Node.js and npm, unless a Node.js with npm is there already (one from another source
+# brings its own npm, and Debian's npm package would not go with it).
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 # The fuzzers (scripts/fuzz.sh): clang and the runtime libFuzzer links with. CI always
 # fuzzes, so it always installs them.
 if [[ "${MEMORAL_WITH_CLANG:-0}" == 1 || "${CI:-}" == true ]]; then

@@ -81,7 +81,7 @@ TEST(AnkiText, NoTextIsRefused)
 {
     QByteArray binary;
     for (int i = 0; i < 64; ++i)
-        binary += QByteArray("#\0\0x\x01", 5);
+        binary += QByteArray("#\0\0x\xFF", 5);
     EXPECT_THROW(ReadAnkiText(binary), Error);
 }
 

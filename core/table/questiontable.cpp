@@ -245,13 +245,12 @@ TableText DecodeTableText(QByteArrayView bytes)
             = { Decoded(QStringConverter::Utf16LE, bytes), TableEncoding::Utf16LittleEndian, {} };
     } else if (IsUtf16(nuls.even, nuls.odd, bytes.size())) {
         result = { Decoded(QStringConverter::Utf16BE, bytes), TableEncoding::Utf16BigEndian, {} };
+    } else if (const Utf8Counts utf8 = CountUtf8(bytes); utf8.faults == 0) {
+        return { Decoded(QStringConverter::Utf8, bytes), TableEncoding::Utf8, {} };
     } else if ((nuls.even + nuls.odd) * 20 >= bytes.size()) {
         return Refused(QStringLiteral("в нём есть нулевые байты, как в двоичных файлах, "
                                       "а не в тексте"));
     } else {
-        const Utf8Counts utf8 = CountUtf8(bytes);
-        if (utf8.faults == 0)
-            return { Decoded(QStringConverter::Utf8, bytes), TableEncoding::Utf8, {} };
         if (utf8.sequences > utf8.faults) {
             result = { Decoded(QStringConverter::Utf8, bytes), TableEncoding::Utf8, {} };
         } else if (PlausibleCp1251(bytes)) {

@@ -34,12 +34,12 @@ struct TableText
 // The encoding is chosen from all the bytes of the file. A byte-order mark wins (UTF-8,
 // UTF-16). Without one, NUL bytes in every second place make UTF-16 (little-endian when
 // they stand at the odd places, as ASCII characters give them; at least one pair in ten
-// has one), NUL bytes at both kinds of places make no text (from one byte in twenty). Otherwise
-// valid UTF-8 is UTF-8; bytes with a few faults among many valid UTF-8 sequences are still UTF-8
-// (each fault becomes U+FFFD, stored as "?"); the rest is Windows-1251 when it reads as text in it
-// (few control characters, letters making up most of the bytes above 127). Valid UTF-8 is always
-// taken; any other decode whose characters are more than a tenth control characters or replacement
-// characters is refused. The mark is not part of the text.
+// has one). Otherwise valid UTF-8 is UTF-8, and is always taken. Past that, NUL bytes (one
+// byte in twenty) make no text; bytes with a few faults among many valid UTF-8 sequences
+// are still UTF-8 (each fault becomes U+FFFD, stored as "?"); the rest is Windows-1251 when
+// it reads as text in it (few control characters, letters making up most of the bytes
+// above 127). Any decode but valid UTF-8 whose characters are more than a tenth control
+// characters or replacement characters is refused. The mark is not part of the text.
 TableText DecodeTableText(QByteArrayView bytes);
 
 // The imported form of a text, as the editor stores what is typed: every line break (LF,

@@ -338,7 +338,7 @@ TEST(QuestionTable, BytesThatAreNoTextAreRefused)
     // NUL bytes on both sides of the pairs: a binary file.
     QByteArray binary;
     for (int i = 0; i < 64; ++i)
-        binary += QByteArray("a\0\0b\x01", 5);
+        binary += QByteArray("a\0\0b\xFF", 5);
     EXPECT_EQ(Refusal(binary),
         QStringLiteral("Файл не прочитан как таблица: в нём есть нулевые байты, как в двоичных "
                        "файлах, а не в тексте."));
