@@ -5,11 +5,17 @@
 //                                                 as "\n"), then "#media N" and "#skipped N"
 //   memoral_partner_tool kvtml FILE TITLE N    -> N questions "вопрос i" / "ответ i" (score i
 //                                                 mod 8) written as KVTML titled TITLE
+//   memoral_partner_tool table FILE            -> the table export (by FILE's suffix) of
+//                                                 texts a spreadsheet takes for formulas
 
 #include "core/imports/importfile.h"
 #include "core/imports/kvtml.h"
+#include "core/system/atomicfile.h"
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
+#include "core/table/questiontable.h"
+
+#include <QFileInfo>
 
 #include <QString>
 #include <QStringList>
@@ -71,6 +77,28 @@ int Kvtml(const char* file, const char* title, int count)
     return 0;
 }
 
+int Table(const char* file)
+{
+    const char* const texts[][2] = { { "=1+2", "-минус" }, { "+7 999", "@дом" },
+        { "'=уже с апострофом", "'просто" }, { "Две строки", "первая\r\nвторая" },
+        { "Он сказал \"да\", потом; ушёл", "обычный" } };
+    std::vector<TTest> questions;
+    int score = -2;
+    for (const auto& [que, ans] : texts)
+        questions.push_back({ Utf8ToCp1251(que), Utf8ToCp1251(ans), score++, true });
+    std::vector<const TTest*> pointers;
+    for (const TTest& question : questions)
+        pointers.push_back(&question);
+    const QString path = QString::fromLocal8Bit(file);
+    QString error;
+    if (!WriteFileAtomically(
+            path, WriteQuestionTable(pointers, QFileInfo(path).suffix()), &error)) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,12 +106,15 @@ int main(int argc, char** argv)
     try {
         if (argc == 3 && std::string(argv[1]) == "import")
             return Import(argv[2]);
+        if (argc == 3 && std::string(argv[1]) == "table")
+            return Table(argv[2]);
         if (argc == 5 && std::string(argv[1]) == "kvtml")
             return Kvtml(argv[2], argv[3], std::stoi(argv[4]));
     } catch (const Error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: memoral_partner_tool import FILE | kvtml FILE TITLE N\n");
+    std::fprintf(
+        stderr, "usage: memoral_partner_tool import FILE | kvtml FILE TITLE N | table FILE\n");
     return 2;
 }
