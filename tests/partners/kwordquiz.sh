@@ -3,7 +3,7 @@
 # window is titled with the file's name, and what its editor copies to the clipboard (all
 # cells selected) is every entry we wrote, in order.
 # Usage: kwordquiz.sh PARTNER_TOOL
-# Without KWordQuiz, Xvfb, openbox, xdotool, xclip or dbus-run-session the check is skipped
+# Without KWordQuiz, Xvfb, openbox, xdotool, xclip, xprop or dbus-run-session it is skipped
 # (77); under CI=true it fails instead. scripts/setup.sh installs them all.
 set -euo pipefail
 
@@ -18,7 +18,7 @@ missing() {
     echo "kwordquiz.sh: skipped: $1"
     exit 77
 }
-for command in kwordquiz Xvfb openbox xdotool xclip dbus-run-session; do
+for command in kwordquiz Xvfb openbox xdotool xclip xprop dbus-run-session; do
     command -v "$command" >/dev/null 2>&1 || missing "$command not found"
 done
 
@@ -57,6 +57,11 @@ mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
+# The window manager is ready once it names its check window on the root.
+if ! wait_for 60 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
+    echo "kwordquiz.sh: FAILED: openbox did not start"
+    exit 1
+fi
 dbus-run-session -- kwordquiz "$work/слова.kvtml" >"$work/kwordquiz.log" 2>&1 &
 pids+=($!)
 
