@@ -427,6 +427,14 @@ QString ImportMessage(const TableImport& import)
     return text;
 }
 
+QString ReplaceFileQuestion(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    return QStringLiteral("Файл %1 уже существует.\rЗаменить его?").arg(Quoted(path));
+}
+
 bool IsCommaSeparatedName(const QString& suffix)
 {
     return suffix.compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;

@@ -118,6 +118,10 @@ QString ImportMessage(const TableImport& import);
 QByteArray WriteQuestionTable(
     const std::vector<const TTest*>& questions, const QString& suffix = QString());
 
+// What an export asks before it writes over a file that is there: "Файл «…» уже существует.
+// Заменить его?"; empty when nothing is at path (a dangling link counts as something).
+QString ReplaceFileQuestion(const QString& path);
+
 // Whether a file of this name is written as comma-separated text.
 bool IsCommaSeparatedName(const QString& suffix);
 

@@ -374,6 +374,19 @@ TEST(QuestionTable, AHundredThousandLinesOfUtf16WithoutAMarkAreReadAsWritten)
     EXPECT_EQ(FromCp1251(import.questions.back().Ans), QStringLiteral("перевод %1").arg(Lines));
 }
 
+TEST(QuestionTable, AnExportAsksBeforeItReplacesAFile)
+{
+    test::TempFolder folder;
+    const QString path = folder.Path(QStringLiteral("words.csv"));
+    EXPECT_EQ(ReplaceFileQuestion(path), QString());
+    test::WriteBytes(path, "old");
+    EXPECT_EQ(ReplaceFileQuestion(path),
+        QStringLiteral("Файл «%1» уже существует.\rЗаменить его?").arg(path));
+    const QString link = folder.Path(QStringLiteral("dangling.tsv"));
+    ASSERT_TRUE(QFile::link(folder.Path(QStringLiteral("nowhere")), link));
+    EXPECT_FALSE(ReplaceFileQuestion(link).isEmpty());
+}
+
 TEST(QuestionTable, AFileThatCannotBeReadSaysWhy)
 {
     test::TempFolder folder;
