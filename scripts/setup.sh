@@ -6,8 +6,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
   libxml2-dev libxml2-utils
-  # The imports: Anki's packages are zip archives of SQLite collections, some zstd-compressed.
-  libzip-dev libsqlite3-dev libzstd-dev
+  # The imports: Anki's packages are zip archives of SQLite collections (libsqlite3-dev
+  # below), some zstd-compressed.
+  libzip-dev libzstd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core desktop-file-utils
   # The quiz asks the X server about the active window and the user's idle time.
@@ -18,13 +19,16 @@ packages=(
   libxcb1-dev libxcb-xtest0-dev
   # The print tests read the printed PDF files back.
   poppler-utils
+  # The learning history.
+  libsqlite3-dev
   # The partner checks: KWordQuiz loads our KVTML export (its editor's cells read back
-  # through the clipboard), and Anki libraries from the npm registry run on Node.js.
+  # through the clipboard).
   kwordquiz xclip
 )
-# Node.js and npm, unless a Node.js with npm is there already (one from another source
-# brings its own npm, and Debian's npm package would not go with it).
-if ! command -v npm >/dev/null 2>&1; then
+# The scheduler's check against the reference FSRS (tests/fsrs/) runs it on Node.js and
+# installs it with npm, and so do the partner checks of the Anki imports (tests/partners/).
+# A Node.js from elsewhere brings its own npm and must not be replaced.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   packages+=(nodejs npm)
 fi
 # The fuzzers (scripts/fuzz.sh): clang and the runtime libFuzzer links with. CI always
