@@ -73,6 +73,46 @@ QString NoBlanks(QString text)
     return text.remove(blanks);
 }
 
+// What the print dialog is answered with.
+PrintChoice Cancelled()
+{
+    PrintChoice choice;
+    choice.accepted = false;
+    return choice;
+}
+
+PrintChoice Pages(int from, int to, int copies = 1, bool collate = true)
+{
+    PrintChoice choice;
+    choice.range = QPrinter::PageRange;
+    choice.from = from;
+    choice.to = to;
+    choice.copies = copies;
+    choice.collate = collate;
+    return choice;
+}
+
+PrintChoice CurrentPage()
+{
+    PrintChoice choice;
+    choice.range = QPrinter::CurrentPage;
+    return choice;
+}
+
+PrintChoice Landscape()
+{
+    PrintChoice choice;
+    choice.orientation = QPageLayout::Landscape;
+    return choice;
+}
+
+PrintChoice ToFile(const QString& file)
+{
+    PrintChoice choice;
+    choice.file = file;
+    return choice;
+}
+
 class PrintWindow : public ProgramFixture
 {
 protected:
@@ -302,7 +342,7 @@ TEST_F(PrintWindow, PrintingOpensThePrintDialogOnTheDocumentAndPrintsEveryPageWi
 
     // Cancelled, nothing is printed.
     QFile::remove(job);
-    Print({ .accepted = false });
+    Print(Cancelled());
     EXPECT_EQ(printers.jobs, 1);
     EXPECT_FALSE(QFile::exists(job));
 }
@@ -451,18 +491,18 @@ TEST_F(PrintWindow, ThePagesAndTheCopiesChosenAreThePagesPrinted)
         }
         return printed.join(QLatin1Char(' '));
     };
-    Print({ .range = QPrinter::PageRange, .from = 2, .to = 3 });
+    Print(Pages(2, 3));
     EXPECT_EQ(numbers(), QStringLiteral("2 3"));
     Click(window.Btn2);
     Click(window.Btn2);
-    Print({ .range = QPrinter::CurrentPage });
+    Print(CurrentPage());
     EXPECT_EQ(numbers(), QStringLiteral("3"));
-    Print({ .range = QPrinter::PageRange, .from = 1, .to = 2, .copies = 2 });
+    Print(Pages(1, 2, 2));
     EXPECT_EQ(numbers(), QStringLiteral("1 2 1 2"));
-    Print({ .range = QPrinter::PageRange, .from = 1, .to = 2, .copies = 2, .collate = false });
+    Print(Pages(1, 2, 2, false));
     EXPECT_EQ(numbers(), QStringLiteral("1 1 2 2"));
     // A range past the end prints what there is of it.
-    Print({ .range = QPrinter::PageRange, .from = pages, .to = pages + 5 });
+    Print(Pages(pages, pages + 5));
     EXPECT_EQ(numbers(), QString::number(pages));
 }
 
@@ -474,7 +514,7 @@ TEST_F(PrintWindow, ALandscapePageIsLaidOutAndShownAsTheDialogChoseIt)
     TForm9& window = Window();
     const int portrait = window.PageCount;
     ASSERT_GT(window.H, window.W);
-    Print({ .orientation = QPageLayout::Landscape });
+    Print(Landscape());
     EXPECT_GT(window.W, window.H);
     EXPECT_GT(window.PageCount, portrait);
     EXPECT_EQ(window.Lbl1->text(), QStringLiteral("Страниц: ") + QString::number(window.PageCount));
@@ -518,7 +558,7 @@ TEST_F(PrintWindow, PrintingToAFileFromTheDialogWritesItWhole)
     Open();
     const QString file = FilePath(QStringLiteral("в файл.pdf"));
     WriteFile(QStringLiteral("в файл.pdf"), "old");
-    Print({ .file = file });
+    Print(ToFile(file));
     EXPECT_EQ(printers.jobs, 0);
     EXPECT_EQ(PdfPageCount(file), Window().PageCount);
     EXPECT_TRUE(dialogs.messages.empty());
