@@ -1,5 +1,6 @@
 #include "gui/print/cupsprinters.h"
 
+#include "core/system/error.h"
 #include "core/system/fileerror.h"
 
 #include <QComboBox>
@@ -303,6 +304,20 @@ bool CupsPrinters::ChoosePrinter(QWidget* parent, QPrinter& printer, int pageCou
 
 std::unique_ptr<PrintJob> CupsPrinters::StartJob(QPrinter& printer)
 {
+    // A queue closed to jobs is told before the pages are made; what it says after the
+    // job is checked all the same.
+    if (cups_dest_t* dest = NamedDest(printer.printerName())) {
+        const char* accepting
+            = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        const bool closed = accepting && qstrcmp(accepting, "false") == 0;
+        cupsFreeDests(1, dest);
+        if (closed) {
+            throw Error(QStringLiteral("Принтер «%1» не принял задание: %2. Ничего не напечатано.")
+                            .arg(printer.printerName(),
+                                RefusalReason(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS, QString()))
+                            .toStdString());
+        }
+    }
     return std::make_unique<CupsJob>(printer);
 }
 

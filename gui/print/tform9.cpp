@@ -118,22 +118,25 @@ void TForm9::Build()
     Btn2 = AddButton(this, "Btn2", QStringLiteral(">"), { 120, 160, 75, 25 });
     Button1 = AddButton(this, "Button1", QStringLiteral("Button1"), { 16, 216, 75, 25 });
     FitButton
-        = AddButton(this, "FitButton", QStringLiteral("По размеру страницы"), { 16, 256, 200, 25 });
+        = AddButton(this, "FitButton", QStringLiteral("По размеру страницы"), { 16, 248, 200, 25 });
     FitButton->setCheckable(true);
     FitButton->setChecked(true);
-    ZoomOutButton = AddButton(this, "ZoomOutButton", QStringLiteral("−"), { 16, 288, 40, 25 });
+    ZoomOutButton = AddButton(this, "ZoomOutButton", QStringLiteral("−"), { 16, 280, 40, 25 });
     ZoomOutButton->setToolTip(QStringLiteral("Уменьшить"));
-    ZoomInButton = AddButton(this, "ZoomInButton", QStringLiteral("+"), { 176, 288, 40, 25 });
+    ZoomInButton = AddButton(this, "ZoomInButton", QStringLiteral("+"), { 176, 280, 40, 25 });
     ZoomInButton->setToolTip(QStringLiteral("Увеличить"));
-    ZoomLabel = AddLabel(this, "ZoomLabel", QStringLiteral("100 %"), { 64, 292 });
+    ZoomLabel = AddLabel(this, "ZoomLabel", QStringLiteral("100 %"), { 64, 284 });
     ZoomLabel->setAlignment(Qt::AlignCenter);
     StopCheck = Named(
         new QCheckBox(QStringLiteral("Останавливаться после\nкаждой страницы"), this), "StopCheck");
-    StopCheck->setGeometry(16, 324, 212, 44);
-    JobLabel = AddLabel(this, "JobLabel", QString(), { 16, 370 });
+    StopCheck->setGeometry(16, 312, 212, 44);
+    JobLabel = AddLabel(this, "JobLabel", QString(), { 16, 358 });
+    // Three lines of it fit above "Закрыть"; the whole text is its tip too.
+    JobLabel->setFont(DesignFont(QStringLiteral("Verdana"), 12));
     JobLabel->setWordWrap(true);
-    JobLabel->setFixedWidth(212);
-    CloseButton = AddButton(this, "CloseButton", QStringLiteral("Закрыть"), { 16, 410, 153, 25 });
+    JobLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    JobLabel->setGeometry(16, 358, 212, 54);
+    CloseButton = AddButton(this, "CloseButton", QStringLiteral("Закрыть"), { 16, 414, 153, 25 });
 
     connect(Btn1, &QPushButton::clicked, this, [this] { Guarded([this] { Btn1Click(); }); });
     connect(Btn2, &QPushButton::clicked, this, [this] { Guarded([this] { Btn2Click(); }); });
@@ -212,6 +215,7 @@ void TForm9::FormShow()
     PaginateList();
     SetText(Lbl1, QStringLiteral("Страниц: ") + QString::number(PageCount));
     JobLabel->clear();
+    JobLabel->setToolTip(QString());
     CurrentPage = 1;
     ShowPage(1);
 }
@@ -274,7 +278,7 @@ void TForm9::ShowPreview()
     Img1->setPixmap(QPixmap::fromImage(PagePreview(PageBitmap, size)));
     const double zoom = Zoom();
     SetText(ZoomLabel, QStringLiteral("%1 %").arg(std::lround(zoom * 100)));
-    ZoomLabel->move(16 + 40 + (160 - 40 - ZoomLabel->width()) / 2, 292);
+    ZoomLabel->move(16 + 40 + (160 - 40 - ZoomLabel->width()) / 2, 284);
     ZoomInButton->setEnabled(zoom < std::cend(ZoomSteps)[-1] - 0.001);
     ZoomOutButton->setEnabled(zoom > ZoomSteps[0] + 0.001);
 }
@@ -518,21 +522,23 @@ void TForm9::Print(PrintJob& job, const PrintRows& rows, const QString& name)
     const JobOutcome outcome = job.Finish();
     // The preview and its label show again the page they showed before the job.
     ShowPage(CurrentPage);
-    const int printed = static_cast<int>(pages.size());
+    const auto tell = [this](const QString& text) {
+        JobLabel->setText(text);
+        JobLabel->setToolTip(text);
+    };
     switch (outcome.kind) {
     case JobOutcome::Kind::Done:
-        JobLabel->setText(outcome.message + QStringLiteral(" Страниц: %1.").arg(printed));
+        tell(outcome.message + QStringLiteral(" Страниц: %1.").arg(pages.size()));
         break;
     case JobOutcome::Kind::Waiting:
-        JobLabel->setText(outcome.message);
+        tell(outcome.message);
         Dialogs().MessageBox(outcome.message, QCoreApplication::applicationName(),
             QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
         break;
     case JobOutcome::Kind::Failed:
-        JobLabel->setText(QStringLiteral("Задание не выполнено."));
+        tell(QStringLiteral("Задание не выполнено."));
         throw Error(outcome.message.toStdString());
     }
-    JobLabel->adjustSize();
 }
 
 } // namespace memoral

@@ -14,6 +14,7 @@
 #include "tests/support/programfixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -219,6 +220,28 @@ TEST_F(CupsPrinting, AQueueThatRefusesJobsIsReported)
         QStringLiteral("Принтер «q600» не принял задание: принтер не принимает задания (очередь "
                        "закрыта). Ничего не напечатано."));
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+    // Told before the pages were made.
+    EXPECT_TRUE(program->Form9->JobLabel->text().isEmpty());
+}
+
+TEST_F(CupsPrinting, AQueueClosedWhileThePagesAreMadeIsReportedByWhatCupsSaid)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenOn(3));
+    QCheckBox* stop = program->Form9->StopCheck;
+    PointerClick(stop, QPoint(8, stop->height() / 2));
+    ASSERT_TRUE(stop->isChecked());
+    // While the page's message is up, the queue stops taking jobs.
+    dialogs.onMessage = [this](const ShownMessage& message) {
+        if (message.text == QStringLiteral("сдед. страница"))
+            server->Run(QStringLiteral("cupsreject"), { QStringLiteral("q600") });
+    };
+    dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok };
+    Print(ClickPrint);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text,
+        QStringLiteral("Принтер «q600» не принял задание: принтер не принимает задания (очередь "
+                       "закрыта). Ничего не напечатано."));
+    EXPECT_EQ(dialogs.messages[1].icon, QMessageBox::Critical);
     EXPECT_EQ(program->Form9->JobLabel->text(), QStringLiteral("Задание не выполнено."));
 }
 
