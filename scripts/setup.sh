@@ -19,7 +19,14 @@ packages=(
   # Printing asks CUPS for a printer's resolution and what became of a job; the print
   # tests run a private CUPS server of their own (cupsd, lpadmin, cupsreject, cupsdisable).
   libcups2-dev cups-daemon cups-client
+  # The learning history.
+  libsqlite3-dev
 )
+# The scheduler's check against the reference FSRS (tests/fsrs/) runs it on Node.js and
+# installs it with npm. A Node.js from elsewhere brings its own npm and must not be replaced.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 # The fuzzers (scripts/fuzz.sh): clang and the runtime libFuzzer links with. CI always
 # fuzzes, so it always installs them.
 if [[ "${MEMORAL_WITH_CLANG:-0}" == 1 || "${CI:-}" == true ]]; then
