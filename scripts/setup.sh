@@ -17,8 +17,11 @@ packages=(
   # input and the server's state, a window manager, a tray host and a private session bus.
   xvfb xauth openbox trayer xdotool x11-utils imagemagick dbus dbus-x11 dbus-daemon
   libxcb1-dev libxcb-xtest0-dev
-  # The print tests read the printed PDF files back.
+  # The print tests read the printed PDF files back (pdftotext, pdfimages).
   poppler-utils
+  # Printing asks CUPS for a printer's resolution and what became of a job; the print
+  # tests run a private CUPS server of their own (cupsd, lpadmin, cupsreject, cupsdisable).
+  libcups2-dev cups-daemon cups-client
   # The learning history.
   libsqlite3-dev
   # The partner checks: KWordQuiz loads our KVTML export (its editor's cells read back
