@@ -5,6 +5,7 @@
 #include "core/bank/questionfile.h"
 #include "core/system/atomicfile.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/diskseams.h"
 #include "tests/support/files.h"
 
 #include <QDir>

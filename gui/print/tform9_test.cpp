@@ -9,6 +9,7 @@
 #include "gui/print/pagepainter.h"
 #include "gui/widgets/menuitem.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/diskseams.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pointer.h"
