@@ -56,7 +56,9 @@ Program::Program(QStringList arguments)
     Form7 = Create<TForm7>(*Form1);
     Form1->AttachAboutBox(*Form7);
     Form9 = Create<TForm9>();
-    Form9->Attach(*Form1, Form1->QuestionList(), [this](const QString& line) { F5->DevLog(line); });
+    Form9->Attach(
+        *Form1, Form1->QuestionList(), [this] { return Form1->QuestionListName(); },
+        [this](const QString& line) { F5->DevLog(line); });
     Form1->AttachPrintWindow(Form9);
     F5 = Create<TF5>();
     Form1->AttachDeveloperWindow(*F5);

@@ -14,7 +14,7 @@ if [[ -n "$up" ]]; then
   exit 1
 fi
 across=$(grep -rnE '^\s*#\s*include\s+[<"]gui/catalogue/' gui --include='*.cpp' --include='*.h' \
-  --exclude='*_test.cpp' --exclude='*_x11test.cpp' | grep -v '^gui/catalogue/' || true)
+  --exclude='*_*test.cpp' | grep -v '^gui/catalogue/' || true)
 if [[ -n "$across" ]]; then
   echo "Includes of the catalogue window from another window (only the program hands windows over):"
   echo "$across"

@@ -1,6 +1,7 @@
 #include "core/settings/learningsettings.h"
 
 #include "core/system/atomicfile.h"
+#include "tests/support/diskseams.h"
 #include "tests/support/files.h"
 
 #include <QSettings>

@@ -57,6 +57,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabBar>

@@ -229,8 +229,10 @@ public:
     void AttachDeveloperWindow(TF5& window);
     // The print window: "Печать" opens it.
     void AttachPrintWindow(TForm9* window);
-    // The question list as it shows its rows.
+    // The question list as it shows its rows, and what it shows named: the current
+    // section's name, or "Результаты поиска" for search hits.
     const QAbstractItemModel& QuestionList() const;
+    QString QuestionListName() const;
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
     // Holds the quiz's tick while the returned object lives: a modal window whose typing or

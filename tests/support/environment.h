@@ -1,53 +1,34 @@
 #pragma once
 
+// Environment variables a test changes, put back as they were when it ends, however it ends
+// (a failed assertion returns early): set again, or unset where they were not set.
+
 #include <QByteArray>
+#include <QList>
+#include <QString>
+
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace memoral::test {
 
-// Environment variables changed for a scope: each variable gets back what it held (set to a
-// value, or not set at all) when the scope ends, however the test leaves it.
 class ScopedEnvironment
 {
 public:
     ScopedEnvironment() = default;
+    ~ScopedEnvironment();
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-    ~ScopedEnvironment()
-    {
-        for (auto kept = kept_.rbegin(); kept != kept_.rend(); ++kept) {
-            if (kept->second)
-                qputenv(kept->first.constData(), *kept->second);
-            else
-                qunsetenv(kept->first.constData());
-        }
-    }
-
-    void Set(const char* name, const QByteArray& value)
-    {
-        Keep(name);
-        qputenv(name, value);
-    }
-
-    void Unset(const char* name)
-    {
-        Keep(name);
-        qunsetenv(name);
-    }
+    void Set(const char* name, const QByteArray& value);
+    void Set(const char* name, const QString& path); // a file name, in the system's encoding
+    void Unset(const char* name);
 
 private:
-    void Keep(const char* name)
-    {
-        std::optional<QByteArray> value;
-        if (qEnvironmentVariableIsSet(name))
-            value = qgetenv(name);
-        kept_.emplace_back(QByteArray(name), std::move(value));
-    }
+    void Remember(const char* name);
 
-    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> kept_;
+    // Each variable's value before the first change, nullopt where it was not set.
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> saved_;
 };
 
 } // namespace memoral::test
