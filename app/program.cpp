@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/singleinstance.h"
 #include "app/startupload.h"
 #include "core/settings/savesettings.h"
 #include "gui/catalogue/tform1.h"
@@ -139,6 +140,12 @@ bool Program::Shutdown()
 bool Program::Ended() const
 {
     return F5CS && F5CS->Closed();
+}
+
+void Program::ListenToLaterCopies(SingleInstance& guard)
+{
+    QObject::connect(&guard, &SingleInstance::ActivationRequested, Form1,
+        [window = Form1] { window->ComeForward(); });
 }
 
 } // namespace memoral

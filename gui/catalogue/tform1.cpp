@@ -295,6 +295,11 @@ void TForm1::MinimiseToTray()
     tray->MinimiseToTray();
 }
 
+void TForm1::ComeForward()
+{
+    tray->ComeForward();
+}
+
 void TForm1::StopQuiz()
 {
     if (quizControl->Running())
