@@ -546,17 +546,14 @@ TEST_F(TrayHostComing, ATrayThatComesLaterTakesTheWindowFromTheTaskbar)
     EXPECT_FALSE(form->tray->IconShown());
 }
 
-// The window brought back from the taskbar by the user, then "Свернуть в трей" once the
-// tray is there: the window never goes without its icon.
+// A tray there by the time of "Свернуть в трей", its coming unnoticed: the window never
+// goes without its icon.
 TEST_F(TrayHostComing, ToTheTrayAfterTheTrayCameShowsTheIcon)
 {
     form->N26->trigger();
     ASSERT_TRUE(window->isMinimized());
     window->showNormal();
     trayThere = true;
-    form->tray->HostChanged();
-    EXPECT_TRUE(window->isVisible()) << "a window the user brought back was taken away";
-    EXPECT_FALSE(form->tray->IconShown());
     form->N26->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(form->tray->IconShown());

@@ -98,6 +98,7 @@ void Tray::SetQuizWindow(TForm3* window)
 
 bool Tray::eventFilter(QObject* watched, QEvent* event)
 {
+
     // The show event comes before the window becomes modal; the icon is let through once
     // it is.
     if (watched == quizWindow_ && event->type() == QEvent::Show)
@@ -171,12 +172,12 @@ void Tray::HostChanged()
     if (trayAvailable_()) {
         if (!minimisedToTaskbar_)
             return;
+        // The window was meant for the tray all along. (Whether the user has brought it
+        // back from the taskbar meanwhile cannot be told: a window first shown minimised
+        // is brought up by Qt and the window manager themselves.)
         minimisedToTaskbar_ = false;
-        // Unless the user has brought the window back from the taskbar meanwhile.
-        if (c_.Form1->isVisible() && c_.Form1->isMinimized()) {
-            c_.Form1->hide();
-            AddTrayIcon();
-        }
+        c_.Form1->hide();
+        AddTrayIcon();
     } else if (IconShown() && !c_.Form1->isVisible()) {
         ToTaskbar();
     }

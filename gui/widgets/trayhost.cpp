@@ -5,9 +5,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace memoral {
@@ -28,6 +30,22 @@ public:
         : watch_(&watch)
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
+        // The MANAGER message goes to the root window's structure listeners; the mask is the
+        // connection's own, so Qt's events there are kept.
+        const auto* x11
+            = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection)
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, root), nullptr);
+        if (!attributes)
+            return;
+        const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        std::free(attributes);
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection);
     }
     ~XEvents() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 

@@ -22,7 +22,6 @@ public:
     static bool Present(bool statusNotifier);
     // Whether the session bus has a StatusNotifier watcher now.
     static bool StatusNotifierWatcherRegistered();
-
 signals:
     // A host may have come or gone; the caller looks again.
     void Changed();

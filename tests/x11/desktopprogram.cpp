@@ -110,9 +110,15 @@ void DesktopProgram::StartInTray(const Sections& sections, int periodSeconds)
     if (Host() == TrayHost::XEmbed)
         ASSERT_TRUE(WaitForTrayIcon(*Inside(*form).tray->Icon()))
             << "the tray never showed the icon";
-    else
+    else if (Host() == TrayHost::StatusNotifier)
         ASSERT_TRUE(WaitUntil([] { return !Watcher()->Items().isEmpty(); }))
             << "the icon never registered with the StatusNotifier host";
+    else if (Host() == TrayHost::Xfce)
+        // The panel's tray grows from nothing to the item's square.
+        ASSERT_TRUE(WaitUntil([] {
+            const Rect tray = Desktop()->PanelTray();
+            return tray.height > 0 && tray.width >= tray.height / 2;
+        })) << "the panel never showed the icon";
 }
 
 void DesktopProgram::WhileAsked(std::function<void(TForm3&)> during)
@@ -129,6 +135,12 @@ void DesktopProgram::AskNow()
 {
     Inside(*form).Timer1->stop();
     Inside(*form).quizControl->Timer1Timer();
+}
+
+QPoint XfceProgram::PanelItem()
+{
+    const Rect tray = Desktop()->PanelTray();
+    return QPoint(tray.x + tray.height / 2, tray.y + tray.height / 2);
 }
 
 QString StatusNotifierProgram::Item() const

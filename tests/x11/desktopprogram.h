@@ -59,4 +59,21 @@ protected:
     QString Item() const;
 };
 
+// The same on a desktop whose tray the test starts (and ends) while the program runs
+// (suites named LaterTray*).
+class LaterTrayProgram : public DesktopProgram
+{
+protected:
+    TrayHost Host() const override { return TrayHost::Later; }
+};
+
+// The same on an Xfce desktop: xfce4-panel, xfwm4 (suites named Xfce*).
+class XfceProgram : public DesktopProgram
+{
+protected:
+    TrayHost Host() const override { return TrayHost::Xfce; }
+    // The middle of the first item the panel's tray shows.
+    static QPoint PanelItem();
+};
+
 } // namespace memoral::test::x11

@@ -1,0 +1,190 @@
+// The tray on real hosts as they come and go, and a second start: trayer started after the
+// program and ended while the window is in its tray; xfce4-panel as a real StatusNotifier
+// host (the panel opens the menu itself and reports clicks, never double clicks); the
+// catalogue window brought back from the taskbar on openbox and on xfwm4.
+#include "app/program.h"
+#include "app/singleinstance.h"
+#include "core/settings/designsettings.h"
+#include "core/settings/settingsfile.h"
+#include "core/settings/timeofday.h"
+#include "gui/catalogue/tform1.h"
+#include "gui/catalogue/tray.h"
+#include "gui/quiz/tform3.h"
+#include "gui/widgets/menuitem.h"
+#include "tests/support/catalogues.h"
+#include "tests/support/environment.h"
+#include "tests/support/form1inside.h"
+#include "tests/x11/desktopprogram.h"
+#include "tests/x11/gestures.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+
+namespace memoral::test::x11 {
+namespace {
+
+Sections TwoQuestions()
+{
+    return { Section("Все", 0, { Question("France", "Paris"), Question("Italy", "Rome") }) };
+}
+
+// The keyboard's Escape (the evdev key code of the server's keymap), to close a menu that
+// another program shows.
+void PressEscape()
+{
+    constexpr int Escape = 9;
+    X().Send({ { XConnection::Input::KeyDown, 0, 0, Escape },
+        { XConnection::Input::KeyUp, 0, 0, Escape } });
+}
+
+// "tray on start" with a period of five minutes.
+QByteArray TrayOnStart()
+{
+    SettingsFile settings = DesignSettingsFile();
+    settings.Record->Period = TimeValue(0, 0, 300);
+    return EncodeSettingsFile(settings);
+}
+
+TEST_F(LaterTrayProgram, ATrayThatComesAfterTheProgramTakesTheWindowAndGoesAgain)
+{
+    // The word "start": the quiz runs and the window goes to the tray, or to the taskbar
+    // while there is none.
+    WriteFile(QStringLiteral("settings.ini"), TrayOnStart());
+    StartOn(TwoQuestions(), { QStringLiteral("start") });
+    form = program->Form1;
+    Tray& tray = *Inside(*form).tray;
+    // Without a tray the window stays within reach (Qt and the window manager bring a
+    // window first shown minimised up at once).
+    ASSERT_TRUE(WaitUntil([&] { return X().Viewable(IdOf(*form)) || Minimised(*form); }))
+        << "without a tray the window went out of reach";
+    EXPECT_FALSE(tray.IconShown());
+
+    ASSERT_TRUE(Desktop()->StartTray()) << Desktop()->Problem();
+    ASSERT_TRUE(WaitForTrayIcon(*tray.Icon())) << "the tray that came never showed the icon";
+    EXPECT_FALSE(X().Viewable(IdOf(*form)));
+    ClickTrayIcon(*tray.Icon(), TrayClick::Double);
+    ASSERT_TRUE(WaitForMapped(*form)) << "the icon did not bring the window back";
+    EXPECT_FALSE(tray.IconShown());
+
+    Inside(*form).N26->trigger(); // "Свернуть в трей"
+    ASSERT_TRUE(WaitForTrayIcon(*tray.Icon())) << "\"Свернуть в трей\" left no icon";
+    ASSERT_TRUE(WaitForUnmapped(*form));
+
+    // The tray goes: the window comes back to the taskbar, where it can be reached.
+    Desktop()->StopTray();
+    ASSERT_TRUE(WaitUntil([&] { return X().Viewable(IdOf(*form)) || Minimised(*form); }))
+        << "the window stayed hidden with its tray gone";
+    EXPECT_FALSE(tray.IconShown());
+    // And goes back to the tray when the tray comes again.
+    ASSERT_TRUE(Desktop()->StartTray()) << Desktop()->Problem();
+    ASSERT_TRUE(WaitForTrayIcon(*tray.Icon()));
+    EXPECT_TRUE(WaitForUnmapped(*form));
+}
+
+// A later copy of the program, as a second start makes it: its guard finds this copy's and
+// asks it to come forward.
+void StartSecondCopy(const QString& folder, ScopedEnvironment& environment, Program& program,
+    std::unique_ptr<SingleInstance>& first)
+{
+    const QString runtime = QDir(folder).filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.Set("XDG_RUNTIME_DIR", runtime);
+    first = std::make_unique<SingleInstance>();
+    ASSERT_TRUE(first->Acquire());
+    program.ListenToLaterCopies(*first);
+    SingleInstance second;
+    ASSERT_FALSE(second.Acquire()) << "the second copy took the guard";
+    EXPECT_TRUE(second.Refusal().isEmpty());
+}
+
+void ExpectASecondStartBringsBackTheMinimisedWindow(
+    const QString& folder, Program& program, TForm1& form)
+{
+    MinimiseByWindowManager(form);
+    ASSERT_TRUE(WaitUntil([&] { return Minimised(form); }));
+    ScopedEnvironment environment;
+    std::unique_ptr<SingleInstance> first;
+    ASSERT_NO_FATAL_FAILURE(StartSecondCopy(folder, environment, program, first));
+    EXPECT_TRUE(WaitForMapped(form)) << "the window stayed minimised";
+    EXPECT_TRUE(WaitForActive(form)) << "the window came back inactive";
+    EXPECT_FALSE(form.isMinimized());
+}
+
+TEST_F(DesktopProgram, ASecondStartBringsBackTheMinimisedWindowOnOpenbox)
+{
+    ASSERT_NO_FATAL_FAILURE(StartShown(TwoQuestions()));
+    ExpectASecondStartBringsBackTheMinimisedWindow(folder.path(), *program, *form);
+}
+
+TEST_F(XfceProgram, ASecondStartBringsBackTheMinimisedWindowOnXfwm4)
+{
+    ASSERT_NO_FATAL_FAILURE(StartShown(TwoQuestions()));
+    ExpectASecondStartBringsBackTheMinimisedWindow(folder.path(), *program, *form);
+}
+
+TEST_F(XfceProgram, ADoubleClickOnThePanelsIconRestoresTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    DoubleClick(PanelItem());
+    ASSERT_TRUE(WaitForMapped(*form)) << "the catalogue window did not come back";
+    EXPECT_FALSE(Inside(*form).tray->IconShown());
+    EXPECT_EQ(showings, 0);
+}
+
+// A single click does nothing, as on an XEmbed tray: once the right click that follows has
+// opened the panel's menu, the window is still in the tray.
+TEST_F(XfceProgram, ASingleClickOnThePanelsIconDoesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    QSignalSpy opened(Inside(*form).PopupMenu3, &QMenu::aboutToShow);
+    Click(PanelItem());
+    Click(PanelItem(), Qt::RightButton);
+    ASSERT_TRUE(WaitUntil([&] { return opened.count() > 0; })) << "the panel opened no menu";
+    EXPECT_FALSE(form->isVisible()) << "a single click restored the window";
+    EXPECT_TRUE(Inside(*form).tray->IconShown());
+    PressEscape();
+}
+
+// During a showing the panel still opens its menu on a right click: the question comes to
+// the centre and the menu's items are disabled; a double click only centres it too.
+TEST_F(XfceProgram, DuringAShowingThePanelsClicksOnlyCentreTheQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    bool centredByMenu = false;
+    bool itemsDisabled = false;
+    bool centredByDoubleClick = false;
+    bool catalogueHidden = false;
+    WhileAsked([&](TForm3& quiz) {
+        const auto aside = [&] {
+            MoveByWindowManager(quiz, QPoint(40, 40));
+            return WaitUntil([&] {
+                const Rect frame = Frame(quiz);
+                return frame.x == 40 && frame.y == 40;
+            });
+        };
+        ASSERT_TRUE(aside());
+        Click(PanelItem(), Qt::RightButton);
+        centredByMenu = WaitUntil([&] { return Centred(Frame(quiz)); });
+        itemsDisabled = !Inside(*form).N28->isEnabled() && !Inside(*form).N29->isEnabled()
+            && !Inside(*form).N31->isEnabled();
+        PressEscape();
+        ASSERT_TRUE(WaitForActive(quiz));
+        ASSERT_TRUE(aside());
+        DoubleClick(PanelItem());
+        centredByDoubleClick = WaitUntil([&] { return Centred(Frame(quiz)); });
+        catalogueHidden = !form->isVisible();
+    });
+    AskNow();
+    EXPECT_EQ(showings, 1);
+    EXPECT_TRUE(centredByMenu) << "the panel's menu left the question where it was";
+    EXPECT_TRUE(itemsDisabled) << "the panel's menu offered items that act under a question";
+    EXPECT_TRUE(centredByDoubleClick);
+    EXPECT_TRUE(catalogueHidden) << "a click restored the catalogue window under the question";
+    EXPECT_TRUE(Inside(*form).N28->isEnabled()) << "the menu stayed disabled after the showing";
+}
+
+} // namespace
+} // namespace memoral::test::x11
