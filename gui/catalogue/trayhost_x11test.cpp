@@ -30,15 +30,6 @@ Sections TwoQuestions()
     return { Section("Все", 0, { Question("France", "Paris"), Question("Italy", "Rome") }) };
 }
 
-// The keyboard's Escape (the evdev key code of the server's keymap), to close a menu that
-// another program shows.
-void PressEscape()
-{
-    constexpr int Escape = 9;
-    X().Send({ { XConnection::Input::KeyDown, 0, 0, Escape },
-        { XConnection::Input::KeyUp, 0, 0, Escape } });
-}
-
 // "tray on start" with a period of five minutes.
 QByteArray TrayOnStart()
 {
@@ -139,13 +130,11 @@ TEST_F(XfceProgram, ADoubleClickOnThePanelsIconRestoresTheWindow)
 TEST_F(XfceProgram, ASingleClickOnThePanelsIconDoesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
-    QSignalSpy opened(Inside(*form).PopupMenu3, &QMenu::aboutToShow);
     Click(PanelItem());
-    Click(PanelItem(), Qt::RightButton);
-    ASSERT_TRUE(WaitUntil([&] { return opened.count() > 0; })) << "the panel opened no menu";
+    ASSERT_TRUE(OpenPanelMenu());
     EXPECT_FALSE(form->isVisible()) << "a single click restored the window";
     EXPECT_TRUE(Inside(*form).tray->IconShown());
-    PressEscape();
+    EXPECT_TRUE(ClosePanelMenu());
 }
 
 // During a showing the panel still opens its menu on a right click: the question comes to
@@ -158,19 +147,17 @@ TEST_F(XfceProgram, DuringAShowingThePanelsClicksOnlyCentreTheQuestion)
     bool centredByDoubleClick = false;
     bool catalogueHidden = false;
     WhileAsked([&](TForm3& quiz) {
+        // xfwm4 places a moved frame by its own gravity: aside is enough.
         const auto aside = [&] {
             MoveByWindowManager(quiz, QPoint(40, 40));
-            return WaitUntil([&] {
-                const Rect frame = Frame(quiz);
-                return frame.x == 40 && frame.y == 40;
-            });
+            return WaitUntil([&] { return !Centred(Frame(quiz)); });
         };
         ASSERT_TRUE(aside());
-        Click(PanelItem(), Qt::RightButton);
+        ASSERT_TRUE(OpenPanelMenu());
         centredByMenu = WaitUntil([&] { return Centred(Frame(quiz)); });
         itemsDisabled = !Inside(*form).N28->isEnabled() && !Inside(*form).N29->isEnabled()
             && !Inside(*form).N31->isEnabled();
-        PressEscape();
+        ASSERT_TRUE(ClosePanelMenu());
         ASSERT_TRUE(WaitForActive(quiz));
         ASSERT_TRUE(aside());
         DoubleClick(PanelItem());

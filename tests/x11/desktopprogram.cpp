@@ -12,6 +12,7 @@
 #include "tests/x11/gestures.h"
 #include "tests/x11/statusnotifier.h"
 
+#include <QMenu>
 #include <QTimer>
 
 namespace memoral::test::x11 {
@@ -119,6 +120,12 @@ void DesktopProgram::StartInTray(const Sections& sections, int periodSeconds)
             const Rect tray = Desktop()->PanelTray();
             return tray.height > 0 && tray.width >= tray.height / 2;
         })) << "the panel never showed the icon";
+    // The panel shows the item before it takes clicks on it; its menu opening says it does.
+    if (Host() == TrayHost::Xfce) {
+        auto& xfce = static_cast<XfceProgram&>(*this);
+        ASSERT_TRUE(xfce.OpenPanelMenu()) << "the panel never opened the item's menu";
+        ASSERT_TRUE(xfce.ClosePanelMenu()) << "the panel's menu never closed";
+    }
 }
 
 void DesktopProgram::WhileAsked(std::function<void(TForm3&)> during)
@@ -141,6 +148,42 @@ QPoint XfceProgram::PanelItem()
 {
     const Rect tray = Desktop()->PanelTray();
     return QPoint(tray.x + tray.height / 2, tray.y + tray.height / 2);
+}
+
+bool XfceProgram::OpenPanelMenu()
+{
+    // A click that comes before the panel takes them is lost: the click is made again after
+    // each wait for the menu. It is open once the panel asked for its items and shows it
+    // over the point just above the item.
+    QMenu& menu = *Inside(*form).PopupMenu3;
+    bool opened = false;
+    const QMetaObject::Connection watch
+        = QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&opened] { opened = true; });
+    const QPoint item = PanelItem();
+    const QPoint above(item.x(), Desktop()->PanelTray().y - 8);
+    const WindowId before = X().WindowAt(above.x(), above.y());
+    for (int attempt = 0; attempt < 20 && !opened; ++attempt) {
+        Click(item, Qt::RightButton);
+        (void)WaitUntil([&] { return opened; }, WaitLimitMs / 20);
+    }
+    QObject::disconnect(watch);
+    return opened && WaitUntil([&] { return X().WindowAt(above.x(), above.y()) != before; });
+}
+
+bool XfceProgram::ClosePanelMenu()
+{
+    // The panel's menu opens above the item, over the point just above it; it is closed
+    // once that point shows what it showed before the menu.
+    const QPoint item = PanelItem();
+    const QPoint above(item.x(), Desktop()->PanelTray().y - 8);
+    const WindowId under = X().WindowAt(above.x(), above.y());
+    constexpr int Escape = 9; // the evdev key code of the server's keymap
+    X().Send({ { XConnection::Input::KeyDown, 0, 0, Escape },
+        { XConnection::Input::KeyUp, 0, 0, Escape } });
+    return WaitUntil([&] {
+        const WindowId now = X().WindowAt(above.x(), above.y());
+        return now != under || now == X().Root();
+    });
 }
 
 QString StatusNotifierProgram::Item() const

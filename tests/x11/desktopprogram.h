@@ -74,6 +74,13 @@ protected:
     TrayHost Host() const override { return TrayHost::Xfce; }
     // The middle of the first item the panel's tray shows.
     static QPoint PanelItem();
+
+public:
+    // A right click on the program's item, and the panel's menu open (the panel opens it
+    // itself and asks the program for its items); false when it never opened.
+    [[nodiscard]] bool OpenPanelMenu();
+    // Escape, and the panel's menu closed.
+    [[nodiscard]] bool ClosePanelMenu();
 };
 
 } // namespace memoral::test::x11
