@@ -445,6 +445,67 @@ const EntryPoint CatalogueWindowRows[] = {
         [](GestureTable& t) { EXPECT_TRUE(t.PopupOpen(t.f->N1)); } },
     { "Alt_FirstMenu", "Alt alone", Key(&P::ListView1, Qt::Key_Alt, Qt::AltModifier), nullptr,
         [](GestureTable& t) { EXPECT_TRUE(t.PopupOpen(t.f->N1)); } },
+    // The row commands' keys, heard while the list has the focus; each does what its item
+    // does, and nothing where its item is unavailable.
+    { "Delete_Delete", "Delete on a row", Key(&P::ListView1, Qt::Key_Delete),
+        [](GestureTable& t) {
+            RowOf(0)(t);
+            t.dialogs.answers = { QMessageBox::Yes };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Вы действительно хотите удалить вопрос?" });
+            ExpectCapitals(t, { "Италия", "Испания" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "Delete_NoRow", "Delete with no row chosen", Key(&P::ListView1, Qt::Key_Delete), Capitals(),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.MessageTexts().isEmpty());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания" });
+        } },
+    { "Delete_InTree", "Delete in the section tree", Key(&P::TreeView1, Qt::Key_Delete), RowOf(0),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.MessageTexts().isEmpty());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания" });
+        } },
+    { "CtrlD_Copy", "Ctrl+D on a row", Key(&P::ListView1, Qt::Key_D, Qt::ControlModifier), RowOf(0),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Франция" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 3);
+            EXPECT_TRUE(t.Written());
+        } },
+    { "CtrlD_Hits", "Ctrl+D on a search hit", Key(&P::ListView1, Qt::Key_D, Qt::ControlModifier),
+        [](GestureTable& t) {
+            t.Find(QStringLiteral("рим"));
+            t.Select(0);
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Questions(1), (QStringList { "Франция", "Италия", "Испания" }));
+            EXPECT_EQ(t.Listed(), QStringList { "Италия" });
+        } },
+    { "CtrlUp_MoveUp", "Ctrl+Up on a row", Key(&P::ListView1, Qt::Key_Up, Qt::ControlModifier),
+        RowOf(1),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Италия", "Франция", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 0);
+        } },
+    { "CtrlUp_FirstRow", "Ctrl+Up on the first row",
+        Key(&P::ListView1, Qt::Key_Up, Qt::ControlModifier), RowOf(0),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Италия", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 0);
+        } },
+    { "CtrlDown_MoveDown", "Ctrl+Down on a row",
+        Key(&P::ListView1, Qt::Key_Down, Qt::ControlModifier), RowOf(0),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Италия", "Франция", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 1);
+        } },
+    { "CtrlDown_LastRow", "Ctrl+Down on the last row",
+        Key(&P::ListView1, Qt::Key_Down, Qt::ControlModifier), RowOf(2),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Италия", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 2);
+        } },
     { "Enter_SearchEd", "Enter in the search field", Key(&P::SearchEd, Qt::Key_Return),
         [](GestureTable& t) {
             t.OpenSearchBar();

@@ -64,6 +64,9 @@ protected:
         if (form.CoolBar1->isHidden())
             CtrlF(form);
         form.SearchEd->clear();
+        // Typed where the user types it: in the field, which has the focus then (the
+        // list's own keys are the list's while it has the focus).
+        form.SearchEd->setFocus();
         TypeText(form.SearchEd, text + QStringLiteral("\n"));
     }
 
