@@ -14,6 +14,9 @@
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/windowrules.h"
+
+#include <QApplication>
 
 namespace memoral {
 
@@ -29,6 +32,9 @@ template<class Window, class... Needs> Window* Program::Create(Needs&&... needs)
 Program::Program(QStringList arguments)
     : Arguments(std::move(arguments))
 {
+    // Enter on a focused button, a minimised modal window brought back: for every window.
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        InstallWindowRules(*application);
     // A failed background save is told on the user-interface thread, as every error is.
     QObject::connect(&saves_, &TThrSave::Failed, &saves_, [](const std::exception_ptr& error) {
         Guarded([&error] { std::rethrow_exception(error); });
