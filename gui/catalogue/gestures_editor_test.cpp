@@ -167,6 +167,15 @@ const EntryPoint EditorRows[] = {
     { "F2_Edit", "F2 on a row", KeyIn(&P::ListView1, Qt::Key_F2), AnswerChanged(RowOf(1)),
         ExpectAnswerChanged },
     // The editor's own controls.
+    { "Enter_TForm2_BitBtn1", "Enter on the editor's focused \"Добавить\"",
+        EditorGesture("Enter on the keyboard, the focus on the button",
+            [](GestureTable&, TForm2& editor) { PressKey(editor.BitBtn1, Qt::Key_Return); }),
+        EditorHolds("Германия", "Берлин"),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.program->Form2->isVisible());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Германия" });
+            EXPECT_TRUE(t.Written());
+        } },
     { "TForm2_BitBtn1", "editor › \"Добавить\"",
         EditorGesture("a click on the button with the mouse",
             [](GestureTable&, TForm2& editor) { ClickMiddle(editor.BitBtn1); }),
