@@ -68,6 +68,25 @@ Gesture Key(Widget* P::*focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
         [=](GestureTable& t) { PressKey(t.f->*focus, key, modifiers); } };
 }
 
+// A Cyrillic letter on the keyboard, as the window system delivers it, to the window of the
+// widget with the focus.
+void PressLetter(QWidget* focus, QChar letter, Qt::KeyboardModifiers modifiers)
+{
+    focus->setFocus(Qt::OtherFocusReason);
+    QWindow* window = focus->window()->windowHandle();
+    const auto key = static_cast<Qt::Key>(letter.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, window, key, QString(letter.toLower()), modifiers);
+    QTest::sendKeyEvent(QTest::Release, window, key, QString(letter.toLower()), modifiers);
+    QCoreApplication::processEvents();
+}
+
+template<class Widget>
+Gesture Letter(Widget* P::*focus, QChar letter, Qt::KeyboardModifiers modifiers)
+{
+    return { "the letter's key pressed where the focus is",
+        [=](GestureTable& t) { PressLetter(t.f->*focus, letter, modifiers); } };
+}
+
 template<class Widget> Gesture MenuKeyOn(Widget* P::*focus)
 {
     return { "the Menu key where the focus is", [=](GestureTable& t) { MenuKey(t.f->*focus); } };
@@ -505,6 +524,24 @@ const EntryPoint CatalogueWindowRows[] = {
         [](GestureTable& t) {
             ExpectCapitals(t, { "Франция", "Италия", "Испания" });
             EXPECT_EQ(t.f->catalogueView->SelectedRow(), 2);
+        } },
+    // The menus' letters: Alt and a menu's letter, then an item's letter in the open menu.
+    { "AltF_FileMenu", "Alt+Ф", Letter(&P::ListView1, QChar(0x0424), Qt::AltModifier), nullptr,
+        [](GestureTable& t) { EXPECT_TRUE(t.PopupOpen(t.f->N1)); } },
+    { "AltP_Search", "Alt+П (\"Поиск\" on the menu bar)",
+        Letter(&P::ListView1, QChar(0x041F), Qt::AltModifier), nullptr,
+        [](GestureTable& t) { EXPECT_TRUE(t.f->CoolBar1->isVisible()); } },
+    { "AltV_K_Copy", "Alt+В, then К in \"Вопрос\"",
+        { "the keys pressed where the focus is, then in the open menu",
+            [](GestureTable& t) {
+                PressLetter(t.f->ListView1, QChar(0x0412), Qt::AltModifier);
+                ASSERT_EQ(QApplication::activePopupWidget(), t.f->N4);
+                PressLetter(t.f->N4, QChar(0x041A), Qt::NoModifier);
+            } },
+        RowOf(0),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->N4->isVisible());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Франция" });
         } },
     { "Enter_SearchEd", "Enter in the search field", Key(&P::SearchEd, Qt::Key_Return),
         [](GestureTable& t) {
