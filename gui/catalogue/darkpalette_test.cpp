@@ -4,6 +4,7 @@
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/search.h"
 #include "gui/catalogue/tform1.h"
+#include "gui/minor/tform7.h"
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/menuitem.h"
 #include "tests/support/catalogues.h"
@@ -164,6 +165,20 @@ TEST_F(DarkPalette_, TheQuizWindowsGreenAnswerStaysReadable)
     form.Timer1->stop();
     form.quizControl->Timer1Timer();
     EXPECT_GE(contrast, ReadableContrast);
+}
+
+// The about box keeps its white ground: its name stays dark on it.
+TEST_F(DarkPalette_, TheAboutBoxsNameStaysReadableOnItsWhiteGround)
+{
+    StartOn(Capitals());
+    QWidget& box = *program->Form7;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QImage shot = box.grab().toImage();
+    // The name stands at the top, above the separator line.
+    EXPECT_GE(TextContrast(shot.copy(0, 0, shot.width(), shot.height() / 3)), ReadableContrast);
+    Keep(box, QStringLiteral("about-dark.png"));
+    box.hide();
 }
 
 } // namespace
