@@ -390,6 +390,33 @@ const EntryPoint CatalogueWindowRows[] = {
             EXPECT_TRUE(t.f->Timer1->isActive());
             EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("отложен до 14:35")));
         } },
+    { "snoozeQuarterHourAction_Quiz", "Опрос › Отложить › на 15 минут",
+        SubMenu(&P::N13, &P::snoozeMenu, &P::snoozeQuarterHourAction),
+        [](GestureTable& t) {
+            t.f->quizControl->SetClock([&t] { return t.Now(); });
+            t.StartQuiz();
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(15 * 60));
+            EXPECT_EQ(t.f->Timer1->interval(), 15 * 60 * 1000);
+        } },
+    { "AltO_O_N_Snooze", "Alt+О, О, Н: Опрос › Отложить › на 15 минут",
+        { "the letters pressed where the focus is, then in the open menus",
+            [](GestureTable& t) {
+                PressLetter(t.f->ListView1, QChar(0x041E), Qt::AltModifier);
+                ASSERT_EQ(QApplication::activePopupWidget(), t.f->N13);
+                PressLetter(t.f->N13, QChar(0x041E), Qt::NoModifier);
+                ASSERT_EQ(QApplication::activePopupWidget(), t.f->snoozeMenu);
+                PressLetter(t.f->snoozeMenu, QChar(0x041D), Qt::NoModifier);
+            } },
+        [](GestureTable& t) {
+            t.f->quizControl->SetClock([&t] { return t.Now(); });
+            t.StartQuiz();
+        },
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->snoozeMenu->isVisible());
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(15 * 60));
+        } },
     { "snoozeHourAction_Tray", "tray menu › Отложить › на 1 час",
         FromSnoozeMenu(&P::snoozeHourAction), [](GestureTable& t) { t.QuizInTray(); },
         [](GestureTable& t) {

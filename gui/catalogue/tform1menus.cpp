@@ -146,6 +146,8 @@ void TForm1::BuildMenus()
     snoozeUntilMorningAction
         = AddItem(snoozeMenu, "snoozeUntilMorningAction", QStringLiteral("до завтра"));
     resumeAction = AddItem(snoozeMenu, "resumeAction", QStringLiteral("Продолжить"));
+    // The same sub-menu in "Опрос", so a snooze is reached from the window and the keyboard.
+    N13->insertMenu(N15, snoozeMenu);
     N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), MenuImage::RestoreWindow);
     N32 = AddSeparator(PopupMenu3, "N32");
     N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), MenuImage::Exit);
