@@ -55,13 +55,15 @@ TEST_F(SettingsDialog, HasItsCaptionSizePagesAndControlTexts)
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(form.PageControl1->geometry(), QRect(0, 0, 327, 286));
 
-    ASSERT_EQ(form.PageControl1->count(), 3);
+    // The design's three pages, then the page of the additions.
+    ASSERT_EQ(form.PageControl1->count(), 4);
     const std::pair<QWidget*, QString> pages[] = {
         { form.TabSheet1, QStringLiteral("Общие") },
         { form.TabSheet3, QStringLiteral("Режим") },
         { form.TabSheet2, QStringLiteral("Условия") },
+        { form.schedulePage, QStringLiteral("Расписание") },
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(form.PageControl1->widget(i), pages[i].first);
         EXPECT_EQ(form.PageControl1->tabText(i), pages[i].second);
     }
