@@ -85,6 +85,10 @@ void TDateTimePicker::keyPressEvent(QKeyEvent* event)
         const int colons
             = static_cast<int>(text->text().left(text->selectionStart()).count(QLatin1Char(':')));
         setSelectedSection(sectionAt(std::min(colons, sectionCount() - 1)));
+    } else if (digit && !text->hasSelectedText() && sectionText(currentSection()).size() >= 2) {
+        // A full section takes no more digits: one typed into it starts it anew, as a click
+        // into a section of the Windows picker selects it.
+        setSelectedSection(currentSection());
     }
     const Section before = currentSection();
     QTimeEdit::keyPressEvent(event);

@@ -10,8 +10,9 @@ namespace memoral {
 // A time the user types is taken when the editing ends: Enter, the focus leaving, or a step
 // (an arrow key, Page Up or Down, the wheel, the picker's buttons). Until then only the text
 // shown changes, so a rule that corrects the time never acts on half a typed time. Typing
-// over a selection of several sections (Ctrl+A) starts at the first of them, and a ':'
-// typed where a full section already moved on to the next is taken as that move.
+// over a selection of several sections (Ctrl+A) starts at the first of them, a digit typed
+// into a full section starts that section anew, and a ':' typed where a full section
+// already moved on to the next is taken as that move.
 class TDateTimePicker final : public QTimeEdit
 {
     Q_OBJECT
