@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const Sections held { TTheme { "held", { TTest { "q", "a", 1, true } }, 1, 0 } };
     Sections fast = held;
-    if (!questionfile::ReadOwnBytes(bytes, fast)) {
+    if (!questionfile::FastRead(bytes, fast)) {
         Require(fast == held, "a declined read changed the buffer");
         return 0;
     }
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.close();
     Require(file.open(QIODevice::ReadOnly), "input does not open");
     Sections fromFile;
-    Require(questionfile::ReadOwnFile(file, fromFile), "the file was declined, its bytes not");
+    Require(questionfile::FastRead(file, fromFile), "the file was declined, its bytes not");
     Require(fromFile == fast, "the file read otherwise than its bytes");
     return 0;
 }

@@ -75,9 +75,9 @@ void LoadBankFile(const QString& path, Sections& loadBuffer)
                  .arg(size / (1024 * 1024))
                  .arg(MaxQuestionFileSize / (1024 * 1024)));
     }
-    // The program's own files take the fast path; everything else, and any file it
+    // Files of the format take the fast path; everything else, and any file it
     // declines, is read whole by libxml2 as if the fast path had not looked at it.
-    if (questionfile::ReadOwnFile(file, loadBuffer)) {
+    if (questionfile::FastRead(file, loadBuffer)) {
         return;
     }
     if (!file.seek(0)) {
