@@ -1,6 +1,8 @@
 #include "core/bank/questionfile_p.h"
+#include "core/bank/questionfileencoding.h"
+#include "core/bank/questionfilemessages.h"
+#include "core/bank/questionfilenarrow.h"
 
-#include "core/system/cp1251.h"
 #include "core/system/cp1251xml.h"
 
 #include <QByteArray>
@@ -27,96 +29,6 @@
 namespace memoral::questionfile {
 
 namespace {
-
-// The byte for a one- or two-byte UTF-8 character, '?' when it has none: [b] for ASCII b,
-// [0x80 + c] for a character c below U+0800. Above that, the codec decides.
-using NarrowTable = std::array<char, 0x80 + 0x800>;
-
-const NarrowTable& Narrow()
-{
-    static const NarrowTable table = [] {
-        NarrowTable t {};
-        for (char32_t ch = 0; ch < 0x80; ++ch) {
-            t[ch] = static_cast<char>(ch);
-        }
-        for (char32_t ch = 0; ch < 0x800; ++ch) {
-            const int b = UnicodeToCp1251(ch);
-            t[0x80 + ch] = b < 0 ? '?' : static_cast<char>(b);
-        }
-        return t;
-    }();
-    return table;
-}
-
-// Byte for a character of U+0800 or above read from a file, or -1 when it has none.
-inline int ReaderByteAbove800(char32_t ch)
-{
-    if (ch >= ControlEscapeBase && ch < ControlEscapeBase + 0x20) {
-        return static_cast<int>(ch - ControlEscapeBase);
-    }
-    return UnicodeToCp1251(ch);
-}
-
-// An ampersand in an attribute value reaches the handler as these five characters, so
-// that a tree builder can parse the value again; see the reader below.
-constexpr std::string_view AmpersandReference = "&#38;";
-
-// Sets out to the Windows-1251 form of an attribute value from libxml2: valid UTF-8 in
-// which "&#38;" stands for "&".
-void AssignReaderText(const unsigned char* p, const unsigned char* const end, std::string& out)
-{
-    // One byte per character: counting the characters first allocates the text once, at
-    // its size (a Cyrillic text is half as long as its UTF-8 form).
-    size_t characters = 0;
-    for (const unsigned char* c = p; c < end; ++c) {
-        characters += (*c & 0xC0) != 0x80;
-    }
-    out.resize(characters);
-    // Every byte written below stands for a byte counted above, so the text never
-    // overruns, even if the input were not the valid UTF-8 libxml2 hands over.
-    const auto& narrow = Narrow();
-    char* dst = out.data();
-    while (p < end) {
-        const unsigned b0 = *p;
-        if (b0 < 0x80 && b0 != '&') {
-            *dst++ = static_cast<char>(b0);
-            ++p;
-            continue;
-        }
-        if (b0 < 0xC0 && b0 >= 0x80) {
-            ++p; // a stray continuation byte: no character
-            continue;
-        }
-        if (b0 >= 0xC0 && b0 < 0xE0 && end - p >= 2) {
-            *dst++ = narrow[0x80 + (((b0 & 0x1F) << 6) | (p[1] & 0x3F))];
-            p += 2;
-            continue;
-        }
-        if (b0 == '&') {
-            if (static_cast<size_t>(end - p) >= AmpersandReference.size()
-                && std::memcmp(p, AmpersandReference.data(), AmpersandReference.size()) == 0) {
-                p += AmpersandReference.size() - 1;
-            }
-            *dst++ = '&';
-            ++p;
-            continue;
-        }
-        int b = -1;
-        if (b0 < 0xF0 && end - p >= 3) {
-            b = ReaderByteAbove800(
-                (char32_t(b0 & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            p += 3;
-        } else {
-            // Outside the Basic Multilingual Plane (or cut short): no byte for it.
-            ++p;
-            while (p < end && (*p & 0xC0) == 0x80) {
-                ++p;
-            }
-        }
-        *dst++ = b < 0 ? '?' : static_cast<char>(b);
-    }
-    out.resize(static_cast<size_t>(dst - out.data()));
-}
 
 // The reader follows libxml2's SAX2 events as the file streams by; no document tree is
 // built, which saves much of the time and most of the memory a large catalogue takes.
@@ -147,130 +59,6 @@ enum class NodeKind
     Instruction,
     EntityReference,
 };
-
-// The Russian text of a libxml2 error, by its code; rare errors keep libxml2's own text.
-// One code can stand for several faults, told apart by libxml2's message. markedOver: the
-// encoding the declaration names where a UTF-8 byte-order mark overrides it, else empty.
-QString XmlErrorText(const xmlError& e, const QString& markedOver)
-{
-    const QString own = QString::fromUtf8(e.message ? e.message : "").trimmed();
-    const QString str1 = QString::fromUtf8(e.str1 ? e.str1 : "").trimmed();
-    const QString str2 = QString::fromUtf8(e.str2 ? e.str2 : "").trimmed();
-    const QString str3 = QString::fromUtf8(e.str3 ? e.str3 : "").trimmed();
-    auto says = [&own](const char* start) { return own.startsWith(QLatin1StringView(start)); };
-    switch (e.code) {
-    case XML_ERR_NO_MEMORY:
-        return QStringLiteral("нехватка памяти");
-    case XML_ERR_DOCUMENT_EMPTY:
-        return says("Document is empty")
-            ? QStringLiteral("документ пуст")
-            : QStringLiteral("ожидался открывающий тег, а знак «<» не найден");
-    case XML_ERR_DOCUMENT_END:
-        return QStringLiteral("лишнее содержимое после конца документа");
-    case XML_ERR_TAG_NAME_MISMATCH:
-        return QStringLiteral("открывающий тег «%1» (строка %2) закрыт тегом «%3»")
-            .arg(str1)
-            .arg(e.int1)
-            .arg(str2);
-    case XML_ERR_TAG_NOT_FINISHED:
-        return QStringLiteral("файл обрывается внутри элемента «%1» (начат в строке %2)")
-            .arg(str1)
-            .arg(e.int1);
-    case XML_ERR_GT_REQUIRED:
-        if (!str1.isEmpty()) {
-            return QStringLiteral("не найден конец открывающего тега «%1» (строка %2)")
-                .arg(str1)
-                .arg(e.int1);
-        }
-        return QStringLiteral("ожидался знак «>»");
-    case XML_ERR_LTSLASH_REQUIRED:
-        return QStringLiteral("не найден закрывающий тег");
-    case XML_ERR_INVALID_CHAR:
-        if (says("Input is not proper UTF-8")) {
-            if (!markedOver.isEmpty()) {
-                return QStringLiteral("текст файла не в кодировке UTF-8, которую задаёт метка "
-                                      "порядка байтов в его начале; объявленная в файле "
-                                      "кодировка «%1» при такой метке не действует")
-                    .arg(markedOver);
-            }
-            return QStringLiteral("текст файла не в кодировке UTF-8, а другой кодировки "
-                                  "объявление XML не указывает");
-        }
-        if (says("PCDATA invalid Char value")) {
-            return QStringLiteral("недопустимый в XML символ с кодом %1").arg(e.int1);
-        }
-        if (says("invalid character in attribute value")) {
-            return QStringLiteral("недопустимый в XML символ в значении атрибута");
-        }
-        if (says("xmlParseCharRef")) {
-            return QStringLiteral("ссылка на недопустимый в XML символ");
-        }
-        return QStringLiteral("недопустимый в XML символ");
-    case XML_ERR_INVALID_ENCODING:
-    case XML_I18N_CONV_FAILED:
-        return QStringLiteral("байты файла не соответствуют его кодировке");
-    case XML_ERR_UNSUPPORTED_ENCODING:
-    case XML_ERR_UNKNOWN_ENCODING:
-        return QStringLiteral("кодировка «%1» не поддерживается").arg(str1);
-    case XML_ERR_INVALID_HEX_CHARREF:
-    case XML_ERR_INVALID_DEC_CHARREF:
-    case XML_ERR_INVALID_CHARREF:
-        return QStringLiteral("неверная ссылка на символ");
-    case XML_ERR_UNDECLARED_ENTITY:
-        return QStringLiteral("сущность «%1» не объявлена").arg(str1);
-    case XML_ERR_ENTITYREF_SEMICOL_MISSING:
-        return QStringLiteral("ссылка на сущность не завершена знаком «;»");
-    case XML_ERR_LT_IN_ATTRIBUTE:
-        return QStringLiteral("знак «<» в значении атрибута не заменён на «&lt;»");
-    case XML_ERR_ATTRIBUTE_NOT_STARTED:
-        return QStringLiteral("значение атрибута не заключено в кавычки");
-    case XML_ERR_ATTRIBUTE_NOT_FINISHED:
-        return QStringLiteral("значение атрибута не закрыто кавычкой");
-    case XML_ERR_ATTRIBUTE_WITHOUT_VALUE:
-        return QStringLiteral("у атрибута «%1» нет значения").arg(str1);
-    case XML_ERR_ATTRIBUTE_REDEFINED:
-        return QStringLiteral("атрибут «%1» указан дважды").arg(str1);
-    case XML_ERR_SPACE_REQUIRED:
-        return says("attributes construct error")
-            ? QStringLiteral("неверная запись атрибутов (нет пробела или знака «=»)")
-            : QStringLiteral("здесь нужен пробел");
-    case XML_ERR_NAME_REQUIRED:
-        return says("StartTag: invalid element name") ? QStringLiteral("неверное имя элемента")
-                                                      : QStringLiteral("ожидалось имя");
-    case XML_ERR_COMMENT_NOT_FINISHED:
-        return QStringLiteral("комментарий не закрыт");
-    case XML_ERR_HYPHEN_IN_COMMENT:
-        return QStringLiteral("два дефиса подряд внутри комментария");
-    case XML_ERR_PI_NOT_FINISHED:
-        return QStringLiteral("инструкция обработки не закрыта");
-    case XML_ERR_CDATA_NOT_FINISHED:
-        return QStringLiteral("раздел CDATA не закрыт");
-    case XML_ERR_MISPLACED_CDATA_END:
-        return QStringLiteral("последовательность «]]>» недопустима в тексте");
-    case XML_ERR_RESERVED_XML_NAME:
-        return QStringLiteral("объявление XML допустимо только в начале документа");
-    case XML_ERR_UNKNOWN_VERSION:
-        return QStringLiteral("версия XML «%1» не поддерживается").arg(str1);
-    case XML_NS_ERR_UNDEFINED_NAMESPACE:
-        if (!str3.isEmpty()) {
-            return QStringLiteral("префикс пространства имён «%1» у атрибута «%2» элемента «%3» "
-                                  "не объявлен")
-                .arg(str1, str2, str3);
-        }
-        return QStringLiteral("префикс пространства имён «%1» у элемента «%2» не объявлен")
-            .arg(str1, str2);
-    case XML_ERR_VERSION_MISSING:
-        return QStringLiteral("в объявлении XML не указана версия");
-    case XML_ERR_XMLDECL_NOT_FINISHED:
-        return QStringLiteral("объявление XML не закрыто знаками «?>»");
-    case XML_ERR_STRING_NOT_STARTED:
-    case XML_ERR_STRING_NOT_CLOSED:
-        return QStringLiteral("значение в объявлении не заключено в кавычки");
-    default:
-        break;
-    }
-    return own;
-}
 
 QString KindName(NodeKind kind)
 {
@@ -1002,57 +790,6 @@ private:
     std::unordered_map<std::string, int> declaredElements_; // name -> content type
     std::unordered_set<std::string> ids_;
 };
-
-// UTF-8, UTF-16 LE or UTF-16 BE.
-bool HasByteOrderMark(const QByteArray& data)
-{
-    return data.startsWith("\xEF\xBB\xBF") || data.startsWith("\xFF\xFE")
-        || data.startsWith("\xFE\xFF");
-}
-
-// The encoding an XML declaration right after a UTF-8 byte-order mark names, when it is
-// not UTF-8 itself: the one the mark overrides. Empty otherwise.
-QString EncodingUnderUtf8Mark(const QByteArray& data)
-{
-    // "<?xml" and a space: "<?xml-stylesheet" is an instruction, not the declaration.
-    if (!data.startsWith("\xEF\xBB\xBF<?xml") || data.size() < 9
-        || !QByteArrayView(" \t\r\n").contains(data[8])) {
-        return {};
-    }
-    const QByteArray declaration = data.mid(3, 512);
-    const qsizetype end = declaration.indexOf("?>");
-    const qsizetype key = declaration.indexOf("encoding");
-    if (end < 0 || key < 0 || key > end) {
-        return {};
-    }
-    qsizetype at = key + 8;
-    auto skipSpace = [&] {
-        while (at < end
-            && (declaration[at] == ' ' || declaration[at] == '\t' || declaration[at] == '\r'
-                || declaration[at] == '\n')) {
-            ++at;
-        }
-    };
-    skipSpace();
-    if (at >= end || declaration[at] != '=') {
-        return {};
-    }
-    ++at;
-    skipSpace();
-    if (at >= end || (declaration[at] != '"' && declaration[at] != '\'')) {
-        return {};
-    }
-    const qsizetype close = declaration.indexOf(declaration[at], at + 1);
-    if (close < 0 || close > end) {
-        return {};
-    }
-    const QString name = QString::fromLatin1(declaration.mid(at + 1, close - at - 1));
-    if (name.compare(QLatin1StringView("UTF-8"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1StringView("UTF8"), Qt::CaseInsensitive) == 0) {
-        return {};
-    }
-    return name;
-}
 
 } // namespace
 

@@ -696,7 +696,11 @@ std::shared_ptr<void> TForm1::HoldQuizTick()
 void TForm1::WirePrintWindow(TForm9& window)
 {
     connect(N51, &QAction::triggered, &window, [&window] { window.N51Click(); });
-    window.ListRows = [list = ListModel] { return TForm9::RowsOf(*list); };
+}
+
+const QAbstractItemModel& TForm1::QuestionList() const
+{
+    return *ListModel;
 }
 
 void TForm1::AttachPrintWindow(TForm9* window)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemModel;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -215,8 +216,10 @@ public:
     void AttachSectionList(QComboBox* list);
     void AttachQuizWindow(TForm3* window);
     void AttachSettings(const TForm4* dialog);
-    // The print window: "Печать" opens it on the rows the list shows.
+    // The print window: "Печать" opens it.
     void AttachPrintWindow(TForm9* window);
+    // The question list as it shows its rows.
+    const QAbstractItemModel& QuestionList() const;
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
     // The question editor, whose commit files the question here, and the viewer.

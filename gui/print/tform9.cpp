@@ -1,13 +1,10 @@
 #include "gui/print/tform9.h"
 
 #include "core/system/error.h"
-#include "gui/catalogue/tform1.h"
-#include "gui/minor/tf5.h"
 #include "gui/print/pagepainter.h"
 #include "gui/print/printerseam.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/look.h"
-#include "gui/windows.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -58,9 +55,8 @@ QString Destination(const QPrinter& printer)
 
 } // namespace
 
-TForm9::TForm9(Windows& owner)
+TForm9::TForm9()
     : QWidget(nullptr)
-    , windows(owner)
 {
     SetUpWindow(*this, "TForm9", QStringLiteral("Печать"), QSize(1101, 446), false, Qt::white);
     setFont(DesignFont(QStringLiteral("Verdana"), 15));
@@ -92,6 +88,19 @@ TForm9::TForm9(Windows& owner)
 
 TForm9::~TForm9() = default;
 
+void TForm9::Attach(const QWidget& frameLike, const QAbstractItemModel& list,
+    std::function<void(const QString&)> log)
+{
+    frameLike_ = &frameLike;
+    list_ = &list;
+    log_ = std::move(log);
+}
+
+PrintRows TForm9::ListRows() const
+{
+    return list_ ? RowsOf(*list_) : PrintRows {};
+}
+
 PrintRows TForm9::RowsOf(const QAbstractItemModel& list)
 {
     PrintRows rows;
@@ -108,8 +117,7 @@ void TForm9::N51Click()
 {
     ClearPageBitmap();
     // With its frame, also at the first showing, before the window manager has framed it.
-    if (windows.Form1)
-        CentreOnScreen(*this, *windows.Form1);
+    CentreOnScreen(*this, frameLike_ ? *frameLike_ : *this);
     // Chosen again while the window is open, it lays out the list as it is now too.
     if (isVisible())
         Guarded([this] { FormShow(); });
@@ -162,8 +170,10 @@ void TForm9::ShowPage(int page)
 
 void TForm9::Button1Click()
 {
-    windows.F5->DevLog(QStringLiteral("область печати:"));
-    windows.F5->DevLog(QStringLiteral("w > %1; h > %2").arg(W).arg(H));
+    if (!log_)
+        return;
+    log_(QStringLiteral("область печати:"));
+    log_(QStringLiteral("w > %1; h > %2").arg(W).arg(H));
 }
 
 void TForm9::ReadPage()
@@ -205,7 +215,7 @@ void TForm9::PaginateList()
     PageStarts = { 0 };
     PageCount = 1;
     ReadPage();
-    const PrintRows rows = ListRows ? ListRows() : PrintRows {};
+    const PrintRows rows = ListRows();
     PageStarts = memoral::PaginateList(rows, { W, H }, PageTextFont().Measure());
     PageCount = static_cast<int>(PageStarts.size());
 }
@@ -213,7 +223,7 @@ void TForm9::PaginateList()
 int TForm9::RenderPage(int first)
 {
     ReadPage();
-    return DrawPage(ListRows ? ListRows() : PrintRows {}, first).next;
+    return DrawPage(ListRows(), first).next;
 }
 
 PageDrawing TForm9::DrawPage(const PrintRows& rows, int first)
@@ -243,7 +253,7 @@ void TForm9::PrintOn(QPrinter& printer)
 {
     // The rows of the whole job are taken once: a quiz answered while a page's message is up
     // cannot change the rows between pages.
-    const PrintRows rows = ListRows ? ListRows() : PrintRows {};
+    const PrintRows rows = ListRows();
     ReadPage(printer);
     // A page that cannot be made stops the job before it begins.
     ResizePageBitmap();

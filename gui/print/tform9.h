@@ -17,7 +17,6 @@ class QScrollArea;
 namespace memoral {
 
 class PageFont;
-struct Windows;
 
 // Print preview and printing of the question list: the rows the list shows, as a table
 // of question and answer laid out in the printer's pixels, page by page.
@@ -27,10 +26,14 @@ class TForm9 final : public QWidget
     Q_DISABLE_COPY_MOVE(TForm9)
 
 public:
-    explicit TForm9(Windows& windows);
+    TForm9();
     ~TForm9() override;
 
-    Windows& windows;
+    // What the window needs of the others, handed over once by the program: the window
+    // whose frame it takes for its own before it has one, the list whose rows it prints,
+    // and the developer log "Button1" writes to.
+    void Attach(const QWidget& frameLike, const QAbstractItemModel& list,
+        std::function<void(const QString&)> log);
     QScrollArea* ScrollBox1 = nullptr; // holds the preview, which is taller than the window
     QLabel* Img1 = nullptr; // the preview, 840 × 1188
     QLabel* Lbl1 = nullptr; // "Страниц: 0"
@@ -50,8 +53,8 @@ public:
     int W = 0;
     int H = 0;
 
-    // The rows the list shows at this moment; handed over by the catalogue window.
-    std::function<PrintRows()> ListRows;
+    // The rows the list shows at this moment.
+    PrintRows ListRows() const;
     // The rows a list model shows: its first column's text and its second's.
     static PrintRows RowsOf(const QAbstractItemModel& list);
 
@@ -87,6 +90,9 @@ private:
     void ShowPage(int page);
     void PrintOn(QPrinter& printer);
 
+    const QWidget* frameLike_ = nullptr;
+    const QAbstractItemModel* list_ = nullptr;
+    std::function<void(const QString&)> log_;
     int dpi_ = 600;
     std::unique_ptr<PageFont> font_;
 };
