@@ -34,7 +34,7 @@ constexpr std::string_view RootName = "Interrogation";
 // The attributes of a section and of a question: each exactly once, in any order.
 constexpr std::array<std::string_view, 4> SectionAttributes = { "Name", "Size", "Enabled", "Root" };
 constexpr std::array<std::string_view, 4> QuestionAttributes = { "Que", "Ans", "Sco", "Ena" };
-constexpr unsigned AllFour = 0xF;
+constexpr unsigned AllFour = 0xF; // a bit for each
 
 // The shortest question element there is: no section claims more questions than this
 // many bytes of the file could hold, so its Size can be reserved without trusting it.
@@ -671,18 +671,21 @@ private:
         }
     }
 
-    // The attributes of a start tag after its name, up to and with its end ("/>" or ">";
-    // empty tells which). Each attribute is one of names, given to value(index, p, quote)
-    // at its value, which leaves p at the closing quote. seen: a bit for each one read.
+    // A start tag: open ("<" and the element's name), its attributes, and its end ("/>" or
+    // ">"; empty tells which). Each of names is there once, in any order, and no other;
+    // each value goes to value(index, p, quote), which leaves p at the closing quote.
     template<typename Value>
-    Step Attributes(const char*& p, const std::array<std::string_view, 4>& names, unsigned& seen,
-        bool& empty, Value value)
+    Step StartTag(const char*& p, std::string_view open,
+        const std::array<std::string_view, 4>& names, bool& empty, Value value)
     {
-        seen = 0;
+        Step s = Literal(p, open);
+        if (s != Step::Done) {
+            return s;
+        }
+        unsigned seen = 0;
         for (size_t read = 0;; ++read) {
             size_t index = names.size();
             char quote = 0;
-            Step s = Step::Done;
             // The writer's own spelling first: one space, the next name in its order, '='
             // and a double quote.
             if (read < names.size()) {
@@ -700,14 +703,12 @@ private:
                 if ((s = Blanks(p, blanks)) != Step::Done) {
                     return s;
                 }
-                if (*p == '/') {
-                    empty = true;
-                    return Literal(p, "/>");
-                }
-                if (*p == '>') {
-                    empty = false;
-                    ++p;
-                    return Step::Done;
+                if (*p == '/' || *p == '>') {
+                    empty = *p == '/';
+                    if (seen != AllFour) {
+                        return Step::Bad;
+                    }
+                    return Literal(p, empty ? "/>" : ">");
                 }
                 if (blanks == 0) {
                     return Step::Bad; // attributes are apart
@@ -748,13 +749,8 @@ private:
     {
         int32_t unused = 0;
         int32_t root = 0;
-        unsigned seen = 0;
-        Step s = Literal(p, "<t");
-        if (s != Step::Done) {
-            return s;
-        }
-        s = Attributes(
-            p, SectionAttributes, seen, empty, [&](size_t index, const char*& v, char q) {
+        const Step s = StartTag(
+            p, "<t", SectionAttributes, empty, [&](size_t index, const char*& v, char q) {
                 switch (index) {
                 case 0:
                     return Text(v, theme.Name, q);
@@ -769,14 +765,13 @@ private:
         if (s != Step::Done) {
             return s;
         }
-        if (seen != AllFour || size < 0) {
+        if (size < 0) {
             return Step::Bad;
         }
         theme.Root = root < 0 ? 0 : root;
         return Step::Done;
     }
 
-    // A question's tag; open: it is a start tag, and its end tag follows.
     // A question as the writer spells it, straight through: the tag of the most of the
     // elements of a large file. Bad as soon as the spelling differs.
     Step WrittenQuestion(const char*& p, TTest& test)
@@ -795,6 +790,7 @@ private:
         return Literal(p, "\"/>");
     }
 
+    // A question's tag; open: it is a start tag, and its end tag follows.
     Step Question(const char*& p, TTest& test, bool& open)
     {
         const char* const start = p;
@@ -803,14 +799,9 @@ private:
             return s;
         }
         p = start;
-        unsigned seen = 0;
         bool empty = false;
-        Step s = Literal(p, "<q");
-        if (s != Step::Done) {
-            return s;
-        }
-        s = Attributes(
-            p, QuestionAttributes, seen, empty, [&](size_t index, const char*& v, char q) {
+        const Step s = StartTag(
+            p, "<q", QuestionAttributes, empty, [&](size_t index, const char*& v, char q) {
                 switch (index) {
                 case 0:
                     return Text(v, test.Que, q);
@@ -822,14 +813,8 @@ private:
                     return Boolean(v, test.Ena, q);
                 }
             });
-        if (s != Step::Done) {
-            return s;
-        }
-        if (seen != AllFour) {
-            return Step::Bad;
-        }
         open = !empty;
-        return Step::Done;
+        return s;
     }
 
     QFile* file_ = nullptr;

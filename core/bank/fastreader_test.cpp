@@ -90,6 +90,22 @@ protected:
         return file.open(QIODevice::ReadOnly) && questionfile::FastRead(file, out);
     }
 
+    // The fast path reads bytes, from memory and from a file, as expected and as the
+    // libxml2 reader reads them; LoadBankFile gives the same.
+    void ExpectReadOnTheFastPath(const std::string& bytes, const Sections& expected) const
+    {
+        Sections fast;
+        ASSERT_TRUE(FastRead(bytes, fast));
+        EXPECT_EQ(fast, expected);
+        const Outcome before = Before(bytes);
+        EXPECT_EQ(before.error, "");
+        EXPECT_EQ(fast, before.sections);
+        Sections fromFile;
+        ASSERT_TRUE(FastOnFile(bytes, fromFile));
+        EXPECT_EQ(fromFile, fast);
+        EXPECT_EQ(Now(bytes), before);
+    }
+
     static std::string Written(const Sections& sections)
     {
         return questionfile::Serialise(sections);
@@ -153,17 +169,7 @@ class OwnFiles : public FastReader, public testing::WithParamInterface<OwnCase>
 
 TEST_P(OwnFiles, ReadAsTheLibxml2ReaderReadsThem)
 {
-    const std::string bytes = Written(GetParam().sections);
-    Sections fast;
-    ASSERT_TRUE(FastRead(bytes, fast));
-    EXPECT_EQ(fast, GetParam().sections);
-    const Outcome before = Before(bytes);
-    EXPECT_EQ(before.error, "");
-    EXPECT_EQ(fast, before.sections);
-    Sections fromFile;
-    ASSERT_TRUE(FastOnFile(bytes, fromFile));
-    EXPECT_EQ(fromFile, fast);
-    EXPECT_EQ(Now(bytes), before);
+    ExpectReadOnTheFastPath(Written(GetParam().sections), GetParam().sections);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, OwnFiles, testing::ValuesIn(OwnCases()),
@@ -331,17 +337,7 @@ class Spellings : public FastReader, public testing::WithParamInterface<Spelling
 
 TEST_P(Spellings, ReadOnTheFastPathAsTheLibxml2ReaderReadsThem)
 {
-    const std::string& bytes = GetParam().bytes;
-    Sections fast;
-    ASSERT_TRUE(FastRead(bytes, fast));
-    EXPECT_EQ(fast, GetParam().expected);
-    const Outcome before = Before(bytes);
-    EXPECT_EQ(before.error, "");
-    EXPECT_EQ(fast, before.sections);
-    Sections fromFile;
-    ASSERT_TRUE(FastOnFile(bytes, fromFile));
-    EXPECT_EQ(fromFile, fast);
-    EXPECT_EQ(Now(bytes), before);
+    ExpectReadOnTheFastPath(GetParam().bytes, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, Spellings, testing::ValuesIn(SpellingCases()),
