@@ -24,10 +24,11 @@ namespace {
 // attribute values character by character, which on Cyrillic text is most of the start-up
 // with a large catalogue. A question file has three kinds of elements with fixed attributes,
 // so their bytes can go straight into the texts, whoever wrote the file. Every byte is
-// checked on the way and taken as libxml2 takes it: a raw byte in a value stands for itself
-// (Windows-1251 maps every byte to a character XML allows, and the reader maps it back),
-// a literal TAB, LF or CR becomes a space (CR LF one space), a reference becomes the byte
-// the libxml2 reader makes of its character, and whatever libxml2 would refuse declines.
+// checked on the way and taken as libxml2 takes it: a raw byte from 0x20 up stands for
+// itself (the program's codec maps each to a character XML allows, 0x98 to U+0098, and the
+// reader maps it back), a literal TAB, LF or CR becomes a space (CR LF one space), a
+// reference becomes the byte the libxml2 reader makes of its character, and whatever
+// libxml2 would refuse declines.
 
 constexpr std::string_view RootName = "Interrogation";
 
@@ -44,6 +45,9 @@ constexpr size_t ShortestQuestion = std::string_view("<q Que='' Ans='' Sco='0' E
 // version, encoding and standalone that can match.
 constexpr size_t LongestName = 7;
 constexpr size_t LongestDeclarationValue = 12;
+
+// The most digits of a hexadecimal reference taken here.
+constexpr ptrdiff_t MaxHexDigits = 10;
 
 // The first reads go in blocks of this size; a block grows only for an element larger
 // than itself.
@@ -615,7 +619,10 @@ private:
         if (q == end_) {
             return Step::Short;
         }
-        if (*q != ';' || q == digits || !IsXmlCharacter(code)) {
+        // libxml2 refuses a hexadecimal letter at the 11th digit of a reference (and at
+        // every 11th after it), whatever its value: longer ones are left to it.
+        if (*q != ';' || q == digits || (hex && q - digits > MaxHexDigits)
+            || !IsXmlCharacter(code)) {
             return Step::Bad;
         }
         byte = ReaderByte(code);
