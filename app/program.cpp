@@ -1,9 +1,7 @@
 #include "app/program.h"
 
 #include "app/startupload.h"
-#include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
-#include "core/bank/workingfile.h"
 #include "core/settings/savesettings.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
@@ -87,14 +85,14 @@ void Program::SaveSettings()
 
 void Program::StartSnapshotSave()
 {
-    TThrSave::Start(CaptureSettings(), Form1->Catalogue());
+    TThrSave::Start(CaptureSettings(), Form1->Catalogue().Themes());
 }
 
 bool Program::SaveAtExit()
 {
     Form1->StopQuiz();
     try {
-        SaveBank(Form1->Catalogue().Themes, WorkingFilePath());
+        Form1->SaveWorkingFile();
     } catch (const std::exception& error) {
         // The window stays so that the catalogue in memory is not lost with it.
         ShowError(QString::fromUtf8(error.what())

@@ -34,10 +34,10 @@ void BM_RefreshQuestionList(benchmark::State& state)
 {
     EmptyProgram run;
     TForm1Parts& form = test::Inside(*run.program->Form1);
-    form.Bank.Themes = { bench::MakeSection(static_cast<int>(state.range(0))) };
+    form.Bank.AdoptLoadBuffer({ bench::MakeSection(static_cast<int>(state.range(0))) });
     form.catalogueView->RebuildSectionTree();
     for (auto _ : state) {
-        form.catalogueView->RefreshQuestionList(0, false);
+        form.catalogueView->RefreshQuestionList(0);
         // The visible rows are laid out as the window would draw them.
         form.ListView1->doItemsLayout();
         QCoreApplication::processEvents();
@@ -50,7 +50,7 @@ void BM_RebuildSectionTree(benchmark::State& state)
 {
     EmptyProgram run;
     TForm1Parts& form = test::Inside(*run.program->Form1);
-    form.Bank.Themes = bench::MakeCatalogue(0, static_cast<int>(state.range(0)));
+    form.Bank.AdoptLoadBuffer(bench::MakeCatalogue(0, static_cast<int>(state.range(0))));
     for (auto _ : state) {
         form.catalogueView->RebuildSectionTree();
         QCoreApplication::processEvents();
@@ -67,7 +67,7 @@ void BM_ExpandSectionTree(benchmark::State& state)
     TForm1& window = *run.program->Form1;
     TForm1Parts& form = test::Inside(window);
     window.show();
-    form.Bank.Themes = bench::MakeCatalogue(0, static_cast<int>(state.range(0)));
+    form.Bank.AdoptLoadBuffer(bench::MakeCatalogue(0, static_cast<int>(state.range(0))));
     for (auto _ : state) {
         form.catalogueView->RebuildExpanded();
         form.TreeView1->expandAll();
@@ -127,8 +127,8 @@ void BM_BuildSectionTree(benchmark::State& state)
     TForm1& window = *run.program->Form1;
     TForm1Parts& form = test::Inside(window);
     window.show();
-    form.Bank.Themes = SectionsInOrder(
-        static_cast<int>(state.range(1)), static_cast<ParentOrder>(state.range(0)));
+    form.Bank.AdoptLoadBuffer(SectionsInOrder(
+        static_cast<int>(state.range(1)), static_cast<ParentOrder>(state.range(0))));
     for (auto _ : state) {
         form.catalogueView->RebuildExpanded();
         QCoreApplication::processEvents();
@@ -153,7 +153,7 @@ void BM_BuildSectionTreeFirst(benchmark::State& state)
         TForm1& window = *run->program->Form1;
         TForm1Parts& form = test::Inside(window);
         window.show();
-        form.Bank.Themes = sections;
+        form.Bank.AdoptLoadBuffer(Sections(sections));
         QCoreApplication::processEvents();
         state.ResumeTiming();
         form.catalogueView->RebuildExpanded();
@@ -214,7 +214,7 @@ void BM_ClickSection(benchmark::State& state)
     TTheme to = bench::MakeSection(static_cast<int>(state.range(1)));
     from.Name = "from";
     to.Name = "to";
-    form.Bank.Themes = { form.Bank.Themes[0], std::move(from), std::move(to) };
+    form.Bank.AdoptLoadBuffer({ form.Bank.Themes()[0], std::move(from), std::move(to) });
     form.catalogueView->RebuildExpanded();
     QCoreApplication::processEvents();
     PaintCounter listPaints(form.ListView1->viewport());
@@ -271,7 +271,7 @@ void BM_DeleteSection(benchmark::State& state)
     const int32_t last = static_cast<int32_t>(catalogue.size()) - 1;
     for (auto _ : state) {
         state.PauseTiming();
-        form.Bank.Themes = catalogue;
+        form.Bank.AdoptLoadBuffer(Sections(catalogue));
         form.catalogueView->RebuildSectionTree();
         form.TreeView1->setCurrentItem(form.TreeView1->Node(last));
         QCoreApplication::processEvents();

@@ -103,9 +103,9 @@ void BM_OpenEditorOnLongTexts(benchmark::State& state)
     section.Name = Utf8ToCp1251("Длинные");
     section.Tests.push_back(TTest { TypedText(LongText, 1), TypedText(LongText, 2), 0, true });
     section.EnabledCount = 1;
-    form.Bank.Themes = { section };
+    form.Bank.AdoptLoadBuffer({ section });
     form.catalogueView->RebuildSectionTree();
-    form.catalogueView->RefreshQuestionList(0, false);
+    form.catalogueView->RefreshQuestionList(0);
     TForm2& editor = *run.program->Form2;
     std::size_t shown = 0;
     seam.inside = [&editor, &shown](QWidget&) { shown = editor.AnsEd->Text().size(); };

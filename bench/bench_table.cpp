@@ -100,14 +100,15 @@ void BM_ImportTableCommand(benchmark::State& state)
     SetDialogs(&seam);
     Sections catalogue = bench::MakeCatalogue(10000, 100);
     catalogue.push_back({ "words", {}, 0, 0 });
-    form.Bank.Themes = catalogue;
+    form.Bank.AdoptLoadBuffer(Sections(catalogue));
     form.catalogueView->RebuildSectionTree();
     const int32_t last = form.Bank.SectionCount() - 1;
     for (auto _ : state) {
         state.PauseTiming();
-        form.Bank.Themes[static_cast<size_t>(last)].Tests.clear();
-        form.Bank.Themes[static_cast<size_t>(last)].EnabledCount = 0;
-        form.catalogueView->RefreshQuestionList(last, false);
+        // The section emptied again: taken away and made anew in its place, the last.
+        form.Bank.DeleteSections(last, 1);
+        form.Bank.InsertSection(0, "words");
+        form.catalogueView->RefreshQuestionList(last);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         form.tableFiles->ImportClick();
@@ -115,7 +116,7 @@ void BM_ImportTableCommand(benchmark::State& state)
         QCoreApplication::processEvents();
     }
     SetDialogs(nullptr);
-    if (form.Bank.Themes.back().Size() != state.range(0)
+    if (form.Bank.Themes().back().Size() != state.range(0)
         || seam.messages != static_cast<int>(state.iterations()))
         state.SkipWithError("the table should have been imported");
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -1,6 +1,5 @@
 #include "core/bank/questionbank.h"
 
-#include <mutex>
 #include <utility>
 
 namespace memoral {
@@ -8,66 +7,9 @@ namespace memoral {
 // "Все" in Windows-1251.
 const std::string RootSectionName = "\xC2\xF1\xE5";
 
-QuestionBank::QuestionBank()
+bool IsEmptyCatalogue(const Sections& sections)
 {
-    Reset();
-}
-
-QuestionBank::~QuestionBank()
-{
-    if (!leaveStorage_)
-        return;
-    // Moved, not copied: only the arrays' handles go to the list, which is never freed.
-    static std::mutex guard;
-    static auto* const left = new std::vector<Sections>;
-    const std::lock_guard lock(guard);
-    left->push_back(std::move(Themes));
-    left->push_back(std::move(LoadBuffer));
-}
-
-void QuestionBank::Reset()
-{
-    Themes.clear();
-    Themes.push_back(TTheme { RootSectionName, {}, 0, 0 });
-}
-
-void QuestionBank::AdoptLoadBuffer()
-{
-    // Moved, not copied, and the buffer left empty without storage: a second copy of a
-    // large catalogue would only take memory nobody reads again.
-    Themes = std::move(LoadBuffer);
-    Sections().swap(LoadBuffer);
-}
-
-void QuestionBank::DeleteSections(int32_t first, int32_t count)
-{
-    const int32_t total = SectionCount();
-    if (first < 0 || count <= 0 || first >= total) {
-        return;
-    }
-    if (count > total - first) {
-        count = total - first;
-    }
-    Themes.erase(Themes.begin() + first, Themes.begin() + first + count);
-    // Parents behind the gap move down with it; parents before it stay where they are.
-    for (auto it = Themes.begin() + first; it != Themes.end(); ++it) {
-        if (it->Root != 0 && it->Root > first) {
-            it->Root -= count;
-        }
-    }
-}
-
-void QuestionBank::Empty()
-{
-    for (int32_t i = SectionCount() - 1; i >= 0; --i) {
-        DeleteSections(i, 1);
-    }
-    Themes.clear();
-}
-
-bool QuestionBank::IsEmptyCatalogue() const
-{
-    return SectionCount() <= 1 && (Themes.empty() || Themes[0].Size() <= 0);
+    return sections.size() <= 1 && (sections.empty() || sections[0].Size() <= 0);
 }
 
 void ArrangeInTreeOrder(Sections& sections)

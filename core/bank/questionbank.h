@@ -30,46 +30,13 @@ struct TTheme
     friend bool operator==(const TTheme&, const TTheme&) = default;
 };
 
+// The catalogue's sections, kept in the depth-first order of the section tree so that a
+// section's index is also the absolute index of its tree node (the catalogue itself is
+// Catalogue, core/bank/catalogue.h); also the buffer a question file is read into.
 using Sections = std::vector<TTheme>;
 
-// The catalogue: sections kept in the depth-first order of the section tree, so a
-// section's index is also the absolute index of its tree node.
-class QuestionBank
-{
-public:
-    QuestionBank();
-    ~QuestionBank();
-    QuestionBank(const QuestionBank&) = default;
-    QuestionBank& operator=(const QuestionBank&) = default;
-    QuestionBank(QuestionBank&&) = default;
-    QuestionBank& operator=(QuestionBank&&) = default;
-
-    Sections Themes; // the catalogue
-    Sections LoadBuffer; // filled by LoadBankFile; scratch between loads
-
-    int32_t SectionCount() const { return static_cast<int32_t>(Themes.size()); }
-
-    // One root section "Все", no questions.
-    void Reset();
-    // The catalogue takes over the LoadBuffer's sections; the LoadBuffer is left empty.
-    void AdoptLoadBuffer();
-    // Removes count consecutive sections from first (a whole subtree, or single sections
-    // when emptying) and renumbers the parents behind them.
-    void DeleteSections(int32_t first, int32_t count);
-    // Empties the catalogue: SectionCount becomes 0.
-    void Empty();
-    // The catalogue counts as empty with at most one section holding no question.
-    bool IsEmptyCatalogue() const;
-
-    // For the end of the run, once the catalogue is saved: the bank's destruction leaves its
-    // sections and questions where they are, for the system to take back with the process.
-    // Freeing a million questions' texts one by one takes most of a second. What is left
-    // stays reachable (so leak checkers do not count it).
-    void LeaveStorageToTheEnd() { leaveStorage_ = true; }
-
-private:
-    bool leaveStorage_ = false;
-};
+// A catalogue counts as empty with at most one section, holding no question.
+bool IsEmptyCatalogue(const Sections& sections);
 
 // Puts the sections into the depth-first order of the tree their parents describe, the tree
 // the section tree shows: a section's parent is its Root when that names an earlier

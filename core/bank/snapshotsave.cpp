@@ -27,12 +27,12 @@ TThrSave::TThrSave(SettingsFile settings, std::optional<Sections> catalogue, uin
 {
 }
 
-TThrSave* TThrSave::Start(SettingsFile settings, const QuestionBank& bank)
+TThrSave* TThrSave::Start(SettingsFile settings, const Sections& sections)
 {
     std::optional<Sections> catalogue;
     // An empty catalogue (no section, or only an empty root) has no spare copy.
-    if (!bank.IsEmptyCatalogue())
-        catalogue = bank.Themes;
+    if (!IsEmptyCatalogue(sections))
+        catalogue = sections;
     uint64_t turn = 0;
     {
         QMutexLocker lock(&stateMutex);

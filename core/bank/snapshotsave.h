@@ -22,9 +22,9 @@ class TThrSave final : public QThread
 
 public:
     // Takes the settings captured on the user-interface thread and (unless the catalogue is
-    // empty) a copy of the catalogue, then starts at one step below normal priority; the
-    // thread frees itself when done.
-    static TThrSave* Start(SettingsFile settings, const QuestionBank& bank);
+    // empty) a copy of the catalogue's sections, then starts at one step below normal
+    // priority; the thread frees itself when done.
+    static TThrSave* Start(SettingsFile settings, const Sections& sections);
     // Exit waits for every running save, so two writes of a file never overlap.
     static void WaitForAll();
     // Saves started and waiting for an earlier one to finish its writes.

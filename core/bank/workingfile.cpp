@@ -1,5 +1,5 @@
-// The rules of the working file: where it is, how a start-up read that fails keeps the
-// user's file, and how a merged file joins the catalogue.
+// The rules of the working file: where it is, when it is written, and how a start-up read
+// that fails keeps the user's file.
 #include "core/bank/workingfile.h"
 
 #include "core/bank/questionfile.h"
@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace memoral {
 
@@ -23,6 +24,48 @@ QString SpareCopyPath()
     return ProgramFile(QStringLiteral("questions.saq"));
 }
 
+WorkingFileSaver::WorkingFileSaver(const Catalogue& catalogue)
+    : catalogue_(catalogue)
+{
+}
+
+bool WorkingFileSaver::WrittenAtOnce(CatalogueEdit edit)
+{
+    switch (edit) {
+    case CatalogueEdit::QuestionTicked:
+    case CatalogueEdit::QuestionMoved:
+    case CatalogueEdit::SectionMoved:
+    case CatalogueEdit::HitScoreReset:
+        return false;
+    case CatalogueEdit::Opened:
+    case CatalogueEdit::Merged:
+    case CatalogueEdit::TableImported:
+    case CatalogueEdit::SectionAdded:
+    case CatalogueEdit::SectionRenamed:
+    case CatalogueEdit::SectionDeleted:
+    case CatalogueEdit::SectionScoresReset:
+    case CatalogueEdit::ChecksToggled:
+    case CatalogueEdit::QuestionDeleted:
+    case CatalogueEdit::QuestionCopied:
+    case CatalogueEdit::QuestionScoreReset:
+    case CatalogueEdit::EditorCommitted:
+    case CatalogueEdit::QuestionAnswered:
+        break;
+    }
+    return true;
+}
+
+void WorkingFileSaver::Edited(CatalogueEdit edit)
+{
+    if (WrittenAtOnce(edit))
+        Save();
+}
+
+void WorkingFileSaver::Save()
+{
+    SaveBank(catalogue_.Themes(), WorkingFilePath());
+}
+
 QString KeepUnreadableFile(const QString& path)
 {
     const QString kept = path + QStringLiteral(".bad");
@@ -32,7 +75,7 @@ QString KeepUnreadableFile(const QString& path)
     return QFile::rename(path, name) ? name : QString();
 }
 
-bool LoadWorkingFile(QuestionBank& bank, const BankFileReader& read)
+bool LoadWorkingFile(Catalogue& catalogue, const BankFileReader& read)
 {
     const QString path = WorkingFilePath();
     const QFileInfo info(path);
@@ -40,12 +83,12 @@ bool LoadWorkingFile(QuestionBank& bank, const BankFileReader& read)
     if (!info.exists() && !info.isSymLink())
         return false;
     QString reason;
+    Sections loadBuffer;
     try {
-        bank.LoadBuffer.clear();
         if (!info.isFile())
             throw Error("«questions.qls» не является обычным файлом.");
-        read(path, bank.LoadBuffer);
-        AdoptLoaded(bank);
+        read(path, loadBuffer);
+        catalogue.AdoptLoadBuffer(std::move(loadBuffer));
         return true;
     } catch (const std::bad_alloc&) {
         reason = QStringLiteral("Недостаточно памяти, чтобы прочитать файл.");
@@ -56,8 +99,7 @@ bool LoadWorkingFile(QuestionBank& bank, const BankFileReader& read)
     }
     // Whatever stopped the read, the catalogue stays the root section and the user's file
     // is moved before anything can write over it.
-    bank.LoadBuffer.clear();
-    bank.LoadBuffer.shrink_to_fit();
+    Sections().swap(loadBuffer);
     const QString kept = KeepUnreadableFile(path);
     QString message = reason;
     if (!kept.isEmpty())
@@ -68,29 +110,6 @@ bool LoadWorkingFile(QuestionBank& bank, const BankFileReader& read)
                                   "перенесите его в другое место, иначе при выходе "
                                   "он будет перезаписан.");
     throw Error(message.toStdString());
-}
-
-void AdoptLoaded(QuestionBank& bank)
-{
-    bank.AdoptLoadBuffer();
-    if (bank.SectionCount() == 0)
-        bank.Reset();
-    // A file written elsewhere may name parents out of the tree's order; the tree and the
-    // catalogue must agree on every index, or edits would land on other sections.
-    ArrangeInTreeOrder(bank.Themes);
-}
-
-bool MergeLoaded(QuestionBank& bank)
-{
-    if (bank.LoadBuffer.empty())
-        return false;
-    bank.Themes.reserve(bank.Themes.size() + bank.LoadBuffer.size());
-    for (const TTheme& loaded : bank.LoadBuffer) {
-        TTheme merged = loaded;
-        merged.Root = 0;
-        bank.Themes.push_back(std::move(merged));
-    }
-    return true;
 }
 
 } // namespace memoral

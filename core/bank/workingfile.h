@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "core/bank/questionfile.h"
 
 #include <QString>
@@ -19,16 +19,49 @@ QString SpareCopyPath();
 // the read then names the kept file; the catalogue is left as it is.
 // The reader is LoadBankFile; tests hand in one that fails in other ways.
 using BankFileReader = std::function<void(const QString& path, Sections& loadBuffer)>;
-bool LoadWorkingFile(QuestionBank& bank, const BankFileReader& read = LoadBankFile);
+bool LoadWorkingFile(Catalogue& catalogue, const BankFileReader& read = LoadBankFile);
 
-// The catalogue becomes what was just read into the load buffer, in the order of its tree;
-// a file without sections gives the root section, so the catalogue never loses it.
-void AdoptLoaded(QuestionBank& bank);
+// What a command did to the catalogue, as far as the working file is concerned.
+enum class CatalogueEdit
+{
+    // Written at once.
+    Opened, // "Открыть"
+    Merged, // "Добавить"
+    TableImported, // "Импорт из таблицы…"
+    SectionAdded,
+    SectionRenamed,
+    SectionDeleted,
+    SectionScoresReset, // "Сбросить счет темы"
+    ChecksToggled, // "Отметить все / Снять все" of either menu
+    QuestionDeleted,
+    QuestionCopied,
+    QuestionScoreReset, // outside search mode
+    EditorCommitted, // also when nothing changed
+    QuestionAnswered, // a quiz showing ended
+                      // Left for the next write, at the latest the exit's.
+    QuestionTicked, // a row's check box
+    QuestionMoved, // "Переместить вверх" / "Переместить вниз" of the list
+    SectionMoved, // the same of the tree, and a drop
+    HitScoreReset, // "Сбросить счет вопроса" among search hits
+};
 
-// "Добавить": every section of the load buffer, the file's root section included, is
-// appended as a direct child of the catalogue's root, in file order. Returns false when
-// the file held no section (nothing is added).
-bool MergeLoaded(QuestionBank& bank);
+// The one writer of "questions.qls": it decides when the catalogue is written. After each
+// command it hears what the command did and writes the whole catalogue at once, unless the
+// change is one that waits for the next write; the exit writes it whatever came before.
+// A write that fails throws Error (the file keeps its old contents).
+class WorkingFileSaver
+{
+public:
+    explicit WorkingFileSaver(const Catalogue& catalogue);
+
+    static bool WrittenAtOnce(CatalogueEdit edit);
+
+    void Edited(CatalogueEdit edit);
+    void Save();
+
+private:
+    const Catalogue& catalogue_;
+};
 
 // Moves an unreadable file out of the way ("x.bad", then "x.bad2" …); returns the name it
 // now has, or an empty string when it could not be moved.

@@ -1,5 +1,8 @@
 #include "core/bank/workingfile.h"
 
+#include "core/bank/questionfile.h"
+#include "core/system/atomicfile.h"
+
 #include "core/system/error.h"
 #include "core/system/programfolder.h"
 
@@ -38,7 +41,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    QuestionBank bank;
+    Catalogue bank;
 };
 
 struct ReadFailure
@@ -72,8 +75,7 @@ TEST_P(FailedStartupRead, KeepsTheFileAsideWhateverTheKindOfFailure)
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("questions.qls"))));
     EXPECT_EQ(Read(QStringLiteral("questions.qls.bad")), original);
     ASSERT_EQ(bank.SectionCount(), 1);
-    EXPECT_EQ(bank.Themes[0].Name, RootSectionName);
-    EXPECT_TRUE(bank.LoadBuffer.empty());
+    EXPECT_EQ(bank.Themes()[0].Name, RootSectionName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FailedStartupRead,
@@ -126,6 +128,73 @@ TEST_P(NotARegularFile, IsReportedAndMovedAside)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFile, ::testing::Values(true, false),
     [](const auto& info) { return std::string(info.param ? "Folder" : "SymlinkLoop"); });
+
+// Which changes the working file gets at once and which wait for the next write.
+struct EditCase
+{
+    const char* name;
+    CatalogueEdit edit;
+    bool atOnce;
+};
+
+class SaverAfter : public WorkingFile, public ::testing::WithParamInterface<EditCase>
+{
+};
+
+TEST_P(SaverAfter, WritesTheWholeCatalogueAtOnceOrLeavesItForTheNextWrite)
+{
+    const EditCase& c = GetParam();
+    bank.AppendQuestion(0, TTest { "q", "a", 3, true });
+    WorkingFileSaver saver(bank);
+    EXPECT_EQ(WorkingFileSaver::WrittenAtOnce(c.edit), c.atOnce);
+    saver.Edited(c.edit);
+    EXPECT_EQ(QFile::exists(Path(QStringLiteral("questions.qls"))), c.atOnce);
+    // The exit writes whatever came before.
+    saver.Save();
+    Sections saved;
+    LoadBankFile(Path(QStringLiteral("questions.qls")), saved);
+    EXPECT_EQ(saved, bank.Themes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, SaverAfter,
+    ::testing::Values(EditCase { "Opened", CatalogueEdit::Opened, true },
+        EditCase { "Merged", CatalogueEdit::Merged, true },
+        EditCase { "TableImported", CatalogueEdit::TableImported, true },
+        EditCase { "SectionAdded", CatalogueEdit::SectionAdded, true },
+        EditCase { "SectionRenamed", CatalogueEdit::SectionRenamed, true },
+        EditCase { "SectionDeleted", CatalogueEdit::SectionDeleted, true },
+        EditCase { "SectionScoresReset", CatalogueEdit::SectionScoresReset, true },
+        EditCase { "ChecksToggled", CatalogueEdit::ChecksToggled, true },
+        EditCase { "QuestionDeleted", CatalogueEdit::QuestionDeleted, true },
+        EditCase { "QuestionCopied", CatalogueEdit::QuestionCopied, true },
+        EditCase { "QuestionScoreReset", CatalogueEdit::QuestionScoreReset, true },
+        EditCase { "EditorCommitted", CatalogueEdit::EditorCommitted, true },
+        EditCase { "QuestionAnswered", CatalogueEdit::QuestionAnswered, true },
+        EditCase { "QuestionTicked", CatalogueEdit::QuestionTicked, false },
+        EditCase { "QuestionMoved", CatalogueEdit::QuestionMoved, false },
+        EditCase { "SectionMoved", CatalogueEdit::SectionMoved, false },
+        EditCase { "HitScoreReset", CatalogueEdit::HitScoreReset, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A write that fails says so and leaves the file as it was.
+TEST_F(WorkingFile, AFailedWriteThrowsAndKeepsTheOldFile)
+{
+    WorkingFileSaver saver(bank);
+    saver.Save();
+    const QByteArray before = Read(QStringLiteral("questions.qls"));
+    bank.AppendQuestion(0, TTest { "q", "a", 3, true });
+    {
+        const ScopedDiskRoom full(10);
+        try {
+            saver.Edited(CatalogueEdit::QuestionCopied);
+            FAIL() << "the write did not fail";
+        } catch (const Error& error) {
+            EXPECT_NE(std::string(error.what()).find("questions.qls"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(Read(QStringLiteral("questions.qls")), before);
+}
 
 } // namespace
 } // namespace memoral::test

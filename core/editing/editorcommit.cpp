@@ -2,7 +2,6 @@
 
 #include "core/editing/blanks.h"
 #include "core/editing/memotext.h"
-#include "core/editing/questioncommands.h"
 
 #include <utility>
 
@@ -10,28 +9,22 @@ namespace memoral {
 
 namespace {
 
-// The section the entry goes to: the chosen one, or a new one under the root.
-std::optional<Filed> TargetSection(QuestionBank& bank, const EditorEntry& entry)
+// The section the entry goes to: the chosen one, or a new one, the root's last child.
+std::optional<Filed> TargetSection(Catalogue& catalogue, const EditorEntry& entry)
 {
     if (entry.Chosen >= 0) {
-        if (entry.Chosen >= bank.SectionCount())
+        if (entry.Chosen >= catalogue.SectionCount())
             return std::nullopt;
         return Filed { { entry.Chosen, 0 }, false };
     }
-    TTheme section;
-    section.Name = entry.Name;
-    section.Root = 0;
-    bank.Themes.push_back(std::move(section));
-    return Filed { { bank.SectionCount() - 1, 0 }, true };
+    const std::optional<int32_t> made = catalogue.InsertSection(0, entry.Name);
+    return Filed { { *made, 0 }, true };
 }
 
-Position Append(QuestionBank& bank, int32_t section, const EditorEntry& entry, bool checked)
+Position Append(Catalogue& catalogue, int32_t section, const EditorEntry& entry, bool checked)
 {
-    TTheme& theme = bank.Themes[static_cast<std::size_t>(section)];
-    theme.Tests.push_back(TTest { entry.Que, entry.Ans, 0, checked });
-    if (checked)
-        ++theme.EnabledCount;
-    return { section, theme.Size() - 1 };
+    return { section,
+        *catalogue.AppendQuestion(section, TTest { entry.Que, entry.Ans, 0, checked }) };
 }
 
 } // namespace
@@ -47,33 +40,31 @@ bool EntryComplete(const EditorEntry& entry)
     return !entry.Name.empty() && !entry.Que.empty() && !entry.Ans.empty();
 }
 
-std::optional<Filed> AddEditedQuestion(QuestionBank& bank, const EditorEntry& entry)
+std::optional<Filed> AddEditedQuestion(Catalogue& catalogue, const EditorEntry& entry)
 {
-    std::optional<Filed> filed = TargetSection(bank, entry);
+    std::optional<Filed> filed = TargetSection(catalogue, entry);
     if (filed)
-        filed->At = Append(bank, filed->At.Section, entry, true);
+        filed->At = Append(catalogue, filed->At.Section, entry, true);
     return filed;
 }
 
 std::optional<Edited> ChangeEditedQuestion(
-    QuestionBank& bank, Position edited, const EditorEntry& entry)
+    Catalogue& catalogue, Position edited, const EditorEntry& entry)
 {
-    if (!IsQuestion(bank, edited) || entry.Chosen >= bank.SectionCount())
+    if (!catalogue.IsQuestion(edited) || entry.Chosen >= catalogue.SectionCount())
         return std::nullopt;
-    TTest& question = bank.Themes[static_cast<std::size_t>(edited.Section)]
-                          .Tests[static_cast<std::size_t>(edited.Question)];
+    const TTest& question = catalogue.Themes()[static_cast<std::size_t>(edited.Section)]
+                                .Tests[static_cast<std::size_t>(edited.Question)];
     if (entry.Chosen == edited.Section) {
         if (question.Que == entry.Que && question.Ans == entry.Ans)
             return Edited { EditKind::Unchanged, { edited, false } };
-        question.Que = entry.Que;
-        question.Ans = entry.Ans;
-        question.Sco = 0;
+        catalogue.SetQuestion(edited, TTest { entry.Que, entry.Ans, 0, question.Ena });
         return Edited { EditKind::Changed, { edited, false } };
     }
     const bool checked = question.Ena;
-    std::optional<Filed> filed = TargetSection(bank, entry);
-    filed->At = Append(bank, filed->At.Section, entry, checked);
-    DeleteQuestion(bank, edited.Section, edited.Question);
+    std::optional<Filed> filed = TargetSection(catalogue, entry);
+    filed->At = Append(catalogue, filed->At.Section, entry, checked);
+    catalogue.DeleteQuestion(edited);
     return Edited { EditKind::Moved, *filed };
 }
 

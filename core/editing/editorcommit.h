@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/bank/catalogue.h"
 #include "core/bank/position.h"
-#include "core/bank/questionbank.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,7 +37,7 @@ struct Filed
 // A new question (score 0, checked) at the end of the chosen section, or of a new section
 // made for the typed name (appended as the root's last child; the name is not compared
 // with the others). Nothing when the chosen index names no section.
-std::optional<Filed> AddEditedQuestion(QuestionBank& bank, const EditorEntry& entry);
+std::optional<Filed> AddEditedQuestion(Catalogue& catalogue, const EditorEntry& entry);
 
 // A change of the question at `edited`.
 enum class EditKind
@@ -53,6 +53,6 @@ struct Edited
 };
 // Nothing when `edited` names no question or the chosen index no section.
 std::optional<Edited> ChangeEditedQuestion(
-    QuestionBank& bank, Position edited, const EditorEntry& entry);
+    Catalogue& catalogue, Position edited, const EditorEntry& entry);
 
 } // namespace memoral

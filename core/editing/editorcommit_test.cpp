@@ -12,15 +12,18 @@ namespace {
 using test::Question;
 using test::Section;
 
-QuestionBank Bank()
+Sections Example()
 {
-    QuestionBank bank;
-    bank.Themes = {
+    return {
         Section("Все", 0),
         Section("A", 0, { Question("q0", "a0", 4, true), Question("q1", "a1", 2, false) }),
         Section("B", 1, { Question("b0", "x", 5, true) }),
     };
-    return bank;
+}
+
+void Bank(Catalogue& bank)
+{
+    bank.AdoptLoadBuffer(Example());
 }
 
 EditorEntry Entry(int32_t chosen, const char* name, const char* que, const char* ans)
@@ -46,101 +49,110 @@ TEST(EditorEntry, IsIncompleteWithABlankNameQuestionOrAnswer)
 
 TEST(AddEditedQuestion, GoesCheckedWithScoreZeroToTheEndOfTheChosenSection)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Bank(bank);
     const std::optional<Filed> filed = AddEditedQuestion(bank, Entry(1, "A", "new", "ans"));
     ASSERT_TRUE(filed);
     EXPECT_EQ(filed->At, (Position { 1, 2 }));
     EXPECT_FALSE(filed->NewSection);
-    EXPECT_EQ(bank.Themes[1].Tests[2], Question("new", "ans", 0, true));
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 2);
+    EXPECT_EQ(bank.Themes()[1].Tests[2], Question("new", "ans", 0, true));
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 2);
     EXPECT_EQ(bank.SectionCount(), 3);
 }
 
 TEST(AddEditedQuestion, ATypedNameMakesANewSectionLastUnderTheRoot)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Bank(bank);
     // The name of an existing section typed again is not compared: a second one is made.
     const std::optional<Filed> filed = AddEditedQuestion(bank, Entry(-1, " A ", "new", "ans"));
     ASSERT_TRUE(filed);
     EXPECT_TRUE(filed->NewSection);
     EXPECT_EQ(filed->At, (Position { 3, 0 }));
     ASSERT_EQ(bank.SectionCount(), 4);
-    EXPECT_EQ(bank.Themes[3], Section("A", 0, { Question("new", "ans") }));
+    EXPECT_EQ(bank.Themes()[3], Section("A", 0, { Question("new", "ans") }));
 }
 
-TEST(AddEditedQuestion, AnEmptyCatalogueGetsTheNewSectionAsItsRoot)
+TEST(AddEditedQuestion, TheRootsOwnNameTypedMakesASectionUnderTheRoot)
 {
-    QuestionBank bank;
-    bank.Empty();
+    Catalogue bank;
     const std::optional<Filed> filed = AddEditedQuestion(bank, Entry(-1, "Все", "q", "a"));
     ASSERT_TRUE(filed);
-    EXPECT_EQ(filed->At, (Position { 0, 0 }));
-    EXPECT_EQ(bank.SectionCount(), 1);
+    EXPECT_EQ(filed->At, (Position { 1, 0 }));
+    ASSERT_EQ(bank.SectionCount(), 2);
+    EXPECT_EQ(bank.Themes()[0], Section("Все", 0));
+    EXPECT_EQ(bank.Themes()[1], Section("Все", 0, { Question("q", "a") }));
 }
 
 TEST(AddEditedQuestion, AChosenIndexOutsideTheCatalogueChangesNothing)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Bank(bank);
     EXPECT_FALSE(AddEditedQuestion(bank, Entry(3, "C", "q", "a")));
-    EXPECT_EQ(bank.Themes, Bank().Themes);
+    EXPECT_EQ(bank.Themes(), Example());
 }
 
 TEST(ChangeEditedQuestion, TheSameTextsChangeNothing)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Bank(bank);
     const std::optional<Edited> edited
         = ChangeEditedQuestion(bank, { 1, 0 }, Entry(1, "A", " q0\r\n", "a0 "));
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->Kind, EditKind::Unchanged);
-    EXPECT_EQ(bank.Themes, Bank().Themes);
+    EXPECT_EQ(bank.Themes(), Example());
 }
 
 TEST(ChangeEditedQuestion, AChangedAnswerResetsTheScoreAndKeepsTheCheck)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Bank(bank);
     const std::optional<Edited> edited
         = ChangeEditedQuestion(bank, { 1, 1 }, Entry(1, "A", "q1", "other"));
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->Kind, EditKind::Changed);
     EXPECT_EQ(edited->Now.At, (Position { 1, 1 }));
-    EXPECT_EQ(bank.Themes[1].Tests[1], Question("q1", "other", 0, false));
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 1);
+    EXPECT_EQ(bank.Themes()[1].Tests[1], Question("q1", "other", 0, false));
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 1);
 }
 
 TEST(ChangeEditedQuestion, AnotherSectionTakesItLastWithItsCheckAndScoreZero)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Bank(bank);
     const std::optional<Edited> edited
         = ChangeEditedQuestion(bank, { 1, 0 }, Entry(2, "B", "q0", "a0"));
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->Kind, EditKind::Moved);
     EXPECT_EQ(edited->Now.At, (Position { 2, 1 }));
-    EXPECT_EQ(bank.Themes[1].Tests, std::vector<TTest> { Question("q1", "a1", 2, false) });
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 0);
-    EXPECT_EQ(bank.Themes[2].Tests[1], Question("q0", "a0", 0, true));
-    EXPECT_EQ(bank.Themes[2].EnabledCount, 2);
+    EXPECT_EQ(bank.Themes()[1].Tests, std::vector<TTest> { Question("q1", "a1", 2, false) });
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 0);
+    EXPECT_EQ(bank.Themes()[2].Tests[1], Question("q0", "a0", 0, true));
+    EXPECT_EQ(bank.Themes()[2].EnabledCount, 2);
 }
 
 TEST(ChangeEditedQuestion, AnUncheckedQuestionMovesUncheckedIntoANewSection)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Bank(bank);
     const std::optional<Edited> edited
         = ChangeEditedQuestion(bank, { 1, 1 }, Entry(-1, "C", "q1", "a1"));
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->Kind, EditKind::Moved);
     EXPECT_TRUE(edited->Now.NewSection);
     ASSERT_EQ(bank.SectionCount(), 4);
-    EXPECT_EQ(bank.Themes[3], Section("C", 0, { Question("q1", "a1", 0, false) }));
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 1);
-    EXPECT_EQ(bank.Themes[1].Size(), 1);
+    EXPECT_EQ(bank.Themes()[3], Section("C", 0, { Question("q1", "a1", 0, false) }));
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 1);
+    EXPECT_EQ(bank.Themes()[1].Size(), 1);
 }
 
 TEST(ChangeEditedQuestion, APositionThatNamesNoQuestionChangesNothing)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Bank(bank);
     EXPECT_FALSE(ChangeEditedQuestion(bank, { 1, 2 }, Entry(2, "B", "q", "a")));
     EXPECT_FALSE(ChangeEditedQuestion(bank, { 1, 0 }, Entry(5, "B", "q", "a")));
-    EXPECT_EQ(bank.Themes, Bank().Themes);
+    EXPECT_EQ(bank.Themes(), Example());
 }
 
 } // namespace

@@ -23,86 +23,91 @@ int32_t CountChecked(const TTheme& section)
     return n;
 }
 
-QuestionBank Bank()
+// The catalogue the tests start from.
+void Fill(Catalogue& bank, Sections root = { Section("Все", 0) })
 {
-    QuestionBank bank;
-    bank.Themes = {
-        Section("Все", 0),
-        Section("A", 0,
-            { Question("q0", "a0", 1, true), Question("q1", "a1", 2, false),
-                Question("q2", "a2", 3, true), Question("q3", "a3", 4, true) }),
-        Section("B", 0, { Question("only", "x", 5, true) }),
-    };
-    return bank;
+    Sections sections = std::move(root);
+    sections.insert(sections.end(),
+        {
+            Section("A", 0,
+                { Question("q0", "a0", 1, true), Question("q1", "a1", 2, false),
+                    Question("q2", "a2", 3, true), Question("q3", "a3", 4, true) }),
+            Section("B", 0, { Question("only", "x", 5, true) }),
+        });
+    bank.AdoptLoadBuffer(std::move(sections));
 }
 
 TEST(DeleteQuestion, CheckedLowersEnabledCountUncheckedDoesNot)
 {
-    QuestionBank bank = Bank();
-    DeleteQuestion(bank, 1, 1); // unchecked
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 3);
-    DeleteQuestion(bank, 1, 0); // checked
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 2);
-    ASSERT_EQ(bank.Themes[1].Size(), 2);
-    EXPECT_EQ(bank.Themes[1].Tests[0].Que, "q2");
-    EXPECT_EQ(bank.Themes[1].Tests[1].Que, "q3");
-    DeleteQuestion(bank, 2, 0);
-    EXPECT_EQ(bank.Themes[2].Size(), 0);
-    EXPECT_EQ(bank.Themes[2].EnabledCount, 0);
-    DeleteQuestion(bank, 2, 0); // nothing left to delete
-    EXPECT_EQ(bank.Themes[2].EnabledCount, 0);
+    Catalogue bank;
+    Fill(bank);
+    bank.DeleteQuestion({ 1, 1 }); // unchecked
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 3);
+    bank.DeleteQuestion({ 1, 0 }); // checked
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 2);
+    ASSERT_EQ(bank.Themes()[1].Size(), 2);
+    EXPECT_EQ(bank.Themes()[1].Tests[0].Que, "q2");
+    EXPECT_EQ(bank.Themes()[1].Tests[1].Que, "q3");
+    bank.DeleteQuestion({ 2, 0 });
+    EXPECT_EQ(bank.Themes()[2].Size(), 0);
+    EXPECT_EQ(bank.Themes()[2].EnabledCount, 0);
+    bank.DeleteQuestion({ 2, 0 }); // nothing left to delete
+    EXPECT_EQ(bank.Themes()[2].EnabledCount, 0);
 }
 
 TEST(CopyQuestion, CopyStandsLastAndKeepsCheck)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Fill(bank);
     EXPECT_EQ(CopyQuestion(bank, 1, 0), 4);
-    EXPECT_EQ(bank.Themes[1].Tests[4], bank.Themes[1].Tests[0]);
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 4);
+    EXPECT_EQ(bank.Themes()[1].Tests[4], bank.Themes()[1].Tests[0]);
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 4);
     EXPECT_EQ(CopyQuestion(bank, 1, 1), 5);
-    EXPECT_EQ(bank.Themes[1].Tests[5], bank.Themes[1].Tests[1]);
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 4);
-    EXPECT_EQ(bank.Themes[1].EnabledCount, CountChecked(bank.Themes[1]));
+    EXPECT_EQ(bank.Themes()[1].Tests[5], bank.Themes()[1].Tests[1]);
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 4);
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, CountChecked(bank.Themes()[1]));
     EXPECT_FALSE(CopyQuestion(bank, 1, 6).has_value());
 }
 
 TEST(MoveQuestion, SwapsWithNeighbourAndStopsAtTheEnds)
 {
-    QuestionBank bank = Bank();
+    Catalogue bank;
+    Fill(bank);
     EXPECT_EQ(MoveQuestionUp(bank, 1, 1), 0);
-    EXPECT_EQ(bank.Themes[1].Tests[0].Que, "q1");
-    EXPECT_EQ(bank.Themes[1].Tests[1].Que, "q0");
+    EXPECT_EQ(bank.Themes()[1].Tests[0].Que, "q1");
+    EXPECT_EQ(bank.Themes()[1].Tests[1].Que, "q0");
     EXPECT_FALSE(MoveQuestionUp(bank, 1, 0).has_value());
     EXPECT_EQ(MoveQuestionDown(bank, 1, 2), 3);
-    EXPECT_EQ(bank.Themes[1].Tests[3].Que, "q2");
-    EXPECT_EQ(bank.Themes[1].Tests[3].Sco, 3);
+    EXPECT_EQ(bank.Themes()[1].Tests[3].Que, "q2");
+    EXPECT_EQ(bank.Themes()[1].Tests[3].Sco, 3);
     EXPECT_FALSE(MoveQuestionDown(bank, 1, 3).has_value());
     EXPECT_FALSE(MoveQuestionDown(bank, 2, 0).has_value());
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 3);
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 3);
 }
 
 TEST(SetQuestionChecked, KeepsEnabledCount)
 {
-    QuestionBank bank = Bank();
-    EXPECT_TRUE(SetQuestionChecked(bank, { 1, 1 }, true));
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 4);
-    EXPECT_FALSE(SetQuestionChecked(bank, { 1, 1 }, true));
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 4);
-    EXPECT_TRUE(SetQuestionChecked(bank, { 1, 1 }, false));
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 3);
-    ResetQuestionScore(bank, { 1, 3 });
-    EXPECT_EQ(bank.Themes[1].Tests[3].Sco, 0);
-    EXPECT_EQ(bank.Themes[1].Tests[2].Sco, 3);
+    Catalogue bank;
+    Fill(bank);
+    EXPECT_TRUE(bank.SetChecked({ 1, 1 }, true));
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 4);
+    EXPECT_FALSE(bank.SetChecked({ 1, 1 }, true));
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 4);
+    EXPECT_TRUE(bank.SetChecked({ 1, 1 }, false));
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 3);
+    bank.SetScore({ 1, 3 }, 0);
+    EXPECT_EQ(bank.Themes()[1].Tests[3].Sco, 0);
+    EXPECT_EQ(bank.Themes()[1].Tests[2].Sco, 3);
 }
 
 // Each row must still show the question it showed before the delete.
-void ExpectRowsShow(const QuestionBank& bank, const std::vector<Position>& hits,
-    const std::vector<std::string>& que)
+void ExpectRowsShow(
+    const Catalogue& bank, const std::vector<Position>& hits, const std::vector<std::string>& que)
 {
     ASSERT_EQ(hits.size(), que.size());
     for (size_t r = 0; r < hits.size(); ++r) {
-        ASSERT_TRUE(IsQuestion(bank, hits[r])) << r;
-        EXPECT_EQ(bank.Themes[static_cast<size_t>(hits[r].Section)]
+        ASSERT_TRUE(bank.IsQuestion(hits[r])) << r;
+        EXPECT_EQ(bank.Themes()[static_cast<size_t>(hits[r].Section)]
                       .Tests[static_cast<size_t>(hits[r].Question)]
                       .Que,
             que[r])
@@ -112,10 +117,9 @@ void ExpectRowsShow(const QuestionBank& bank, const std::vector<Position>& hits,
 
 TEST(DeleteHit, OtherRowsKeepTheirQuestions)
 {
-    QuestionBank bank = Bank();
-    bank.Themes[0].Tests = { Question("qr", "x", 0, true) };
-    bank.Themes[0].EnabledCount = 1;
-    auto hits = SearchQuestions(bank.Themes, "Q", 0, false);
+    Catalogue bank;
+    Fill(bank, { Section("Все", 0, { Question("qr", "x", 0, true) }) });
+    auto hits = SearchQuestions(bank.Themes(), "Q", 0, false);
     ASSERT_TRUE(hits.has_value());
     ExpectRowsShow(bank, *hits, { "qr", "q0", "q1", "q2", "q3" });
 
@@ -123,14 +127,14 @@ TEST(DeleteHit, OtherRowsKeepTheirQuestions)
     EXPECT_TRUE(DeleteHit(bank, *hits, 2));
     ExpectRowsShow(bank, *hits, { "qr", "q0", "q2", "q3" });
     EXPECT_EQ((*hits)[2], (Position { 1, 1 }));
-    EXPECT_EQ(bank.Themes[1].EnabledCount, CountChecked(bank.Themes[1]));
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, CountChecked(bank.Themes()[1]));
 
     EXPECT_TRUE(DeleteHit(bank, *hits, 1)); // the first of A's
     ExpectRowsShow(bank, *hits, { "qr", "q2", "q3" });
     EXPECT_TRUE(DeleteHit(bank, *hits, 2)); // the last row
     ExpectRowsShow(bank, *hits, { "qr", "q2" });
     EXPECT_FALSE(DeleteHit(bank, *hits, 2));
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 1);
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 1);
 }
 
 TEST(DeleteHit, HitsOutOfRowOrderStillFollow)

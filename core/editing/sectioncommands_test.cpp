@@ -19,26 +19,24 @@ using test::Question;
 using test::Section;
 
 // "Все"(0) › A(1) › {A1(2), A2(3)}, B(4) › {B1(5)}.
-QuestionBank Example()
+void Example(Catalogue& bank)
 {
-    QuestionBank bank;
-    bank.Themes = {
+    bank.AdoptLoadBuffer({
         Section("Все", 0, { Question("root", "r", 4, true) }),
         Section("A", 0, { Question("qA", "a", 3, true), Question("qA2", "a", 5, false) }),
         Section("A1", 1, { Question("qA1", "a", 1, false) }),
         Section("A2", 1),
         Section("B", 0),
         Section("B1", 4, { Question("qB1", "a", 7, true) }),
-    };
-    return bank;
+    });
 }
 
 using Shape = std::vector<std::pair<std::string, int32_t>>;
 
-Shape ShapeOf(const QuestionBank& bank)
+Shape ShapeOf(const Catalogue& bank)
 {
     Shape shape;
-    for (const TTheme& section : bank.Themes)
+    for (const TTheme& section : bank.Themes())
         shape.emplace_back(Cp1251ToUtf8(section.Name), section.Root);
     return shape;
 }
@@ -58,15 +56,16 @@ class AddSectionCases : public testing::TestWithParam<AddCase>
 TEST_P(AddSectionCases, NewSectionIsTheLastChild)
 {
     const AddCase& c = GetParam();
-    QuestionBank bank = Example();
+    Catalogue bank;
+    Example(bank);
     const auto added = AddSection(bank, c.parent, Utf8ToCp1251(" \tНовый  "));
     ASSERT_TRUE(added.has_value());
     EXPECT_EQ(*added, c.expectedIndex);
     EXPECT_EQ(ShapeOf(bank), c.expected);
-    const TTheme& section = bank.Themes[static_cast<size_t>(*added)];
+    const TTheme& section = bank.Themes()[static_cast<size_t>(*added)];
     EXPECT_EQ(section.Size(), 0);
     EXPECT_EQ(section.EnabledCount, 0);
-    for (const TTheme& other : bank.Themes) {
+    for (const TTheme& other : bank.Themes()) {
         if (other.Name == "B1") {
             ASSERT_EQ(other.Size(), 1);
             EXPECT_EQ(other.Tests[0].Que, "qB1");
@@ -92,31 +91,34 @@ INSTANTIATE_TEST_SUITE_P(Places, AddSectionCases,
 
 TEST(AddSection, BlankTextChangesNothing)
 {
-    QuestionBank bank = Example();
-    const Sections before = bank.Themes;
+    Catalogue bank;
+    Example(bank);
+    const Sections before = bank.Themes();
     EXPECT_FALSE(AddSection(bank, 1, "").has_value());
     EXPECT_FALSE(AddSection(bank, 1, " \t\r\n ").has_value());
     EXPECT_FALSE(AddSection(bank, 9, "X").has_value());
-    EXPECT_EQ(bank.Themes, before);
+    EXPECT_EQ(bank.Themes(), before);
 }
 
 TEST(RenameSection, TrimsAndRefusesTheRootAndEmptyText)
 {
-    QuestionBank bank = Example();
+    Catalogue bank;
+    Example(bank);
     EXPECT_TRUE(RenameSection(bank, 2, Utf8ToCp1251("  Ёлки ")));
-    EXPECT_EQ(bank.Themes[2].Name, Utf8ToCp1251("Ёлки"));
+    EXPECT_EQ(bank.Themes()[2].Name, Utf8ToCp1251("Ёлки"));
     EXPECT_FALSE(RenameSection(bank, 0, "X"));
-    EXPECT_EQ(bank.Themes[0].Name, Utf8ToCp1251("Все"));
+    EXPECT_EQ(bank.Themes()[0].Name, Utf8ToCp1251("Все"));
     EXPECT_FALSE(RenameSection(bank, 2, ""));
-    EXPECT_EQ(bank.Themes[2].Name, Utf8ToCp1251("Ёлки"));
+    EXPECT_EQ(bank.Themes()[2].Name, Utf8ToCp1251("Ёлки"));
     // A text of blanks only is not empty: the name becomes empty.
     EXPECT_TRUE(RenameSection(bank, 2, "   "));
-    EXPECT_EQ(bank.Themes[2].Name, "");
+    EXPECT_EQ(bank.Themes()[2].Name, "");
 }
 
 TEST(DeleteSection, AsksForQuestionsOrSubsectionsOnly)
 {
-    const QuestionBank bank = Example();
+    Catalogue bank;
+    Example(bank);
     EXPECT_TRUE(DeleteNeedsConfirmation(bank, 1)); // questions and subsections
     EXPECT_TRUE(DeleteNeedsConfirmation(bank, 2)); // questions only
     EXPECT_FALSE(DeleteNeedsConfirmation(bank, 3)); // an empty leaf
@@ -125,10 +127,11 @@ TEST(DeleteSection, AsksForQuestionsOrSubsectionsOnly)
 
 TEST(DeleteSection, RemovesTheWholeRun)
 {
-    QuestionBank bank = Example();
+    Catalogue bank;
+    Example(bank);
     EXPECT_EQ(DeleteSection(bank, 1), 3);
     EXPECT_EQ(ShapeOf(bank), (Shape { { "Все", 0 }, { "B", 0 }, { "B1", 1 } }));
-    EXPECT_EQ(bank.Themes[2].Tests[0].Que, "qB1");
+    EXPECT_EQ(bank.Themes()[2].Tests[0].Que, "qB1");
     // A run reaching the end: SectionCount - index entries go.
     EXPECT_EQ(DeleteSection(bank, 1), 2);
     EXPECT_EQ(bank.SectionCount(), 1);
@@ -138,33 +141,35 @@ TEST(DeleteSection, RemovesTheWholeRun)
 
 TEST(ResetSectionScores, OwnQuestionsOnly)
 {
-    QuestionBank bank = Example();
+    Catalogue bank;
+    Example(bank);
     ResetSectionScores(bank, 1);
-    EXPECT_EQ(bank.Themes[1].Tests[0].Sco, 0);
-    EXPECT_EQ(bank.Themes[1].Tests[1].Sco, 0);
-    EXPECT_EQ(bank.Themes[2].Tests[0].Sco, 1);
-    EXPECT_EQ(bank.Themes[0].Tests[0].Sco, 4);
+    EXPECT_EQ(bank.Themes()[1].Tests[0].Sco, 0);
+    EXPECT_EQ(bank.Themes()[1].Tests[1].Sco, 0);
+    EXPECT_EQ(bank.Themes()[2].Tests[0].Sco, 1);
+    EXPECT_EQ(bank.Themes()[0].Tests[0].Sco, 4);
     ResetSectionScores(bank, 0);
-    EXPECT_EQ(bank.Themes[0].Tests[0].Sco, 0);
-    EXPECT_EQ(bank.Themes[5].Tests[0].Sco, 7);
+    EXPECT_EQ(bank.Themes()[0].Tests[0].Sco, 0);
+    EXPECT_EQ(bank.Themes()[5].Tests[0].Sco, 7);
 }
 
 TEST(ToggleSectionChecks, ChecksAllUnlessAllAreChecked)
 {
-    QuestionBank bank = Example();
+    Catalogue bank;
+    Example(bank);
     ToggleSectionChecks(bank, 1); // one of two checked: check all
-    EXPECT_TRUE(bank.Themes[1].Tests[0].Ena && bank.Themes[1].Tests[1].Ena);
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 2);
-    EXPECT_FALSE(bank.Themes[2].Tests[0].Ena); // a subsection is not touched
+    EXPECT_TRUE(bank.Themes()[1].Tests[0].Ena && bank.Themes()[1].Tests[1].Ena);
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 2);
+    EXPECT_FALSE(bank.Themes()[2].Tests[0].Ena); // a subsection is not touched
     ToggleSectionChecks(bank, 1); // all checked: uncheck all
-    EXPECT_FALSE(bank.Themes[1].Tests[0].Ena || bank.Themes[1].Tests[1].Ena);
-    EXPECT_EQ(bank.Themes[1].EnabledCount, 0);
+    EXPECT_FALSE(bank.Themes()[1].Tests[0].Ena || bank.Themes()[1].Tests[1].Ena);
+    EXPECT_EQ(bank.Themes()[1].EnabledCount, 0);
     ToggleSectionChecks(bank, 2); // none of one checked
-    EXPECT_TRUE(bank.Themes[2].Tests[0].Ena);
-    EXPECT_EQ(bank.Themes[2].EnabledCount, 1);
+    EXPECT_TRUE(bank.Themes()[2].Tests[0].Ena);
+    EXPECT_EQ(bank.Themes()[2].EnabledCount, 1);
     ToggleSectionChecks(bank, 3); // no questions
-    EXPECT_EQ(bank.Themes[3].EnabledCount, 0);
-    EXPECT_EQ(bank.Themes[3].Size(), 0);
+    EXPECT_EQ(bank.Themes()[3].EnabledCount, 0);
+    EXPECT_EQ(bank.Themes()[3].Size(), 0);
 }
 
 } // namespace

@@ -154,7 +154,7 @@ class Agreement
 {
 public:
     ReferenceTree tree;
-    QuestionBank bank;
+    Catalogue bank;
     std::vector<TTheme> contents { TTheme {} }; // by node id; the root's are the bank's own
 
     void Check(const std::string& step) const
@@ -162,7 +162,7 @@ public:
         const std::vector<int> order = tree.Flatten();
         ASSERT_EQ(bank.SectionCount(), static_cast<int32_t>(order.size())) << step;
         for (size_t i = 1; i < order.size(); ++i) {
-            const TTheme& section = bank.Themes[i];
+            const TTheme& section = bank.Themes()[i];
             const int node = order[i];
             ASSERT_EQ(section.Name, NameOf(node)) << step << ", index " << i;
             const int parent = tree.Parent(node);
@@ -197,9 +197,7 @@ TEST(SectionMovesProperty, CatalogueFollowsTheTreeThroughRandomCommands)
             const auto added = AddSection(run.bank, index, "  " + made.Name + " ");
             ASSERT_TRUE(added.has_value()) << what;
             EXPECT_EQ(*added, PositionOf(run.tree.Flatten(), id)) << what;
-            TTheme& section = run.bank.Themes[static_cast<size_t>(*added)];
-            section.Tests = made.Tests;
-            section.EnabledCount = made.EnabledCount;
+            run.bank.AppendQuestions(*added, made.Tests);
         } else if (kind == 3) {
             what = "delete " + std::to_string(index);
             const int32_t removed = DeleteSection(run.bank, index);
@@ -212,9 +210,12 @@ TEST(SectionMovesProperty, CatalogueFollowsTheTreeThroughRandomCommands)
         } else if (kind <= 5) {
             what = "up " + std::to_string(index);
             const int target = UpTarget(order, node);
-            const auto move = MoveSectionUp(run.bank.Themes, index);
+            const auto move = MoveUpTarget(run.bank.Themes(), index);
             ASSERT_EQ(move.has_value(), target >= 0) << what;
             if (move) {
+                ASSERT_TRUE(
+                    run.bank.MoveSections(move->From, move->To, move->NewParent, move->Count))
+                    << what;
                 EXPECT_EQ(move->To, PositionOf(order, target)) << what;
                 run.tree.InsertBefore(node, target);
                 ++moves;
@@ -223,9 +224,12 @@ TEST(SectionMovesProperty, CatalogueFollowsTheTreeThroughRandomCommands)
         } else if (kind <= 7) {
             what = "down " + std::to_string(index);
             const int target = DownTarget(run.tree, order, node);
-            const auto move = MoveSectionDown(run.bank.Themes, index);
+            const auto move = MoveDownTarget(run.bank.Themes(), index);
             ASSERT_EQ(move.has_value(), target >= 0) << what;
             if (move) {
+                ASSERT_TRUE(
+                    run.bank.MoveSections(move->From, move->To, move->NewParent, move->Count))
+                    << what;
                 EXPECT_EQ(move->To, PositionOf(order, target)) << what;
                 run.tree.InsertBefore(node, target);
                 ++moves;
@@ -236,10 +240,13 @@ TEST(SectionMovesProperty, CatalogueFollowsTheTreeThroughRandomCommands)
             const int target = order[static_cast<size_t>(onto)];
             what = "drop " + std::to_string(index) + " on " + std::to_string(onto);
             const bool refused = node == 0 || target == 0 || run.tree.IsDescendant(target, node);
-            EXPECT_EQ(CanDropSection(run.bank.Themes, index, onto), !refused) << what;
-            const auto move = DropSection(run.bank.Themes, index, onto);
+            EXPECT_EQ(CanDropSection(run.bank.Themes(), index, onto), !refused) << what;
+            const auto move = DropTarget(run.bank.Themes(), index, onto);
             ASSERT_EQ(move.has_value(), !refused && node != target) << what;
             if (move) {
+                ASSERT_TRUE(
+                    run.bank.MoveSections(move->From, move->To, move->NewParent, move->Count))
+                    << what;
                 run.tree.InsertBefore(node, target);
                 ++moves;
                 EXPECT_EQ(MovedIndex(*move), PositionOf(run.tree.Flatten(), node)) << what;

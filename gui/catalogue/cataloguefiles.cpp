@@ -8,6 +8,7 @@
 #include "gui/widgets/dialogs.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace memoral {
 
@@ -24,17 +25,18 @@ bool IsFile(const QString& path)
 
 } // namespace
 
-CatalogueFiles::CatalogueFiles(QWidget& window, QuestionBank& bank, CatalogueView& view)
+CatalogueFiles::CatalogueFiles(
+    QWidget& window, Catalogue& catalogue, WorkingFileSaver& workingFile, CatalogueView& view)
     : window_(window)
-    , bank_(bank)
+    , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
 {
 }
 
 void CatalogueFiles::LoadWorkingFile()
 {
-    view_.ClearQuestionList();
-    if (memoral::LoadWorkingFile(bank_))
+    if (memoral::LoadWorkingFile(catalogue_))
         view_.RebuildExpanded();
 }
 
@@ -43,7 +45,7 @@ void CatalogueFiles::N2Click()
     const QString path = Dialogs().OpenFileName(&window_, OpenFilter, XmlSuffix);
     if (!IsFile(path))
         return;
-    if (!bank_.IsEmptyCatalogue()
+    if (!catalogue_.IsEmptyCatalogue()
         && Dialogs().MessageBox(
                QStringLiteral("При загрузке все несохраненые данные будут потеряны.\r"
                               "Продолжить?"),
@@ -52,13 +54,13 @@ void CatalogueFiles::N2Click()
             != QMessageBox::Yes)
         return;
     // The file is read first: a file that cannot be read leaves the catalogue as it was.
-    bank_.LoadBuffer.clear();
-    LoadBankFile(path, bank_.LoadBuffer);
-    view_.ClearQuestionList();
-    AdoptLoaded(bank_);
+    Sections loaded;
+    LoadBankFile(path, loaded);
+    catalogue_.AdoptLoadBuffer(std::move(loaded));
     emit CatalogueReplaced();
     view_.RebuildExpanded();
-    view_.RefreshQuestionList(0, true);
+    view_.RefreshQuestionList(0);
+    workingFile_.Edited(CatalogueEdit::Opened);
 }
 
 void CatalogueFiles::N3Click()
@@ -66,7 +68,7 @@ void CatalogueFiles::N3Click()
     const QString path = Dialogs().SaveFileName(&window_, SaveFilter, XmlSuffix);
     if (path.isEmpty())
         return;
-    SaveBank(bank_.Themes, path);
+    SaveBank(catalogue_.Themes(), path);
 }
 
 void CatalogueFiles::N30Click()
@@ -74,13 +76,14 @@ void CatalogueFiles::N30Click()
     const QString path = Dialogs().OpenFileName(&window_, OpenFilter, XmlSuffix);
     if (!IsFile(path))
         return;
-    bank_.LoadBuffer.clear();
-    LoadBankFile(path, bank_.LoadBuffer);
-    if (!MergeLoaded(bank_))
+    Sections loaded;
+    LoadBankFile(path, loaded);
+    if (!catalogue_.MergeLoadBuffer(std::move(loaded)))
         return;
     emit CatalogueReplaced();
     view_.RebuildExpanded();
-    view_.RefreshQuestionList(0, true);
+    view_.RefreshQuestionList(0);
+    workingFile_.Edited(CatalogueEdit::Merged);
 }
 
 } // namespace memoral

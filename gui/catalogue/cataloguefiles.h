@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 
 #include <QObject>
 
@@ -8,6 +8,7 @@ class QWidget;
 
 namespace memoral {
 
+class WorkingFileSaver;
 class CatalogueView;
 
 // The file commands of the catalogue window, "Открыть", "Сохранить" and "Добавить", and
@@ -18,7 +19,8 @@ class CatalogueFiles final : public QObject
     Q_DISABLE_COPY_MOVE(CatalogueFiles)
 
 public:
-    CatalogueFiles(QWidget& window, QuestionBank& bank, CatalogueView& view);
+    CatalogueFiles(
+        QWidget& window, Catalogue& catalogue, WorkingFileSaver& workingFile, CatalogueView& view);
 
     // Reads "questions.qls" into the catalogue and builds the tree; nothing is written and
     // the list is not filled. Throws Error when the file cannot be read (it is kept aside).
@@ -34,7 +36,8 @@ signals:
 
 private:
     QWidget& window_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueView& view_;
 };
 

@@ -1,6 +1,7 @@
 #include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
 #include "core/bank/workingfile.h"
+#include "core/system/cp1251.h"
 #include "gui/catalogue/cataloguefiles.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
@@ -75,7 +76,7 @@ TEST_F(Persistence, StartUpReadsTheWorkingFileBuildsTheTreeAndWritesNothing)
     const QByteArray before = ReadFile(QStringLiteral("questions.qls"));
     Start();
     TForm1Parts& form = Inside(*program->Form1);
-    EXPECT_EQ(form.Bank.Themes, TwoSections());
+    EXPECT_EQ(form.Bank.Themes(), TwoSections());
     EXPECT_EQ(TreeNames(form), Names(TwoSections()));
     EXPECT_EQ(SectionListNames(), Names(TwoSections()));
     EXPECT_TRUE(form.TreeView1->Node(0)->isExpanded());
@@ -93,8 +94,8 @@ TEST_F(Persistence, AFileWithParentsOutOfOrderIsTakenInTheTreesOrder)
             Section("C", 1, { Question("c", "2") }) });
     Start();
     TForm1Parts& form = Inside(*program->Form1);
-    EXPECT_TRUE(InStep(*form.TreeView1, form.Bank.Themes, *program->Form2->ComboBox1));
-    EXPECT_EQ(Names(form.Bank.Themes), (QStringList { "Все", "A", "C", "B" }));
+    EXPECT_TRUE(InStep(*form.TreeView1, form.Bank.Themes(), *program->Form2->ComboBox1));
+    EXPECT_EQ(Names(form.Bank.Themes()), (QStringList { "Все", "A", "C", "B" }));
     form.TreeView1->setCurrentItem(form.TreeView1->Node(2));
     ASSERT_EQ(form.ListModel->rowCount(), 1);
     EXPECT_EQ(form.ListModel->Row(0).Que, "c");
@@ -111,7 +112,7 @@ TEST_F(Persistence, UnreadableWorkingFileIsKeptAsideAndTheProgramStartsEmpty)
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("questions.qls.bad")));
     EXPECT_EQ(form.Bank.SectionCount(), 1);
-    EXPECT_EQ(form.Bank.Themes[0].Name, RootSectionName);
+    EXPECT_EQ(form.Bank.Themes()[0].Name, RootSectionName);
     EXPECT_EQ(form.TreeView1->NodeCount(), 1);
     EXPECT_TRUE(program->Form1->isVisible());
     EXPECT_EQ(ReadFile(QStringLiteral("questions.qls.bad")), broken);
@@ -131,7 +132,7 @@ TEST_F(Persistence, OpenOfAnEmptyCatalogueAsksNothingAndShowsTheFilesRoot)
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.lastFilter, QStringLiteral("Файлы опросов (XML) (*.xml)"));
     EXPECT_EQ(dialogs.lastSuffix, QStringLiteral("xml"));
-    EXPECT_EQ(form.Bank.Themes, TwoSections());
+    EXPECT_EQ(form.Bank.Themes(), TwoSections());
     EXPECT_EQ(form.TreeView1->Node(0)->text(), QStringLiteral("Английский"));
     EXPECT_EQ(form.catalogueView->CurrentSection(), 0);
     EXPECT_EQ(form.ListModel->rowCount(), 2);
@@ -157,12 +158,12 @@ TEST_F(Persistence, OpenOverAFilledCatalogueAsksFirst)
     EXPECT_EQ(asked.caption, QString());
     EXPECT_EQ(asked.icon, QMessageBox::Question);
     EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(form.Bank.Themes, current);
+    EXPECT_EQ(form.Bank.Themes(), current);
 
     dialogs.fileNames = { path };
     dialogs.answers = { QMessageBox::Yes };
     form.N2->trigger();
-    EXPECT_EQ(form.Bank.Themes, TwoSections());
+    EXPECT_EQ(form.Bank.Themes(), TwoSections());
 }
 
 TEST_F(Persistence, FailedOpenLeavesTheCatalogueTreeAndFilesAsTheyWere)
@@ -180,7 +181,7 @@ TEST_F(Persistence, FailedOpenLeavesTheCatalogueTreeAndFilesAsTheyWere)
     form.N2->trigger();
     ASSERT_EQ(dialogs.messages.size(), 2u); // the question, then the error
     EXPECT_EQ(dialogs.messages[1].icon, QMessageBox::Critical);
-    EXPECT_EQ(form.Bank.Themes, TwoSections());
+    EXPECT_EQ(form.Bank.Themes(), TwoSections());
     EXPECT_EQ(TreeNames(form), Names(TwoSections()));
     EXPECT_EQ(SectionListNames(), Names(TwoSections()));
     EXPECT_EQ(ReadFile(QStringLiteral("questions.qls")), working);
@@ -194,7 +195,7 @@ TEST_F(Persistence, FileWithoutSectionsOpensAsTheRootSection)
     dialogs.fileNames = { FilePath(QStringLiteral("none.xml")) };
     form.N2->trigger();
     ASSERT_EQ(form.Bank.SectionCount(), 1);
-    EXPECT_EQ(form.Bank.Themes[0].Name, RootSectionName);
+    EXPECT_EQ(form.Bank.Themes()[0].Name, RootSectionName);
     EXPECT_EQ(form.TreeView1->NodeCount(), 1);
 }
 
@@ -255,19 +256,20 @@ TEST_F(Persistence, MergeAddsEverySectionOfTheFileUnderTheRoot)
     form.N30->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_EQ(form.Bank.SectionCount(), 5);
-    EXPECT_EQ(Names(form.Bank.Themes), (QStringList { "Все", "Один", "Два", "Все", "Дочерний" }));
-    EXPECT_EQ(form.Bank.Themes[3].Size(), 2);
-    EXPECT_EQ(form.Bank.Themes[4].Size(), 1);
-    EXPECT_EQ(form.Bank.Themes[3].Root, 0);
-    EXPECT_EQ(form.Bank.Themes[4].Root, 0);
-    EXPECT_EQ(form.Bank.Themes[2].Root, 1);
+    EXPECT_EQ(Names(form.Bank.Themes()), (QStringList { "Все", "Один", "Два", "Все", "Дочерний" }));
+    EXPECT_EQ(form.Bank.Themes()[3].Size(), 2);
+    EXPECT_EQ(form.Bank.Themes()[4].Size(), 1);
+    EXPECT_EQ(form.Bank.Themes()[3].Root, 0);
+    EXPECT_EQ(form.Bank.Themes()[4].Root, 0);
+    EXPECT_EQ(form.Bank.Themes()[2].Root, 1);
     EXPECT_EQ(form.TreeView1->Node(0)->childCount(), 3);
-    EXPECT_EQ(Load(FilePath(QStringLiteral("questions.qls"))), form.Bank.Themes);
+    EXPECT_EQ(Load(FilePath(QStringLiteral("questions.qls"))), form.Bank.Themes());
 
     // A merged section owns its questions.
-    form.Bank.Themes[3].Tests[0].Que = "changed";
-    EXPECT_EQ(form.Bank.LoadBuffer[0].Tests[0].Que, "a");
-    EXPECT_EQ(form.Bank.Themes[4].Tests[0].Que, "c");
+    TTest changed = form.Bank.Themes()[3].Tests[0];
+    changed.Que = "changed";
+    ASSERT_TRUE(form.Bank.SetQuestion({ 3, 0 }, changed));
+    EXPECT_EQ(form.Bank.Themes()[4].Tests[0].Que, "c");
 }
 
 TEST_F(Persistence, MergeOfABadOrEmptyFileChangesNothing)
@@ -285,7 +287,7 @@ TEST_F(Persistence, MergeOfABadOrEmptyFileChangesNothing)
     form.N30->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(form.Bank.Themes, TwoSections());
+    EXPECT_EQ(form.Bank.Themes(), TwoSections());
 }
 
 TEST_F(Persistence, SnapshotOfAnEmptyCatalogueWritesOnlyTheSettings)
@@ -296,28 +298,29 @@ TEST_F(Persistence, SnapshotOfAnEmptyCatalogueWritesOnlyTheSettings)
     EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
     EXPECT_FALSE(FileExists(QStringLiteral("questions.saq")));
 
-    Inside(*program->Form1).Bank.Themes[0] = Section("Все", 0, { Question("q", "a") });
+    Inside(*program->Form1).Bank.AppendQuestion(0, Question("q", "a"));
     program->StartSnapshotSave();
     TThrSave::WaitForAll();
-    EXPECT_EQ(Load(FilePath(QStringLiteral("questions.saq"))), program->Form1->Catalogue().Themes);
+    EXPECT_EQ(
+        Load(FilePath(QStringLiteral("questions.saq"))), program->Form1->Catalogue().Themes());
 }
 
 TEST_F(Persistence, SnapshotIsTheCatalogueAtThePress)
 {
     Start();
     TForm1Parts& form = Inside(*program->Form1);
-    TTheme& root = form.Bank.Themes[0];
+    std::vector<TTest> questions;
     for (int i = 0; i < 20000; ++i)
-        root.Tests.push_back(Question("вопрос", "ответ", i));
-    root.EnabledCount = root.Size();
-    const Sections atPress = form.Bank.Themes;
+        questions.push_back(Question("вопрос", "ответ", i));
+    form.Bank.AppendQuestions(0, std::move(questions));
+    const Sections atPress = form.Bank.Themes();
     program->StartSnapshotSave();
     // The user goes on changing the catalogue while the copy is written.
     for (int i = 0; i < 2000; ++i) {
-        root.Tests[static_cast<std::size_t>(i)].Sco = -i;
-        root.Tests.push_back(Question("новый", "new"));
+        form.Bank.SetScore({ 0, i }, -i);
+        form.Bank.AppendQuestion(0, Question("новый", "new"));
     }
-    form.Bank.Themes.push_back(Section("Позже", 0));
+    form.Bank.InsertSection(0, Utf8ToCp1251("Позже"));
     TThrSave::WaitForAll();
     EXPECT_EQ(Load(FilePath(QStringLiteral("questions.saq"))), atPress);
 }

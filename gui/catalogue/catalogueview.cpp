@@ -2,7 +2,6 @@
 // counts in the status bar and the availability of the question commands.
 #include "gui/catalogue/catalogueview.h"
 
-#include "core/bank/questionfile.h"
 #include "core/bank/treeparents.h"
 #include "core/bank/workingfile.h"
 #include "core/editing/questioncommands.h"
@@ -24,10 +23,11 @@
 
 namespace memoral {
 
-CatalogueView::CatalogueView(const Controls& controls, QuestionBank& bank,
-    CatalogueViewState& state, RowCommandAvailability& rowCommands)
+CatalogueView::CatalogueView(const Controls& controls, Catalogue& catalogue,
+    WorkingFileSaver& workingFile, CatalogueViewState& state, RowCommandAvailability& rowCommands)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , state_(state)
     , rowCommands_(rowCommands)
 {
@@ -49,7 +49,7 @@ std::optional<Position> CatalogueView::QuestionOfRow(int row) const
             return std::nullopt;
         at = state_.SearchHits[static_cast<std::size_t>(row)];
     }
-    if (!IsQuestion(bank_, at))
+    if (!catalogue_.IsQuestion(at))
         return std::nullopt;
     return at;
 }
@@ -88,10 +88,10 @@ void CatalogueView::RebuildSectionTree()
     // Each section's node the last child of the node its parent names (a parent that is not
     // built yet makes it a child of the root), the whole tree put in place at once.
     QStringList names;
-    names.reserve(bank_.SectionCount());
-    for (const TTheme& section : bank_.Themes)
+    names.reserve(catalogue_.SectionCount());
+    for (const TTheme& section : catalogue_.Themes())
         names.push_back(FromCp1251(section.Name));
-    c_.TreeView1->SetNodes(names, TreeParents(bank_.Themes));
+    c_.TreeView1->SetNodes(names, TreeParents(catalogue_.Themes()));
     RefillSectionList(names);
     c_.TreeView1->setUpdatesEnabled(true);
 }
@@ -101,8 +101,8 @@ void CatalogueView::RefillSectionList()
     if (!sectionList_)
         return;
     QStringList names;
-    names.reserve(bank_.SectionCount());
-    for (const TTheme& section : bank_.Themes)
+    names.reserve(catalogue_.SectionCount());
+    for (const TTheme& section : catalogue_.Themes())
         names.push_back(FromCp1251(section.Name));
     RefillSectionList(names);
 }
@@ -127,8 +127,9 @@ void CatalogueView::LeaveSearchMode()
     if (!state_.SearchMode)
         return;
     EndSearchMode();
-    if (const int32_t section = CurrentSection(); section >= 0 && section < bank_.SectionCount())
-        RefreshQuestionList(section, false);
+    if (const int32_t section = CurrentSection();
+        section >= 0 && section < catalogue_.SectionCount())
+        RefreshQuestionList(section);
     else
         c_.ListModel->Clear();
 }
@@ -136,7 +137,7 @@ void CatalogueView::LeaveSearchMode()
 void CatalogueView::TreeView1Addition()
 {
     c_.StatusBar1->SetPanelText(
-        0, QStringLiteral("Разделов: ") + QString::number(bank_.SectionCount()));
+        0, QStringLiteral("Разделов: ") + QString::number(catalogue_.SectionCount()));
 }
 
 void CatalogueView::EndSearchMode()
@@ -163,12 +164,12 @@ void CatalogueView::TreeView1Change(TTreeNode* node)
     c_.N12->setEnabled(!root);
     TreeView1Addition();
     const int32_t section = c_.TreeView1->AbsoluteIndex(node);
-    if (section >= 0 && section < bank_.SectionCount())
-        RefreshQuestionList(section, false);
+    if (section >= 0 && section < catalogue_.SectionCount())
+        RefreshQuestionList(section);
     rowCommands_.ShowForRow(false, false, false);
 }
 
-void CatalogueView::RefreshQuestionList(int32_t section, bool save)
+void CatalogueView::RefreshQuestionList(int32_t section)
 {
     const int fillsBefore = listFills_;
     if (TTreeNode* node = c_.TreeView1->Node(section)) {
@@ -184,8 +185,8 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         ++listFills_;
         {
             const ListFilling filling(state_);
-            const TTheme& theme = bank_.Themes.at(static_cast<std::size_t>(section));
-            c_.ListModel->ShowSection(theme.Tests);
+            const TTheme& theme = catalogue_.Themes().at(static_cast<std::size_t>(section));
+            c_.ListModel->ShowSection(section);
             c_.StatusBar1->SetPanelText(
                 1, QStringLiteral("Вопросов: ") + QString::number(theme.Size()));
             // No row is selected after a fill, so the row commands are off.
@@ -193,30 +194,39 @@ void CatalogueView::RefreshQuestionList(int32_t section, bool save)
         }
         rowCommands_.Set(RowCommand::MoveDown, false);
     }
-    if (save)
-        SaveBank(bank_.Themes, WorkingFilePath());
 }
 
-void CatalogueView::ClearQuestionList()
+void CatalogueView::QuestionRemoved(int32_t section, int32_t index)
 {
-    c_.ListModel->Clear();
+    // The model follows a section's rows; the hits are rows of their own, so the hit of the
+    // question goes here, and the others of its section name the questions that moved up.
+    if (!state_.SearchMode)
+        return;
+    const Position removed { section, index };
+    const auto hit = std::find(state_.SearchHits.begin(), state_.SearchHits.end(), removed);
+    const int row
+        = hit == state_.SearchHits.end() ? -1 : static_cast<int>(hit - state_.SearchHits.begin());
+    AlignHitsAfterDelete(state_.SearchHits, row, removed);
+    c_.ListModel->RemoveRow(row);
 }
 
 void CatalogueView::RefreshAfterQuiz()
 {
     if (state_.SearchMode) {
         emit SearchHitsOutdated();
-        SaveBank(bank_.Themes, WorkingFilePath());
         return;
     }
     const int32_t section = CurrentSection();
-    if (section >= 0 && section < bank_.SectionCount())
-        RefreshQuestionList(section, true);
-    else
-        SaveBank(bank_.Themes, WorkingFilePath());
+    if (section >= 0 && section < catalogue_.SectionCount())
+        RefreshQuestionList(section);
 }
 
 void CatalogueView::ListView1Change(int row)
+{
+    RowChanged(row, true);
+}
+
+void CatalogueView::RowChanged(int row, bool checkBox)
 {
     if (!state_.FillingList) {
         if (state_.SearchMode && state_.HitSection != -1) {
@@ -231,7 +241,10 @@ void CatalogueView::ListView1Change(int row)
         const std::optional<Position> at = QuestionOfRow(row);
         if (!at)
             return;
-        SetQuestionChecked(bank_, *at, c_.ListModel->Checked(row));
+        // A selection changes no mark: it may name a row the moment its question leaves the
+        // catalogue, before the list has followed, when the row's index names the next one.
+        if (checkBox && catalogue_.SetChecked(*at, c_.ListModel->Checked(row)))
+            workingFile_.Edited(CatalogueEdit::QuestionTicked);
     }
     const int s = state_.FillingList ? -1 : SelectedRow();
     const int n = c_.ListModel->rowCount();
@@ -242,7 +255,7 @@ void CatalogueView::ListView1SelectionChange(
     const QItemSelection& selected, const QItemSelection& deselected)
 {
     const QItemSelection& changed = selected.isEmpty() ? deselected : selected;
-    ListView1Change(changed.isEmpty() ? -1 : changed.indexes().constFirst().row());
+    RowChanged(changed.isEmpty() ? -1 : changed.indexes().constFirst().row(), false);
 }
 
 void CatalogueView::ListView1Click()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/bank/catalogue.h"
 #include "core/bank/position.h"
-#include "core/bank/questionbank.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
@@ -20,6 +20,7 @@ class RowCommandAvailability;
 class TMenuItem;
 class TStatusBar;
 class TTreeView;
+class WorkingFileSaver;
 
 // The section tree, the question list, the counts in the status bar and the availability
 // of the question commands.
@@ -45,8 +46,8 @@ public:
     };
 
     // The availability of the row commands follows the list's selection.
-    CatalogueView(const Controls& controls, QuestionBank& bank, CatalogueViewState& state,
-        RowCommandAvailability& rowCommands);
+    CatalogueView(const Controls& controls, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueViewState& state, RowCommandAvailability& rowCommands);
 
     // The editor's section list, kept as the sections' names in catalogue order. The editor
     // is created after the catalogue window, so the program hands it over then.
@@ -58,12 +59,12 @@ public:
     void RefillSectionList();
     // The rebuild of a load: the tree with its root node expanded.
     void RebuildExpanded();
-    void RefreshQuestionList(int32_t section, bool save);
-    // The list shows no rows: before a change of the catalogue that frees the questions the
-    // list may show (a section deleted, the catalogue replaced), which then refreshes it.
-    void ClearQuestionList();
-    // After a question was answered: the section the window shows is refreshed and the
-    // catalogue saved; with no section chosen yet, only the save.
+    // The list shows the section's questions afresh; nothing is written.
+    void RefreshQuestionList(int32_t section);
+    // The catalogue's announcement that a question is gone: among search hits its row goes.
+    void QuestionRemoved(int32_t section, int32_t index);
+    // After a question was answered: the section the window shows is refreshed, or the
+    // search that made the hits shown runs again.
     void RefreshAfterQuiz();
     void TreeView1Addition();
     void TreeView1Change(TTreeNode* node);
@@ -73,11 +74,12 @@ public:
     // The same, and the list shows the current section again (empty with none chosen), so
     // the hits' rows never stay under a section's row mapping.
     void LeaveSearchMode();
-    // row is -1 for a change that names no row.
+    // A row's check box changed (row is -1 for a change that names no row): its mark goes to
+    // the question the row shows.
     void ListView1Change(int row);
     // The list's selection changed: the availability follows the selection itself, since
     // on a mouse press Qt moves the current row before it selects, and a Ctrl-click that
-    // deselects moves no current row at all.
+    // deselects moves no current row at all. Nothing is written into the catalogue.
     void ListView1SelectionChange(const QItemSelection& selected, const QItemSelection& deselected);
     void ListView1Click();
 
@@ -99,13 +101,16 @@ signals:
     void SearchHitsOutdated();
 
 private:
+    // A change of a row of the list; only one of its check box writes the row's mark.
+    void RowChanged(int row, bool checkBox);
     // The editor's section list from the sections' names.
     void RefillSectionList(const QStringList& names);
     // Marks the tree node of the search hit in the selected row.
     void MarkHitOfSelectedRow();
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueViewState& state_;
     RowCommandAvailability& rowCommands_;
     QComboBox* sectionList_ = nullptr;

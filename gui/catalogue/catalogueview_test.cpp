@@ -30,7 +30,7 @@ protected:
     {
         Start();
         TForm1Parts& form = Inside(*program->Form1);
-        form.Bank.Themes = std::move(sections);
+        form.Bank.AdoptLoadBuffer(std::move(sections));
         form.catalogueView->RebuildSectionTree();
         return form;
     }
@@ -103,7 +103,7 @@ TEST_F(CatalogueView, TickingABoxCountsTheQuestionAndWritesNothing)
 {
     TForm1Parts& form = Show(ThreeSections());
     SelectSection(form, 1);
-    const TTheme& verbs = form.Bank.Themes[1];
+    const TTheme& verbs = form.Bank.Themes()[1];
     ASSERT_EQ(verbs.EnabledCount, 2);
     Tick(form, 1, true);
     EXPECT_EQ(verbs.EnabledCount, 3);
@@ -192,7 +192,7 @@ TEST_F(CatalogueView, MouseClicksOnRowsDriveTheRowCommands)
     EXPECT_EQ(form.catalogueView->SelectedRow(), -1);
     expect(false, false, false);
     // The row's check box is not changed by a click on its text.
-    EXPECT_TRUE(form.Bank.Themes[1].Tests[0].Ena);
+    EXPECT_TRUE(form.Bank.Themes()[1].Tests[0].Ena);
 }
 
 TEST_F(CatalogueView, RefreshLeavesNoRowSelectedAndEveryRowCommandOff)
@@ -201,7 +201,7 @@ TEST_F(CatalogueView, RefreshLeavesNoRowSelectedAndEveryRowCommandOff)
     SelectSection(form, 1);
     SelectRow(form, 1);
     ASSERT_TRUE(form.N35->isEnabled());
-    form.catalogueView->RefreshQuestionList(1, false);
+    form.catalogueView->RefreshQuestionList(1);
     EXPECT_EQ(form.catalogueView->SelectedRow(), -1);
     for (TMenuItem* item : { form.N8, form.N9, form.N16, form.N22, form.N35, form.N34 })
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
@@ -231,7 +231,7 @@ TEST_F(CatalogueView, RebuildFollowsTheParentsAndFillsTheEditorsSectionList)
     ASSERT_EQ(root->childCount(), 3);
     // A parent that comes later puts the section under the root; its field stays.
     EXPECT_EQ(root->child(1)->text(), QStringLiteral("B"));
-    EXPECT_EQ(form.Bank.Themes[2].Root, 5);
+    EXPECT_EQ(form.Bank.Themes()[2].Root, 5);
     ASSERT_EQ(root->child(2)->childCount(), 1);
     EXPECT_EQ(root->child(2)->child(0)->text(), QStringLiteral("D"));
     EXPECT_EQ(tree.Node(5)->text(), QStringLiteral("E"));
@@ -244,12 +244,16 @@ TEST_F(CatalogueView, RebuildFollowsTheParentsAndFillsTheEditorsSectionList)
     EXPECT_EQ(form.StatusBar1->PanelText(0), QStringLiteral("Разделов: 6"));
 }
 
-TEST_F(CatalogueView, RefreshWithSavingWritesTheWorkingFileEvenWithoutAChange)
+// A view refreshes without writing; the working file's writer writes after a command that
+// writes at once, even when nothing changed.
+TEST_F(CatalogueView, ARefreshWritesNothingAndACommandWritesEvenWithoutAChange)
 {
     TForm1Parts& form = Show(ThreeSections());
-    form.catalogueView->RefreshQuestionList(2, true);
+    form.catalogueView->RefreshQuestionList(2);
     EXPECT_EQ(form.catalogueView->CurrentSection(), 2);
     EXPECT_EQ(form.ListModel->rowCount(), 1);
+    EXPECT_FALSE(FileExists(QStringLiteral("questions.qls")));
+    form.workingFile.Edited(CatalogueEdit::SectionRenamed);
     EXPECT_TRUE(ReadFile(QStringLiteral("questions.qls")).contains("Interrogation"));
 }
 
@@ -277,15 +281,15 @@ TEST_F(CatalogueView, InSearchModeTheSelectedHitMarksItsSectionAndTicksReachItsQ
     form.view.SearchMode = true;
     form.view.SearchHits = { { 1, 1 }, { 2, 0 } };
     form.view.FillingList = true;
-    form.ListModel->SetRows({ form.Bank.Themes[1].Tests[1], form.Bank.Themes[2].Tests[0] });
+    form.ListModel->SetRows({ form.Bank.Themes()[1].Tests[1], form.Bank.Themes()[2].Tests[0] });
     form.view.FillingList = false;
     SelectRow(form, 1);
     form.catalogueView->ListView1Click();
     EXPECT_EQ(form.view.HitSection, 2);
     EXPECT_EQ(TTreeView::StateImage(form.TreeView1->Node(2)), 1);
     Tick(form, 0, true);
-    EXPECT_TRUE(form.Bank.Themes[1].Tests[1].Ena);
-    EXPECT_EQ(form.Bank.Themes[1].EnabledCount, 3);
+    EXPECT_TRUE(form.Bank.Themes()[1].Tests[1].Ena);
+    EXPECT_EQ(form.Bank.Themes()[1].EnabledCount, 3);
 }
 
 // ---- The list after changes of the catalogue -------------------------------------------
@@ -295,7 +299,7 @@ TEST_F(CatalogueView, InSearchModeTheSelectedHitMarksItsSectionAndTicksReachItsQ
 ::testing::AssertionResult ListShows(
     const TForm1Parts& form, int section, const std::vector<std::pair<int32_t, bool>>& marks = {})
 {
-    const TTheme& theme = form.Bank.Themes.at(static_cast<std::size_t>(section));
+    const TTheme& theme = form.Bank.Themes().at(static_cast<std::size_t>(section));
     if (form.ListModel->rowCount() != theme.Size())
         return ::testing::AssertionFailure()
             << form.ListModel->rowCount() << " rows for " << theme.Size() << " questions";
@@ -348,12 +352,12 @@ TEST_P(ListMarks, TheListShowsScoresAndMarksAsTheRefreshSawThem)
         before.emplace_back(i, i % 2 == 0);
     ASSERT_TRUE(ListShows(form, 1, before));
     for (const int row : { 0, 2, count / 4, count / 3, count / 2, count - 1 }) {
-        TTest& question = form.Bank.Themes[1].Tests[static_cast<std::size_t>(row)];
-        question.Sco = -7;
-        question.Ena = !question.Ena;
+        const TTest& question = form.Bank.Themes()[1].Tests[static_cast<std::size_t>(row)];
+        form.Bank.SetScore({ 1, row }, -7);
+        form.Bank.SetChecked({ 1, row }, !question.Ena);
     }
     EXPECT_TRUE(ListShows(form, 1, before));
-    form.catalogueView->RefreshQuestionList(1, false);
+    form.catalogueView->RefreshQuestionList(1);
     EXPECT_TRUE(ListShows(form, 1));
 }
 
@@ -363,18 +367,19 @@ INSTANTIATE_TEST_SUITE_P(SmallAndLarge, ListMarks, ::testing::Values(5, 300007))
 // the catalogue's questions, never what was freed (which AddressSanitizer would report).
 TEST_F(CatalogueView, TheListFollowsCommandsThatMoveOrFreeItsQuestions)
 {
-    TForm1Parts& form = Show(LongQuestions(4));
-    form.Bank.Themes[1].Tests.shrink_to_fit(); // a copy must move every question
+    Sections sections = LongQuestions(4);
+    sections[1].Tests.shrink_to_fit(); // a copy must move every question
+    TForm1Parts& form = Show(std::move(sections));
     ASSERT_TRUE(ClickNode(form, 1));
     ASSERT_TRUE(ClickRow(form, 1));
     ASSERT_TRUE(ClickToolButton(*form.ToolBar1, form.ToolButton4)); // "Копия вопроса"
-    ASSERT_EQ(form.Bank.Themes[1].Size(), 5);
+    ASSERT_EQ(form.Bank.Themes()[1].Size(), 5);
     EXPECT_TRUE(ListShows(form, 1));
 
     ASSERT_TRUE(ClickRow(form, 1));
     dialogs.answers = { QMessageBox::Yes };
     ASSERT_TRUE(ClickToolButton(*form.ToolBar1, form.ToolButton3)); // "Удалить вопрос"
-    ASSERT_EQ(form.Bank.Themes[1].Size(), 4);
+    ASSERT_EQ(form.Bank.Themes()[1].Size(), 4);
     EXPECT_TRUE(ListShows(form, 1));
 
     ASSERT_TRUE(ClickRow(form, 0));
@@ -386,6 +391,43 @@ TEST_F(CatalogueView, TheListFollowsCommandsThatMoveOrFreeItsQuestions)
     form.sectionCommands->N12Click();
     ASSERT_EQ(form.Bank.SectionCount(), 2);
     EXPECT_TRUE(ListShows(form, 0));
+}
+
+// The list follows the catalogue's own announcements, whoever changes it: no command has
+// to hand it the section again or clear it (a row read from freed questions would fail
+// under AddressSanitizer).
+TEST_F(CatalogueView, TheListFollowsTheCatalogueByItself)
+{
+    Sections sections = LongQuestions(4);
+    sections[1].Tests.shrink_to_fit(); // the append below must move every question
+    TForm1Parts& form = Show(std::move(sections));
+    ASSERT_TRUE(ClickNode(form, 1));
+    form.Bank.AppendQuestions(1, { Question("новый", "new", 5, false), Question("ещё", "more") });
+    EXPECT_TRUE(ListShows(form, 1));
+    form.Bank.SwapQuestions(1, 0, 5);
+    EXPECT_TRUE(ListShows(form, 1));
+    form.Bank.DeleteQuestion({ 1, 2 });
+    EXPECT_TRUE(ListShows(form, 1));
+    // Questions of another section change nothing in the list.
+    form.Bank.AppendQuestion(2, Question("там", "there"));
+    form.Bank.DeleteQuestion({ 2, 0 });
+    EXPECT_TRUE(ListShows(form, 1));
+    // The section keeps being shown wherever it goes.
+    ASSERT_TRUE(form.Bank.MoveSections(2, 1, 0, 1));
+    EXPECT_EQ(form.ListModel->ShownSection(), 2);
+    EXPECT_TRUE(ListShows(form, 2));
+    form.Bank.DeleteSections(1, 1);
+    EXPECT_EQ(form.ListModel->ShownSection(), 1);
+    EXPECT_TRUE(ListShows(form, 1));
+    // It goes: the list is empty.
+    form.Bank.DeleteSections(1, 1);
+    EXPECT_EQ(form.ListModel->ShownSection(), -1);
+    EXPECT_EQ(form.ListModel->rowCount(), 0);
+    // So does a replaced catalogue's list.
+    ASSERT_TRUE(ClickNode(form, 0));
+    ASSERT_EQ(form.ListModel->rowCount(), 1);
+    form.Bank.AdoptLoadBuffer(LongQuestions(3));
+    EXPECT_EQ(form.ListModel->rowCount(), 0);
 }
 
 } // namespace

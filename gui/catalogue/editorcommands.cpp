@@ -1,7 +1,6 @@
 // The catalogue's side of the question editor and the viewer.
 #include "gui/catalogue/editorcommands.h"
 
-#include "core/bank/questionfile.h"
 #include "core/bank/workingfile.h"
 #include "core/editing/questioncommands.h"
 #include "core/system/cp1251.h"
@@ -19,10 +18,12 @@
 
 namespace memoral {
 
-EditorCommands::EditorCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
-    CatalogueViewState& state, const RowCommandAvailability& rowCommands)
+EditorCommands::EditorCommands(const Controls& controls, Catalogue& catalogue,
+    WorkingFileSaver& workingFile, CatalogueView& view, CatalogueViewState& state,
+    const RowCommandAvailability& rowCommands)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
     , rowCommands_(rowCommands)
@@ -36,7 +37,7 @@ void EditorCommands::Y1Click()
     // With no section chosen yet the editor opens with none chosen either: the user picks
     // one from the list or types a new name.
     const int32_t section = view_.CurrentSection();
-    editor_->OpenToAdd(section < bank_.SectionCount() ? section : -1);
+    editor_->OpenToAdd(section < catalogue_.SectionCount() ? section : -1);
 }
 
 void EditorCommands::N8Click()
@@ -47,7 +48,7 @@ void EditorCommands::N8Click()
     if (!question)
         return;
     edited_ = question;
-    const TTest shown = bank_.Themes[static_cast<std::size_t>(question->Section)]
+    const TTest shown = catalogue_.Themes()[static_cast<std::size_t>(question->Section)]
                             .Tests[static_cast<std::size_t>(question->Question)];
     editor_->OpenToEdit(question->Section, shown);
     edited_.reset();
@@ -58,7 +59,7 @@ void EditorCommands::ListView1DblClick()
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question || !viewer_)
         return;
-    viewer_->Fill(bank_.Themes[static_cast<std::size_t>(question->Section)]
+    viewer_->Fill(catalogue_.Themes()[static_cast<std::size_t>(question->Section)]
                       .Tests[static_cast<std::size_t>(question->Question)]);
     viewer_->ShowViewer();
 }
@@ -78,13 +79,18 @@ void EditorCommands::Commit(const EditorEntry& entry)
     else if (edited_)
         CommitChange(entry, *edited_);
     editor_->Finish();
-    SaveBank(bank_.Themes, WorkingFilePath());
+    workingFile_.Edited(CatalogueEdit::EditorCommitted);
 }
 
 void EditorCommands::CommitNew(const EditorEntry& entry)
 {
     const int32_t current = view_.CurrentSection();
-    const std::optional<Filed> filed = AddEditedQuestion(bank_, entry);
+    std::optional<Filed> filed;
+    {
+        // A question added to the section shown is its last row at once.
+        const ListFilling filling(state_);
+        filed = AddEditedQuestion(catalogue_, entry);
+    }
     if (!filed)
         return;
     const int32_t section = filed->At.Section;
@@ -92,12 +98,8 @@ void EditorCommands::CommitNew(const EditorEntry& entry)
         ShowNewSection(section);
         c_.ListModel->Clear();
     }
-    if (section == current && !state_.SearchMode) {
-        const ListFilling filling(state_);
-        // The question went to the end of the section, which may have moved the others.
-        c_.ListModel->AppendSectionRow(bank_.Themes[static_cast<std::size_t>(section)].Tests);
-    } else {
-        view_.RefreshQuestionList(section, false);
+    if (section != current || state_.SearchMode) {
+        view_.RefreshQuestionList(section);
         c_.TreeView1->scrollToItem(c_.TreeView1->Node(section));
     }
     view_.SelectRow(c_.ListModel->rowCount() - 1);
@@ -106,15 +108,14 @@ void EditorCommands::CommitNew(const EditorEntry& entry)
 
 void EditorCommands::CommitChange(const EditorEntry& entry, Position edited)
 {
-    const std::optional<Edited> change = ChangeEditedQuestion(bank_, edited, entry);
+    const std::optional<Edited> change = ChangeEditedQuestion(catalogue_, edited, entry);
     if (!change || change->Kind == EditKind::Unchanged)
         return;
-    // The row is found afresh: a question asked meanwhile refilled the list.
-    const int row = view_.RowOfQuestion(edited);
     if (change->Kind == EditKind::Changed) {
-        if (row >= 0) {
+        // The row is found afresh: a question asked meanwhile refilled the list.
+        if (const int row = view_.RowOfQuestion(edited); row >= 0) {
             c_.ListModel->UpdateRow(row,
-                bank_.Themes[static_cast<std::size_t>(edited.Section)]
+                catalogue_.Themes()[static_cast<std::size_t>(edited.Section)]
                     .Tests[static_cast<std::size_t>(edited.Question)]);
         }
         return;
@@ -124,9 +125,6 @@ void EditorCommands::CommitChange(const EditorEntry& entry, Position edited)
     // The current row goes as well, or Qt would select a neighbour when the row is removed.
     c_.ListView1->selectionModel()->clear();
     const ListFilling filling(state_);
-    c_.ListModel->RemoveRow(row);
-    if (state_.SearchMode)
-        AlignHitsAfterDelete(state_.SearchHits, row, edited);
     ShowQuestionCount(edited.Section);
     // No row is selected now, so every row command is off.
     view_.ListView1Change(-1);
@@ -134,7 +132,7 @@ void EditorCommands::CommitChange(const EditorEntry& entry, Position edited)
 
 void EditorCommands::ShowNewSection(int32_t section)
 {
-    const QString name = FromCp1251(bank_.Themes[static_cast<std::size_t>(section)].Name);
+    const QString name = FromCp1251(catalogue_.Themes()[static_cast<std::size_t>(section)].Name);
     if (QComboBox* list = view_.SectionList()) {
         list->addItem(name);
         list->setCurrentIndex(list->count() - 1);
@@ -146,7 +144,7 @@ void EditorCommands::ShowQuestionCount(int32_t section)
 {
     c_.StatusBar1->SetPanelText(1,
         QStringLiteral("Вопросов: ")
-            + QString::number(bank_.Themes[static_cast<std::size_t>(section)].Size()));
+            + QString::number(catalogue_.Themes()[static_cast<std::size_t>(section)].Size()));
 }
 
 } // namespace memoral

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/bank/catalogue.h"
 #include "core/bank/position.h"
-#include "core/bank/questionbank.h"
 #include "core/editing/editorcommit.h"
 #include "gui/catalogue/viewstate.h"
 
@@ -11,6 +11,7 @@
 
 namespace memoral {
 
+class WorkingFileSaver;
 class TListView;
 class CatalogueView;
 class QuestionListModel;
@@ -37,8 +38,8 @@ public:
         TStatusBar* StatusBar1 = nullptr;
     };
 
-    EditorCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
-        CatalogueViewState& state, const RowCommandAvailability& rowCommands);
+    EditorCommands(const Controls& controls, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueView& view, CatalogueViewState& state, const RowCommandAvailability& rowCommands);
 
     // The editor and the viewer are created after the catalogue window; the program hands
     // them over then.
@@ -63,7 +64,8 @@ private:
     void ShowQuestionCount(int32_t section);
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     const RowCommandAvailability& rowCommands_;

@@ -184,7 +184,7 @@ public:
     QStringList Questions(int section) const
     {
         QStringList texts;
-        for (const TTest& question : f->Bank.Themes[static_cast<std::size_t>(section)].Tests)
+        for (const TTest& question : f->Bank.Themes()[static_cast<std::size_t>(section)].Tests)
             texts.push_back(FromCp1251(question.Que));
         return texts;
     }
@@ -197,7 +197,7 @@ public:
     }
     const TTest& Asked(int section, int question) const
     {
-        return f->Bank.Themes[static_cast<std::size_t>(section)]
+        return f->Bank.Themes()[static_cast<std::size_t>(section)]
             .Tests[static_cast<std::size_t>(question)];
     }
     QStringList MessageTexts() const
@@ -235,7 +235,7 @@ public:
     }
     bool InStepWithTheTree() const
     {
-        return InStep(*f->TreeView1, f->Bank.Themes, *program->Form2->ComboBox1);
+        return InStep(*f->TreeView1, f->Bank.Themes(), *program->Form2->ComboBox1);
     }
     // Whether `menu` is the pop-up menu open now; it is closed again.
     bool PopupOpen(QWidget* menu) const
@@ -754,7 +754,7 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.MessageTexts(),
                 QStringList { "При загрузке все несохраненые данные будут потеряны.\r"
                               "Продолжить?" });
-            EXPECT_EQ(Names(t.f->Bank.Themes), (QStringList { "Все", "Химия" }));
+            EXPECT_EQ(Names(t.f->Bank.Themes()), (QStringList { "Все", "Химия" }));
             EXPECT_TRUE(t.InStepWithTheTree());
             EXPECT_EQ(Names(t.Saved()), (QStringList { "Все", "Химия" }));
         } },
@@ -765,10 +765,10 @@ const EntryPoint Table[] = {
             t.dialogs.fileNames = { t.FilePath(QStringLiteral("other.xml")) };
         },
         [](GestureTable& t) {
-            EXPECT_EQ(Names(t.f->Bank.Themes),
+            EXPECT_EQ(Names(t.f->Bank.Themes()),
                 (QStringList { "Все", "Столицы", "Европа", "Реки", "Горы", "Химия" }));
             EXPECT_TRUE(t.InStepWithTheTree());
-            EXPECT_EQ(Names(t.Saved()), Names(t.f->Bank.Themes));
+            EXPECT_EQ(Names(t.Saved()), Names(t.f->Bank.Themes()));
         } },
     { "N3_Save", "Файл › Сохранить", MainMenu(&P::N1, &P::N3),
         [](GestureTable& t) { t.dialogs.fileNames = { t.FilePath(QStringLiteral("saved.xml")) }; },
@@ -791,8 +791,8 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.Questions(3), (QStringList { "Волга", "Нил", "Озеро", "Гора" }));
             EXPECT_EQ(t.Listed(), t.Questions(3));
             EXPECT_EQ(t.Asked(3, 2).Sco, 3);
-            EXPECT_EQ(t.f->Bank.Themes[3].EnabledCount, 3);
-            EXPECT_EQ(t.Saved()[3], t.f->Bank.Themes[3]);
+            EXPECT_EQ(t.f->Bank.Themes()[3].EnabledCount, 3);
+            EXPECT_EQ(t.Saved()[3], t.f->Bank.Themes()[3]);
         } },
     { "ExportTable1_Export", "Файл › Экспорт в таблицу…", MainMenu(&P::N1, &P::ExportTable1),
         [](GestureTable& t) {
@@ -937,7 +937,7 @@ const EntryPoint Table[] = {
     { "N18_CheckAll", "list menu › Отметить все / Снять все", ListMenu(0, &P::N18), Capitals(),
         [](GestureTable& t) {
             // All three were checked, so all are cleared.
-            EXPECT_EQ(t.f->Bank.Themes[1].EnabledCount, 0);
+            EXPECT_EQ(t.f->Bank.Themes()[1].EnabledCount, 0);
             EXPECT_FALSE(t.f->ListModel->Checked(0));
             EXPECT_EQ(t.SavedChecked(1), 0);
         } },
@@ -948,19 +948,19 @@ const EntryPoint Table[] = {
         [](GestureTable& t) {
             ASSERT_EQ(t.dialogs.inputBoxes.size(), 1u);
             EXPECT_EQ(t.dialogs.inputBoxes[0].caption, QStringLiteral("Добавление раздела"));
-            EXPECT_EQ(Names(t.f->Bank.Themes),
+            EXPECT_EQ(Names(t.f->Bank.Themes()),
                 (QStringList { "Все", "Столицы", "Европа", "Реки", "Озёра", "Горы" }));
-            EXPECT_EQ(t.f->Bank.Themes[4].Root, 3);
+            EXPECT_EQ(t.f->Bank.Themes()[4].Root, 3);
             EXPECT_EQ(t.f->catalogueView->CurrentSection(), 4);
             EXPECT_TRUE(t.InStepWithTheTree());
-            EXPECT_EQ(Names(t.Saved()), Names(t.f->Bank.Themes));
+            EXPECT_EQ(Names(t.Saved()), Names(t.f->Bank.Themes()));
         } },
     { "N11_RenameSection", "tree menu › Переименовать", TreeMenu(2, &P::N11),
         [](GestureTable& t) { t.dialogs.inputs = { QStringLiteral("Азия") }; },
         [](GestureTable& t) {
             ASSERT_EQ(t.dialogs.inputBoxes.size(), 1u);
             EXPECT_EQ(t.dialogs.inputBoxes[0].value, QStringLiteral("Европа"));
-            EXPECT_EQ(Names(t.f->Bank.Themes)[2], QStringLiteral("Азия"));
+            EXPECT_EQ(Names(t.f->Bank.Themes())[2], QStringLiteral("Азия"));
             EXPECT_TRUE(t.InStepWithTheTree());
             EXPECT_EQ(Names(t.Saved())[2], QStringLiteral("Азия"));
         } },
@@ -969,22 +969,22 @@ const EntryPoint Table[] = {
         [](GestureTable& t) {
             EXPECT_EQ(t.MessageTexts(), QStringList { "Раздел не пуст, удалить раздел?" });
             EXPECT_EQ(
-                Names(t.f->Bank.Themes), (QStringList { "Все", "Столицы", "Европа", "Горы" }));
+                Names(t.f->Bank.Themes()), (QStringList { "Все", "Столицы", "Европа", "Горы" }));
             EXPECT_TRUE(t.InStepWithTheTree());
-            EXPECT_EQ(Names(t.Saved()), Names(t.f->Bank.Themes));
+            EXPECT_EQ(Names(t.Saved()), Names(t.f->Bank.Themes()));
         } },
     { "N39_MoveSectionUp", "tree menu › Переместить вверх", TreeMenu(4, &P::N39), nullptr,
         [](GestureTable& t) {
-            EXPECT_EQ(Names(t.f->Bank.Themes),
+            EXPECT_EQ(Names(t.f->Bank.Themes()),
                 (QStringList { "Все", "Столицы", "Европа", "Горы", "Реки" }));
             EXPECT_TRUE(t.InStepWithTheTree());
         } },
     { "N40_MoveSectionDown", "tree menu › Переместить вниз", TreeMenu(2, &P::N40), nullptr,
         [](GestureTable& t) {
             // The leaf leaves "Столицы" and stands before "Горы".
-            EXPECT_EQ(Names(t.f->Bank.Themes),
+            EXPECT_EQ(Names(t.f->Bank.Themes()),
                 (QStringList { "Все", "Столицы", "Реки", "Европа", "Горы" }));
-            EXPECT_EQ(t.f->Bank.Themes[3].Root, 0);
+            EXPECT_EQ(t.f->Bank.Themes()[3].Root, 0);
             EXPECT_TRUE(t.InStepWithTheTree());
         } },
     { "N24_ResetSectionScores", "tree menu › Сбросить счет темы", TreeMenu(1, &P::N24), nullptr,
@@ -996,7 +996,7 @@ const EntryPoint Table[] = {
     { "C1_CheckAllInSection", "tree menu › Отметить все / Cнять все", TreeMenu(3, &P::C1), nullptr,
         [](GestureTable& t) {
             // One of two was checked, so both are checked.
-            EXPECT_EQ(t.f->Bank.Themes[3].EnabledCount, 2);
+            EXPECT_EQ(t.f->Bank.Themes()[3].EnabledCount, 2);
             EXPECT_TRUE(t.Asked(3, 1).Ena);
             EXPECT_EQ(t.SavedChecked(3), 2);
         } },
@@ -1096,7 +1096,7 @@ const EntryPoint Table[] = {
         [](GestureTable& t) {
             ASSERT_EQ(t.MessageTexts(), QStringList { "Функция в разработке.." });
             EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("Справка"));
-            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+            EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
         } },
 
     // Keys.
@@ -1193,7 +1193,7 @@ const EntryPoint Table[] = {
             } },
         nullptr,
         [](GestureTable& t) {
-            EXPECT_EQ(Names(t.f->Bank.Themes),
+            EXPECT_EQ(Names(t.f->Bank.Themes()),
                 (QStringList { "Все", "Реки", "Столицы", "Европа", "Горы" }));
             EXPECT_TRUE(t.InStepWithTheTree());
             // The dragged section became current when the drag began, and stays so.
@@ -1218,7 +1218,7 @@ const EntryPoint Table[] = {
             PointerMove(viewport, NodePoint(*t.f, 2));
             PointerMove(viewport, NodePoint(*t.f, 1, 3));
             PointerRelease(viewport, NodePoint(*t.f, 1, 3));
-            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+            EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
             EXPECT_TRUE(t.InStepWithTheTree());
             // The dragged section, current since the drag began, stays so: the list shows it
             // and its node is the only one highlighted.
@@ -1254,7 +1254,7 @@ const EntryPoint Table[] = {
         Capitals(),
         [](GestureTable& t) {
             EXPECT_FALSE(t.Asked(1, 0).Ena);
-            EXPECT_EQ(t.f->Bank.Themes[1].EnabledCount, 2);
+            EXPECT_EQ(t.f->Bank.Themes()[1].EnabledCount, 2);
             EXPECT_FALSE(t.f->ListModel->Checked(0));
             EXPECT_FALSE(t.Written());
         } },
@@ -1714,7 +1714,7 @@ const EntryPoint Table[] = {
         [](GestureTable& t) {
             EXPECT_FALSE(t.program->Form2->isVisible());
             EXPECT_EQ(t.program->Form2->QueEd->Text(), "");
-            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+            EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
             EXPECT_FALSE(t.Written());
         } },
 
@@ -1782,7 +1782,7 @@ const EntryPoint Table[] = {
         [](GestureTable& t) {
             EXPECT_EQ(t.Viewer().Memo1->Text(), Utf8ToCp1251("Килиманджаро"));
             EXPECT_TRUE(t.Viewer().Panel2->isHidden());
-            EXPECT_EQ(t.f->Bank.Themes, GestureTable::Catalogue());
+            EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
             t.Viewer().hide();
         } },
     { "TForm6_SpeedButton2", "viewer › \"Расшифровать\" of the answer",

@@ -1,7 +1,6 @@
 // The commands on the selected row of the question list.
 #include "gui/catalogue/questioncommands.h"
 
-#include "core/bank/questionfile.h"
 #include "core/bank/workingfile.h"
 #include "core/editing/questioncommands.h"
 #include "core/editing/sectioncommands.h"
@@ -17,11 +16,12 @@
 
 namespace memoral {
 
-QuestionCommands::QuestionCommands(const Controls& controls, QuestionBank& bank,
-    CatalogueView& view, CatalogueViewState& state, Search& search,
+QuestionCommands::QuestionCommands(const Controls& controls, Catalogue& catalogue,
+    WorkingFileSaver& workingFile, CatalogueView& view, CatalogueViewState& state, Search& search,
     const RowCommandAvailability& rowCommands)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
     , search_(search)
@@ -34,8 +34,8 @@ void QuestionCommands::ShowCount()
     int shown = c_.ListModel->rowCount();
     if (!state_.SearchMode) {
         const int32_t section = view_.CurrentSection();
-        if (section >= 0 && section < bank_.SectionCount())
-            shown = bank_.Themes[static_cast<std::size_t>(section)].Size();
+        if (section >= 0 && section < catalogue_.SectionCount())
+            shown = catalogue_.Themes()[static_cast<std::size_t>(section)].Size();
     }
     c_.StatusBar1->SetPanelText(1, QStringLiteral("Вопросов: ") + QString::number(shown));
 }
@@ -54,24 +54,20 @@ void QuestionCommands::N9Click()
             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
-    if (!IsQuestion(bank_, *question))
+    if (!catalogue_.IsQuestion(*question))
         return;
-    const int row = view_.RowOfQuestion(*question);
     // The current row goes as well, or Qt would select a neighbour when the row is removed.
     c_.ListView1->selectionModel()->clear();
     {
         const ListFilling filling(state_);
-        // The row goes once its question is gone, so that the rows behind it show the
-        // questions that moved up.
-        DeleteQuestion(bank_, question->Section, question->Question);
-        c_.ListModel->RemoveRow(row);
-        if (state_.SearchMode)
-            AlignHitsAfterDelete(state_.SearchHits, row, *question);
+        // The list follows: its row goes (a hit's row too), and the rows behind it show
+        // the questions that moved up.
+        catalogue_.DeleteQuestion(*question);
         ShowCount();
         // No row is selected now, so every row command is off.
         view_.ListView1Change(-1);
     }
-    SaveBank(bank_.Themes, WorkingFilePath());
+    workingFile_.Edited(CatalogueEdit::QuestionDeleted);
 }
 
 void QuestionCommands::N16Click()
@@ -81,17 +77,17 @@ void QuestionCommands::N16Click()
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
-    const std::optional<int32_t> copy = CopyQuestion(bank_, question->Section, question->Question);
+    std::optional<int32_t> copy;
+    {
+        // The list shows the copy as its last row as soon as it is made.
+        const ListFilling filling(state_);
+        copy = CopyQuestion(catalogue_, question->Section, question->Question);
+    }
     if (!copy)
         return;
-    {
-        const ListFilling filling(state_);
-        c_.ListModel->AppendSectionRow(
-            bank_.Themes[static_cast<std::size_t>(question->Section)].Tests);
-    }
     ShowCount();
     view_.SelectRow(*copy);
-    SaveBank(bank_.Themes, WorkingFilePath());
+    workingFile_.Edited(CatalogueEdit::QuestionCopied);
 }
 
 void QuestionCommands::N35Click()
@@ -113,16 +109,17 @@ void QuestionCommands::MoveSelected(bool up)
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
-    const std::optional<int32_t> moved = up
-        ? MoveQuestionUp(bank_, question->Section, question->Question)
-        : MoveQuestionDown(bank_, question->Section, question->Question);
+    std::optional<int32_t> moved;
+    {
+        // The two rows change places with their questions.
+        const ListFilling filling(state_);
+        moved = up ? MoveQuestionUp(catalogue_, question->Section, question->Question)
+                   : MoveQuestionDown(catalogue_, question->Section, question->Question);
+    }
     if (!moved)
         return;
-    {
-        const ListFilling filling(state_);
-        c_.ListModel->SwapRows(question->Question, *moved);
-    }
     view_.SelectRow(*moved);
+    workingFile_.Edited(CatalogueEdit::QuestionMoved);
 }
 
 void QuestionCommands::N22Click()
@@ -132,23 +129,26 @@ void QuestionCommands::N22Click()
     const std::optional<Position> question = view_.QuestionOfRow(view_.SelectedRow());
     if (!question)
         return;
-    ResetQuestionScore(bank_, *question);
+    catalogue_.SetScore(*question, 0);
     if (state_.SearchMode) {
         // The hits show the new score once the search runs again (or, with the field
         // cleared, in the rows kept); the file waits for the next write.
         search_.RunAgainForChangedHit();
+        workingFile_.Edited(CatalogueEdit::HitScoreReset);
         return;
     }
-    view_.RefreshQuestionList(question->Section, true);
+    view_.RefreshQuestionList(question->Section);
+    workingFile_.Edited(CatalogueEdit::QuestionScoreReset);
 }
 
 void QuestionCommands::N18Click()
 {
     const int32_t section = view_.CurrentSection();
-    if (state_.SearchMode || section < 0 || section >= bank_.SectionCount())
+    if (state_.SearchMode || section < 0 || section >= catalogue_.SectionCount())
         return;
-    ToggleSectionChecks(bank_, section);
-    view_.RefreshQuestionList(section, true);
+    ToggleSectionChecks(catalogue_, section);
+    view_.RefreshQuestionList(section);
+    workingFile_.Edited(CatalogueEdit::ChecksToggled);
 }
 
 void QuestionCommands::ToolButton10Click()

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/bank/catalogue.h"
 #include "core/bank/position.h"
-#include "core/bank/questionbank.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
 
 namespace memoral {
 
+class WorkingFileSaver;
 class TListView;
 class CatalogueView;
 class QuestionListModel;
@@ -31,8 +32,9 @@ public:
         TStatusBar* StatusBar1 = nullptr;
     };
 
-    QuestionCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
-        CatalogueViewState& state, Search& search, const RowCommandAvailability& rowCommands);
+    QuestionCommands(const Controls& controls, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueView& view, CatalogueViewState& state, Search& search,
+        const RowCommandAvailability& rowCommands);
 
     void N9Click(); // "Удалить"
     void N16Click(); // "Копия"
@@ -48,7 +50,8 @@ private:
     void ShowCount();
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     Search& search_;

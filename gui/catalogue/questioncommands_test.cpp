@@ -177,7 +177,7 @@ TEST_P(FromEachPlace, RunsTheOneHandlerOfItsCommand)
         ASSERT_TRUE(ClickToolButton(*form.ToolBar1, faces.button));
         break;
     }
-    const TTheme& animals = form.Bank.Themes[1];
+    const TTheme& animals = form.Bank.Themes()[1];
     EXPECT_EQ(Questions(animals), c.questions);
     EXPECT_EQ(Scores(animals), c.scores);
     EXPECT_EQ(Rows(form), c.questions);
@@ -236,7 +236,7 @@ TEST_F(QuestionCommandsTest, DeleteAsksAndYesRemovesTheQuestionWithItsCheck)
     EXPECT_EQ(asked.icon, QMessageBox::Question);
     EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(asked.defaultButton, QMessageBox::Yes);
-    const TTheme& animals = form.Bank.Themes[1];
+    const TTheme& animals = form.Bank.Themes()[1];
     EXPECT_EQ(animals.Size(), 2);
     EXPECT_EQ(animals.EnabledCount, 1); // the deleted question was checked
     EXPECT_EQ(form.StatusBar1->PanelText(1), QStringLiteral("Вопросов: 2"));
@@ -260,7 +260,7 @@ TEST_F(QuestionCommandsTest, DeleteAnsweredNoChangesNothing)
     dialogs.answers = { QMessageBox::No };
     form.N7->trigger();
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(Questions(form.Bank.Themes[1]), Unchanged);
+    EXPECT_EQ(Questions(form.Bank.Themes()[1]), Unchanged);
     EXPECT_EQ(Rows(form), Unchanged);
     EXPECT_EQ(form.catalogueView->SelectedRow(), 1);
     EXPECT_FALSE(Written());
@@ -273,7 +273,7 @@ TEST_F(QuestionCommandsTest, DeletingTheOnlyUncheckedQuestionLeavesAnEmptySectio
     ClickRow(form, 0);
     dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
-    const TTheme& only = form.Bank.Themes[1];
+    const TTheme& only = form.Bank.Themes()[1];
     EXPECT_EQ(only.Size(), 0);
     EXPECT_EQ(only.EnabledCount, 0);
     EXPECT_EQ(form.ListModel->rowCount(), 0);
@@ -293,8 +293,8 @@ TEST_F(QuestionCommandsTest, ACommandWhoseTwinShowsItsGreyedImageDoesNothing)
              form.ToolButton7, form.ToolButton9 })
         face->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(Questions(form.Bank.Themes[1]), Unchanged);
-    EXPECT_EQ(Scores(form.Bank.Themes[1]), (std::vector<int> { 3, 2, 1 }));
+    EXPECT_EQ(Questions(form.Bank.Themes()[1]), Unchanged);
+    EXPECT_EQ(Scores(form.Bank.Themes()[1]), (std::vector<int> { 3, 2, 1 }));
 
     ClickRow(form, 1);
     struct Twin
@@ -313,8 +313,8 @@ TEST_F(QuestionCommandsTest, ACommandWhoseTwinShowsItsGreyedImageDoesNothing)
         t.twin->SetImageIndex(active);
     }
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(Questions(form.Bank.Themes[1]), Unchanged);
-    EXPECT_EQ(Scores(form.Bank.Themes[1]), (std::vector<int> { 3, 2, 1 }));
+    EXPECT_EQ(Questions(form.Bank.Themes()[1]), Unchanged);
+    EXPECT_EQ(Scores(form.Bank.Themes()[1]), (std::vector<int> { 3, 2, 1 }));
     EXPECT_FALSE(Written());
 }
 
@@ -323,7 +323,7 @@ TEST_F(QuestionCommandsTest, ACopyOfACheckedQuestionIsCheckedAndStandsLast)
     TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 0);
     form.N16->trigger();
-    const TTheme& animals = form.Bank.Themes[1];
+    const TTheme& animals = form.Bank.Themes()[1];
     ASSERT_EQ(animals.Size(), 4);
     const TTest& copy = animals.Tests[3];
     EXPECT_EQ(copy.Que, animals.Tests[0].Que);
@@ -351,7 +351,7 @@ TEST_F(QuestionCommandsTest, MovesFollowTheQuestionAndStopAtTheEnds)
     EXPECT_EQ(form.N38->ImageIndex(), 5);
     // Up from the first row is impossible.
     form.N37->trigger();
-    EXPECT_EQ(Questions(form.Bank.Themes[1]), (QStringList { "пёс", "кот", "конь" }));
+    EXPECT_EQ(Questions(form.Bank.Themes()[1]), (QStringList { "пёс", "кот", "конь" }));
 
     ClickRow(form, 1);
     form.N38->trigger();
@@ -360,7 +360,7 @@ TEST_F(QuestionCommandsTest, MovesFollowTheQuestionAndStopAtTheEnds)
     EXPECT_EQ(form.N38->ImageIndex(), 29);
     EXPECT_TRUE(form.N35->isEnabled());
     form.N38->trigger();
-    const TTheme& animals = form.Bank.Themes[1];
+    const TTheme& animals = form.Bank.Themes()[1];
     EXPECT_EQ(Questions(animals), (QStringList { "пёс", "конь", "кот" }));
     EXPECT_EQ(Rows(form), Questions(animals));
     EXPECT_EQ(Scores(animals), (std::vector<int> { 2, 1, 3 }));
@@ -377,7 +377,7 @@ TEST_F(QuestionCommandsTest, MovesFollowTheQuestionAndStopAtTheEnds)
 TEST_F(QuestionCommandsTest, CheckAllTogglesTheSectionAndWritesIt)
 {
     TForm1Parts& form = Show(Catalogue(), 1);
-    const TTheme& animals = form.Bank.Themes[1];
+    const TTheme& animals = form.Bank.Themes()[1];
     // Two of three checked: all become checked.
     form.N18->trigger();
     EXPECT_EQ(animals.EnabledCount, 3);
@@ -392,7 +392,7 @@ TEST_F(QuestionCommandsTest, CheckAllTogglesTheSectionAndWritesIt)
     EXPECT_EQ(Checked(Saved()[1]), 0);
     EXPECT_FALSE(form.ListModel->Checked(0));
     // The subsection keeps its checks.
-    EXPECT_EQ(form.Bank.Themes[2].EnabledCount, 2);
+    EXPECT_EQ(form.Bank.Themes()[2].EnabledCount, 2);
 }
 
 TEST_F(QuestionCommandsTest, SeveralQuestionsSaysItIsNotReadyAndChangesNothing)
@@ -407,7 +407,7 @@ TEST_F(QuestionCommandsTest, SeveralQuestionsSaysItIsNotReadyAndChangesNothing)
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Information);
     EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(form.catalogueView->SelectedRow(), 2);
-    EXPECT_EQ(Questions(form.Bank.Themes[1]), Unchanged);
+    EXPECT_EQ(Questions(form.Bank.Themes()[1]), Unchanged);
     EXPECT_FALSE(Written());
 }
 
@@ -422,16 +422,16 @@ TEST_F(QuestionCommandsTest, DeletingAHitKeepsEveryOtherRowOnItsQuestion)
     ClickRow(form, 2);
     dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
-    EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "кот один", "сова", "кот три" }));
+    EXPECT_EQ(Questions(form.Bank.Themes()[2]), (QStringList { "кот один", "сова", "кот три" }));
     EXPECT_EQ(Rows(form), (QStringList { "кот", "кот один", "кот три" }));
     EXPECT_EQ(form.view.SearchHits, (std::vector<Position> { { 1, 0 }, { 2, 0 }, { 2, 2 } }));
     EXPECT_EQ(form.StatusBar1->PanelText(1), QStringLiteral("Вопросов: 3"));
     EXPECT_TRUE(form.view.SearchMode);
-    EXPECT_EQ(Questions(Saved()[2]), Questions(form.Bank.Themes[2]));
+    EXPECT_EQ(Questions(Saved()[2]), Questions(form.Bank.Themes()[2]));
     // Each row still names its own question: a tick on the last row checks "кот три".
     form.ListModel->setData(form.ListModel->index(2, 0), Qt::Unchecked, Qt::CheckStateRole);
-    EXPECT_FALSE(form.Bank.Themes[2].Tests[2].Ena);
-    EXPECT_TRUE(form.Bank.Themes[2].Tests[0].Ena);
+    EXPECT_FALSE(form.Bank.Themes()[2].Tests[2].Ena);
+    EXPECT_TRUE(form.Bank.Themes()[2].Tests[0].Ena);
 }
 
 TEST_F(QuestionCommandsTest, AmongHitsCopyAndMovesDoNothing)
@@ -440,14 +440,14 @@ TEST_F(QuestionCommandsTest, AmongHitsCopyAndMovesDoNothing)
     Search(form, QStringLiteral("О"));
     ASSERT_GE(form.ListModel->rowCount(), 3);
     const QStringList hits = Rows(form);
-    const Sections before = form.Bank.Themes;
+    const Sections before = form.Bank.Themes();
     ClickRow(form, 1);
     for (QAction* command : { static_cast<QAction*>(form.N16), static_cast<QAction*>(form.N17),
              static_cast<QAction*>(form.N35), static_cast<QAction*>(form.N37),
              static_cast<QAction*>(form.N34), static_cast<QAction*>(form.N38), form.ToolButton4,
              form.ToolButton6, form.ToolButton7 })
         command->trigger();
-    EXPECT_EQ(form.Bank.Themes, before);
+    EXPECT_EQ(form.Bank.Themes(), before);
     EXPECT_EQ(Rows(form), hits);
     EXPECT_EQ(form.catalogueView->SelectedRow(), 1);
     EXPECT_FALSE(Written());
@@ -460,7 +460,7 @@ TEST_F(QuestionCommandsTest, ResettingAHitRunsTheSearchAgainAndWritesNothing)
     ASSERT_EQ(Rows(form), (QStringList { "кот", "кот-птица" }));
     ClickRow(form, 1);
     form.N23->trigger();
-    EXPECT_EQ(form.Bank.Themes[2].Tests[1].Sco, 0);
+    EXPECT_EQ(form.Bank.Themes()[2].Tests[1].Sco, 0);
     EXPECT_EQ(form.ListModel->Row(1).Sco, 0);
     EXPECT_EQ(form.catalogueView->SelectedRow(), -1);
     EXPECT_TRUE(form.view.SearchMode);
@@ -472,7 +472,7 @@ TEST_F(QuestionCommandsTest, ResettingAHitRunsTheSearchAgainAndWritesNothing)
     form.SearchEd->clear();
     ClickRow(form, 0);
     form.N22->trigger();
-    EXPECT_EQ(form.Bank.Themes[1].Tests[0].Sco, 0);
+    EXPECT_EQ(form.Bank.Themes()[1].Tests[0].Sco, 0);
     EXPECT_EQ(Rows(form), (QStringList { "кот", "кот-птица" }));
     EXPECT_TRUE(form.view.SearchMode);
     EXPECT_FALSE(Written());
@@ -497,7 +497,7 @@ TEST_F(QuestionCommandsTest, AHitResetAfterTheFieldWasClearedShowsItsNewScoreInT
     QTest::mouseClick(
         form.PopupMenu1, Qt::LeftButton, {}, form.PopupMenu1->actionGeometry(form.N22).center());
     EXPECT_FALSE(form.PopupMenu1->isVisible());
-    EXPECT_EQ(form.Bank.Themes[2].Tests[1].Sco, 0);
+    EXPECT_EQ(form.Bank.Themes()[2].Tests[1].Sco, 0);
     // The rows stay, each showing what its question holds now.
     EXPECT_TRUE(form.view.SearchMode);
     EXPECT_EQ(Rows(form), (QStringList { "кот", "кот-птица" }));
@@ -512,7 +512,7 @@ TEST_F(QuestionCommandsTest, CheckAllIsOffAmongHitsAndBackWhenTheyEnd)
     Search(form, QStringLiteral("кот"));
     EXPECT_FALSE(form.N18->isEnabled());
     form.questionCommands->N18Click();
-    EXPECT_EQ(form.Bank.Themes[1].EnabledCount, 2);
+    EXPECT_EQ(form.Bank.Themes()[1].EnabledCount, 2);
     EXPECT_FALSE(Written());
     form.TreeView1->setCurrentItem(form.TreeView1->Node(2));
     EXPECT_TRUE(form.N18->isEnabled());
@@ -525,13 +525,13 @@ TEST_F(QuestionCommandsTest, DeleteActsOnTheQuestionAskedAboutAfterTheListWasRef
     TForm1Parts& form = Show(Catalogue(), 1);
     ClickRow(form, 1);
     dialogs.onMessage
-        = [&form](const ShownMessage&) { form.catalogueView->RefreshQuestionList(2, false); };
+        = [&form](const ShownMessage&) { form.catalogueView->RefreshQuestionList(2); };
     dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
-    EXPECT_EQ(Questions(form.Bank.Themes[1]), (QStringList { "кот", "конь" }));
-    EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "сова", "кот-птица" }));
+    EXPECT_EQ(Questions(form.Bank.Themes()[1]), (QStringList { "кот", "конь" }));
+    EXPECT_EQ(Questions(form.Bank.Themes()[2]), (QStringList { "сова", "кот-птица" }));
     EXPECT_EQ(form.catalogueView->CurrentSection(), 2);
-    EXPECT_EQ(Rows(form), Questions(form.Bank.Themes[2]));
+    EXPECT_EQ(Rows(form), Questions(form.Bank.Themes()[2]));
     EXPECT_EQ(form.StatusBar1->PanelText(1), QStringLiteral("Вопросов: 2"));
     EXPECT_EQ(Questions(Saved()[1]), (QStringList { "кот", "конь" }));
 
@@ -540,7 +540,7 @@ TEST_F(QuestionCommandsTest, DeleteActsOnTheQuestionAskedAboutAfterTheListWasRef
     dialogs.onMessage = [&form](const ShownMessage&) { form.catalogueView->RefreshAfterQuiz(); };
     dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
-    EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "кот-птица" }));
+    EXPECT_EQ(Questions(form.Bank.Themes()[2]), (QStringList { "кот-птица" }));
     EXPECT_EQ(Rows(form), (QStringList { "кот-птица" }));
 }
 
@@ -553,7 +553,7 @@ TEST_F(QuestionCommandsTest, DeleteOfAHitAfterTheHitsWereRefreshedRemovesItsOwnR
     dialogs.onMessage = [&form](const ShownMessage&) { form.catalogueView->RefreshAfterQuiz(); };
     dialogs.answers = { QMessageBox::Yes };
     form.N9->trigger();
-    EXPECT_EQ(Questions(form.Bank.Themes[2]), (QStringList { "сова" }));
+    EXPECT_EQ(Questions(form.Bank.Themes()[2]), (QStringList { "сова" }));
     EXPECT_EQ(Rows(form), (QStringList { "кот" }));
     EXPECT_EQ(form.view.SearchHits, (std::vector<Position> { { 1, 0 } }));
     EXPECT_TRUE(form.view.SearchMode);

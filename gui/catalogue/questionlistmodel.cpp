@@ -51,16 +51,29 @@ template<typename Take> void InShares(std::size_t rows, const Take& take)
 }
 } // namespace
 
-QuestionListModel::QuestionListModel(QObject* parent)
+QuestionListModel::QuestionListModel(const Catalogue& catalogue, QObject* parent)
     : QAbstractTableModel(parent)
+    , catalogue_(catalogue)
 {
+    connect(&catalogue, &Catalogue::Replaced, this, &QuestionListModel::Clear);
+    connect(&catalogue, &Catalogue::SectionsInserted, this, &QuestionListModel::SectionsInserted);
+    connect(&catalogue, &Catalogue::SectionsRemoved, this, &QuestionListModel::SectionsRemoved);
+    connect(&catalogue, &Catalogue::SectionsMoved, this, &QuestionListModel::SectionsMoved);
+    connect(&catalogue, &Catalogue::QuestionsInserted, this, &QuestionListModel::QuestionsInserted);
+    connect(&catalogue, &Catalogue::QuestionRemoved, this, &QuestionListModel::QuestionRemoved);
+    connect(&catalogue, &Catalogue::QuestionsSwapped, this, &QuestionListModel::QuestionsSwapped);
 }
 
-void QuestionListModel::ShowSection(const std::vector<TTest>& tests)
+void QuestionListModel::ShowSection(int32_t section)
 {
+    if (!catalogue_.IsSection(section)) {
+        Clear();
+        return;
+    }
+    const std::vector<TTest>& tests = catalogue_.Themes()[static_cast<std::size_t>(section)].Tests;
     beginResetModel();
     own_.clear();
-    section_ = tests.data();
+    section_ = section;
     marks_.resize(tests.size());
     InShares(tests.size(), [this, &tests](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
@@ -72,7 +85,7 @@ void QuestionListModel::ShowSection(const std::vector<TTest>& tests)
 void QuestionListModel::SetRows(std::vector<TTest> rows)
 {
     beginResetModel();
-    section_ = nullptr;
+    section_ = -1;
     own_ = std::move(rows);
     marks_.resize(own_.size());
     for (std::size_t k = 0; k < own_.size(); ++k)
@@ -85,39 +98,14 @@ void QuestionListModel::Clear()
     SetRows({});
 }
 
-void QuestionListModel::AppendSectionRow(const std::vector<TTest>& tests)
-{
-    if (tests.empty())
-        return;
-    const int at = rowCount();
-    beginInsertRows({}, at, at);
-    if (section_)
-        section_ = tests.data();
-    else
-        own_.push_back(tests.back());
-    marks_.push_back({ tests.back().Sco, tests.back().Ena });
-    endInsertRows();
-}
-
 void QuestionListModel::RemoveRow(int row)
 {
-    if (row < 0 || row >= rowCount())
+    if (section_ >= 0 || row < 0 || row >= rowCount())
         return;
     beginRemoveRows({}, row, row);
     marks_.erase(marks_.begin() + row);
-    if (!section_)
-        own_.erase(own_.begin() + row);
+    own_.erase(own_.begin() + row);
     endRemoveRows();
-}
-
-void QuestionListModel::SwapRows(int first, int second)
-{
-    if (first < 0 || second < 0 || first >= rowCount() || second >= rowCount())
-        return;
-    std::swap(marks_[static_cast<std::size_t>(first)], marks_[static_cast<std::size_t>(second)]);
-    if (!section_)
-        std::swap(own_[static_cast<std::size_t>(first)], own_[static_cast<std::size_t>(second)]);
-    emit dataChanged(index(std::min(first, second), 0), index(std::max(first, second), 2));
 }
 
 void QuestionListModel::UpdateRow(int row, const TTest& values)
@@ -125,15 +113,73 @@ void QuestionListModel::UpdateRow(int row, const TTest& values)
     if (row < 0 || row >= rowCount())
         return;
     marks_[static_cast<std::size_t>(row)] = { values.Sco, values.Ena };
-    if (!section_)
+    if (section_ < 0)
         own_[static_cast<std::size_t>(row)] = values;
     emit dataChanged(index(row, 0), index(row, 2));
+}
+
+void QuestionListModel::SectionsInserted(int32_t first, int32_t count)
+{
+    if (section_ >= first)
+        section_ += count;
+}
+
+void QuestionListModel::SectionsRemoved(int32_t first, int32_t count)
+{
+    if (section_ >= first + count)
+        section_ -= count;
+    else if (section_ >= first)
+        Clear();
+}
+
+void QuestionListModel::SectionsMoved(int32_t from, int32_t to, int32_t count)
+{
+    if (section_ >= 0)
+        section_ = Catalogue::IndexAfterMove(section_, from, to, count);
+}
+
+void QuestionListModel::QuestionsInserted(int32_t section, int32_t first, int32_t count)
+{
+    if (section != section_ || count <= 0)
+        return;
+    if (first < 0 || first > rowCount()) {
+        // Rows and questions out of step (never expected): shown afresh.
+        ShowSection(section);
+        return;
+    }
+    const std::vector<TTest>& tests = catalogue_.Themes()[static_cast<std::size_t>(section)].Tests;
+    beginInsertRows({}, first, first + count - 1);
+    std::vector<Marks> added;
+    added.reserve(static_cast<std::size_t>(count));
+    for (int32_t k = first; k < first + count; ++k)
+        added.push_back(
+            { tests[static_cast<std::size_t>(k)].Sco, tests[static_cast<std::size_t>(k)].Ena });
+    marks_.insert(marks_.begin() + first, added.begin(), added.end());
+    endInsertRows();
+}
+
+void QuestionListModel::QuestionRemoved(int32_t section, int32_t index)
+{
+    if (section != section_ || index < 0 || index >= rowCount())
+        return;
+    beginRemoveRows({}, index, index);
+    marks_.erase(marks_.begin() + index);
+    endRemoveRows();
+}
+
+void QuestionListModel::QuestionsSwapped(int32_t section, int32_t first, int32_t second)
+{
+    if (section != section_ || first < 0 || second < 0 || first >= rowCount()
+        || second >= rowCount())
+        return;
+    std::swap(marks_[static_cast<std::size_t>(first)], marks_[static_cast<std::size_t>(second)]);
+    emit dataChanged(index(std::min(first, second), 0), index(std::max(first, second), 2));
 }
 
 TTest QuestionListModel::Row(int row) const
 {
     const Marks& marks = marks_.at(static_cast<std::size_t>(row));
-    return { Question(row), Answer(row), marks.Sco, marks.Ena };
+    return { Shown(row).Que, Shown(row).Ans, marks.Sco, marks.Ena };
 }
 
 bool QuestionListModel::Checked(int row) const
@@ -141,16 +187,15 @@ bool QuestionListModel::Checked(int row) const
     return marks_.at(static_cast<std::size_t>(row)).Ena;
 }
 
-const std::string& QuestionListModel::Question(int row) const
+const TTest& QuestionListModel::Shown(int row) const
 {
     const auto k = static_cast<std::size_t>(row);
-    return section_ ? section_[k].Que : own_[k].Que;
-}
-
-const std::string& QuestionListModel::Answer(int row) const
-{
-    const auto k = static_cast<std::size_t>(row);
-    return section_ ? section_[k].Ans : own_[k].Ans;
+    if (section_ < 0)
+        return own_[k];
+    // A view that asks between the catalogue's change and its announcement gets no text.
+    static const TTest none;
+    const std::vector<TTest>& tests = catalogue_.Themes()[static_cast<std::size_t>(section_)].Tests;
+    return k < tests.size() ? tests[k] : none;
 }
 
 void QuestionListModel::SetChecked(int row, bool checked)
@@ -189,9 +234,9 @@ QVariant QuestionListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case 0:
-            return OneLine(Question(index.row()));
+            return OneLine(Shown(index.row()).Que);
         case 1:
-            return OneLine(Answer(index.row()));
+            return OneLine(Shown(index.row()).Ans);
         case 2:
             return QString::number(marks.Sco);
         default:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 
 #include <QAbstractTableModel>
 #include <cstdint>
@@ -8,37 +8,35 @@
 
 namespace memoral {
 
-// The rows of the question list, as the last refresh saw them. A section's rows are its
-// questions themselves: their texts are read from the catalogue when a row is drawn and
-// never copied, so a refresh of a large section costs no more than its scores and check
-// marks, which are taken at the refresh (a quiz changes a score while the list shows the
-// old one until the next refresh). The hits of a search are rows of their own (copies).
-// Ticking a box reports the row so the owner can write Ena back.
+// The rows of the question list. A section's rows are its questions in the catalogue: their
+// texts are read from it when a row is drawn and never copied, so a refresh of a large
+// section costs no more than its scores and check marks, which are taken at the refresh (a
+// quiz changes a score while the list shows the old one until the next refresh). The hits
+// of a search are rows of their own (copies). Ticking a box reports the row so the owner
+// can write Ena back.
 //
-// While a section is shown its questions must stay where they are: a change of the
-// catalogue that frees or moves them (a section deleted, the catalogue replaced, a question
-// appended) shows the list afresh, or clears it first.
+// The rows follow the catalogue's announcements: a question added to the shown section, taken
+// from it or moved within it adds, removes or moves its row at once (taking its marks then),
+// the section keeps being shown wherever its index goes, and a section deleted or a
+// catalogue replaced leaves the list empty. So a row always names the question it shows.
 class QuestionListModel final : public QAbstractTableModel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(QuestionListModel)
 
 public:
-    explicit QuestionListModel(QObject* parent);
+    QuestionListModel(const Catalogue& catalogue, QObject* parent);
 
     // Row k is question k of the section.
-    void ShowSection(const std::vector<TTest>& tests);
+    void ShowSection(int32_t section);
+    // The section whose questions the rows are; -1 for rows of their own.
+    int32_t ShownSection() const { return section_; }
     // Rows of their own.
     void SetRows(std::vector<TTest> rows);
     void Clear();
-    // Single-row changes of the question commands, so the selection of other rows survives.
-    // The shown section got a question at its end (which may have moved its questions).
-    void AppendSectionRow(const std::vector<TTest>& tests);
-    // After the question was taken out of the shown section (or from the rows of their
-    // own).
+    // A row of their own taken away, so the selection of other rows survives (a section's
+    // rows follow the catalogue).
     void RemoveRow(int row);
-    // After the two questions changed places in the shown section.
-    void SwapRows(int first, int second);
     // A row shows other values of its question; the selection stays.
     void UpdateRow(int row, const TTest& values);
     // The question a row shows, with the score and check mark it shows.
@@ -59,6 +57,13 @@ signals:
     void RowChanged(int row);
 
 private:
+    void SectionsInserted(int32_t first, int32_t count);
+    void SectionsRemoved(int32_t first, int32_t count);
+    void SectionsMoved(int32_t from, int32_t to, int32_t count);
+    void QuestionsInserted(int32_t section, int32_t first, int32_t count);
+    void QuestionRemoved(int32_t section, int32_t index);
+    void QuestionsSwapped(int32_t section, int32_t first, int32_t second);
+
     // The score and check mark a row shows.
     struct Marks
     {
@@ -66,11 +71,12 @@ private:
         bool Ena = false;
     };
 
-    const std::string& Question(int row) const;
-    const std::string& Answer(int row) const;
+    // The question a row shows (its texts; the marks are the row's own).
+    const TTest& Shown(int row) const;
 
-    // A section's questions, when the rows are a section's; else nullptr.
-    const TTest* section_ = nullptr;
+    const Catalogue& catalogue_;
+    // The section the rows are, or -1.
+    int32_t section_ = -1;
     std::vector<Marks> marks_;
     // The rows of their own, when they are not a section's.
     std::vector<TTest> own_;

@@ -19,9 +19,9 @@
 namespace memoral {
 
 QuizControl::QuizControl(
-    const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray)
+    const Controls& controls, Catalogue& catalogue, CatalogueView& view, Tray& tray)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
     , view_(view)
     , tray_(tray)
     , chance_(ChanceFrom(RandomGenerator()))
@@ -64,7 +64,7 @@ void QuizControl::StartStopQuiz()
         return;
     }
     const Settings values = settings_.Values ? settings_.Values() : Settings {};
-    if (!selection.Start(bank_.Themes, Mode(values), chance_)) {
+    if (!selection.Start(catalogue_.Themes(), Mode(values), chance_)) {
         Dialogs().MessageBox(QStringLiteral("Список вопросов пуст, либо не отмечен ни один вопрос"),
             QCoreApplication::applicationName(), QMessageBox::NoIcon, QMessageBox::Ok,
             QMessageBox::Ok);
@@ -146,9 +146,9 @@ void QuizControl::Timer1Timer()
         // longer names one: then the lists are rebuilt as at a start.
         interval = FixedPeriodInterval(values.Period);
         const std::optional<Position> shown
-            = selection.PositionToShow(bank_.Themes, Mode(values), chance_);
+            = selection.PositionToShow(catalogue_.Themes(), Mode(values), chance_);
         if (shown && quizWindow_) {
-            quizWindow_->Fill(bank_, *shown);
+            quizWindow_->Fill(catalogue_, *shown);
             showing_ = true;
             emit ShowingStarted();
             quizWindow_->ShowQuestion();
@@ -158,7 +158,7 @@ void QuizControl::Timer1Timer()
             values = settings_.Values ? settings_.Values() : values;
             // 5. The same question comes again until it is answered right, when asked to.
             if (!(values.RepeatUntilRight && !quizWindow_->AnsweredRight()))
-                selection.MoveOn(bank_.Themes, Mode(values), chance_);
+                selection.MoveOn(catalogue_.Themes(), Mode(values), chance_);
         }
         // 6.
         if (!values.FixedPeriod)
@@ -240,7 +240,7 @@ void QuizControl::CatalogueReplaced()
     if (!running_)
         return;
     const Settings values = settings_.Values ? settings_.Values() : Settings {};
-    selection.Restart(bank_.Themes, Mode(values), chance_);
+    selection.Restart(catalogue_.Themes(), Mode(values), chance_);
 }
 
 QuizControl::TickHold::TickHold(QuizControl& quiz)

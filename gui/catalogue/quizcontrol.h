@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "core/quiz/chance.h"
 #include "core/quiz/quiet.h"
 #include "core/quiz/selection.h"
@@ -53,7 +53,7 @@ public:
         std::function<std::optional<uint32_t>()> IdleMs;
     };
 
-    QuizControl(const Controls& controls, QuestionBank& bank, CatalogueView& view, Tray& tray);
+    QuizControl(const Controls& controls, Catalogue& catalogue, CatalogueView& view, Tray& tray);
 
     // The quiz window and the settings dialog are created after the catalogue window; the
     // program hands them over then.
@@ -129,7 +129,7 @@ private:
     uint32_t UsualInterval(const Settings& values) const;
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     CatalogueView& view_;
     Tray& tray_;
     bool running_ = false;

@@ -23,9 +23,9 @@
 namespace memoral {
 
 Search::Search(
-    const Controls& controls, QuestionBank& bank, CatalogueView& view, CatalogueViewState& state)
+    const Controls& controls, Catalogue& catalogue, CatalogueView& view, CatalogueViewState& state)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
     , view_(view)
     , state_(state)
 {
@@ -72,7 +72,7 @@ bool Search::Run()
 bool Search::Run(const QString& text, int32_t section, bool inSection)
 {
     std::optional<std::vector<Position>> hits
-        = SearchTypedText(bank_.Themes, text, section, inSection);
+        = SearchTypedText(catalogue_.Themes(), text, section, inSection);
     if (!hits)
         return false;
     searched_ = text;
@@ -108,7 +108,7 @@ void Search::ShowHits(std::vector<Position> hits)
 
 TTest Search::HitRow(Position hit) const
 {
-    TTest row = bank_.Themes[static_cast<std::size_t>(hit.Section)]
+    TTest row = catalogue_.Themes()[static_cast<std::size_t>(hit.Section)]
                     .Tests[static_cast<std::size_t>(hit.Question)];
     row.Que = TrimBlanks(row.Que);
     row.Ans = TrimBlanks(row.Ans);
@@ -122,7 +122,7 @@ void Search::RunAgainForChangedHit()
     const int rows = std::min(c_.ListModel->rowCount(), static_cast<int>(state_.SearchHits.size()));
     for (int row = 0; row < rows; ++row) {
         const Position hit = state_.SearchHits[static_cast<std::size_t>(row)];
-        if (IsQuestion(bank_, hit))
+        if (catalogue_.IsQuestion(hit))
             c_.ListModel->UpdateRow(row, HitRow(hit));
     }
 }
@@ -135,7 +135,7 @@ void Search::RefreshHits()
         // The hits still name the questions they show; only their values changed.
         std::vector<Position> hits;
         for (const Position& hit : state_.SearchHits) {
-            if (IsQuestion(bank_, hit))
+            if (catalogue_.IsQuestion(hit))
                 hits.push_back(hit);
         }
         ShowHits(std::move(hits));

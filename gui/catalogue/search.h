@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/bank/catalogue.h"
 #include "core/bank/position.h"
-#include "core/bank/questionbank.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QColor>
@@ -51,7 +51,7 @@ public:
     static constexpr int NarrowPanel = 23;
     static constexpr int WidePanel = 225;
 
-    Search(const Controls& controls, QuestionBank& bank, CatalogueView& view,
+    Search(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
         CatalogueViewState& state);
 
     // Runs the search with the field's text; a text of blanks does nothing.
@@ -90,7 +90,7 @@ private:
     void CurrentSectionReselected();
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
     // What the hits on show were searched with.
     QString searched_;
     int32_t searchedSection_ = -1;

@@ -427,7 +427,7 @@ TEST_F(SearchBar, AQuestionAnsweredWhileHitsAreShownRefreshesTheHits)
     form.Timer1->stop();
     form.quizControl->Timer1Timer();
     form.N14->trigger();
-    ASSERT_EQ(form.Bank.Themes[1].Tests[1].Sco, 2);
+    ASSERT_EQ(form.Bank.Themes()[1].Tests[1].Sco, 2);
     EXPECT_TRUE(form.view.SearchMode);
     EXPECT_EQ(Rows(form), (QStringList { "кот", "котик" }));
     EXPECT_EQ(Rows(form, 2), (QStringList { "2", "0" }));
@@ -437,12 +437,12 @@ TEST_F(SearchBar, AQuestionAnsweredWhileHitsAreShownRefreshesTheHits)
     EXPECT_EQ(saved[1].Tests[1].Sco, 2);
     // A tick on the second row reaches "котик", not the section's second question.
     form.ListModel->setData(form.ListModel->index(1, 0), Qt::Checked, Qt::CheckStateRole);
-    EXPECT_TRUE(form.Bank.Themes[1].Tests[2].Ena);
-    EXPECT_TRUE(form.Bank.Themes[1].Tests[1].Ena);
+    EXPECT_TRUE(form.Bank.Themes()[1].Tests[2].Ena);
+    EXPECT_TRUE(form.Bank.Themes()[1].Tests[1].Ena);
 
     // With the field emptied the same hits are shown afresh.
     form.SearchEd->clear();
-    form.Bank.Themes[1].Tests[2].Sco = 4;
+    form.Bank.SetScore({ 1, 2 }, 4);
     form.catalogueView->RefreshAfterQuiz();
     EXPECT_TRUE(form.view.SearchMode);
     EXPECT_EQ(Rows(form, 2), (QStringList { "2", "4" }));

@@ -1,7 +1,6 @@
 // The commands of the tree's pop-up menu.
 #include "gui/catalogue/sectioncommands.h"
 
-#include "core/bank/questionfile.h"
 #include "core/bank/workingfile.h"
 #include "core/editing/sectioncommands.h"
 #include "core/editing/sectionmoves.h"
@@ -19,10 +18,11 @@
 
 namespace memoral {
 
-SectionCommands::SectionCommands(
-    const Controls& controls, QuestionBank& bank, CatalogueView& view, CatalogueViewState& state)
+SectionCommands::SectionCommands(const Controls& controls, Catalogue& catalogue,
+    WorkingFileSaver& workingFile, CatalogueView& view, CatalogueViewState& state)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
 {
@@ -117,7 +117,7 @@ void SectionCommands::OpenMenu(const QPoint& at, bool fromKeyboard)
 int32_t SectionCommands::Current() const
 {
     const int32_t section = c_.TreeView1->AbsoluteIndex(state_.CurrentSectionNode);
-    return section < bank_.SectionCount() ? section : -1;
+    return section < catalogue_.SectionCount() ? section : -1;
 }
 
 void SectionCommands::N10Click()
@@ -132,12 +132,12 @@ void SectionCommands::N10Click()
         return;
     // The parent was taken before asking; the quiz may have refreshed the list meanwhile.
     const int32_t parent = c_.TreeView1->AbsoluteIndex(parentNode);
-    if (parent < 0 || parent >= bank_.SectionCount())
+    if (parent < 0 || parent >= catalogue_.SectionCount())
         return;
-    const std::optional<int32_t> added = AddSection(bank_, parent, ToCp1251(*text));
+    const std::optional<int32_t> added = AddSection(catalogue_, parent, ToCp1251(*text));
     if (!added)
         return;
-    const QString name = FromCp1251(bank_.Themes[static_cast<std::size_t>(*added)].Name);
+    const QString name = FromCp1251(catalogue_.Themes()[static_cast<std::size_t>(*added)].Name);
     TTreeNode* node = c_.TreeView1->AddChild(parentNode, name);
     if (QComboBox* list = view_.SectionList())
         list->insertItem(*added, name);
@@ -145,7 +145,7 @@ void SectionCommands::N10Click()
     parentNode->setExpanded(true);
     c_.TreeView1->setCurrentItem(node);
     c_.TreeView1->scrollToItem(node);
-    SaveBank(bank_.Themes, WorkingFilePath());
+    workingFile_.Edited(CatalogueEdit::SectionAdded);
 }
 
 void SectionCommands::N11Click()
@@ -155,7 +155,7 @@ void SectionCommands::N11Click()
     const int32_t asked = Current();
     if (asked <= 0)
         return;
-    const QString name = FromCp1251(bank_.Themes[static_cast<std::size_t>(asked)].Name);
+    const QString name = FromCp1251(catalogue_.Themes()[static_cast<std::size_t>(asked)].Name);
     // A cancelled box gives back its default text, as the input box always did.
     const QString text = Dialogs()
                              .InputBox(QStringLiteral("Переименование раздела"),
@@ -164,13 +164,14 @@ void SectionCommands::N11Click()
     if (text.isEmpty())
         return;
     const int32_t section = c_.TreeView1->AbsoluteIndex(node);
-    if (!RenameSection(bank_, section, ToCp1251(text)))
+    if (!RenameSection(catalogue_, section, ToCp1251(text)))
         return;
-    const QString renamed = FromCp1251(bank_.Themes[static_cast<std::size_t>(section)].Name);
+    const QString renamed = FromCp1251(catalogue_.Themes()[static_cast<std::size_t>(section)].Name);
     if (QComboBox* list = view_.SectionList(); list && section < list->count())
         list->setItemText(section, renamed);
     node->setText(renamed);
-    view_.RefreshQuestionList(section, true);
+    view_.RefreshQuestionList(section);
+    workingFile_.Edited(CatalogueEdit::SectionRenamed);
 }
 
 void SectionCommands::N12Click()
@@ -180,19 +181,18 @@ void SectionCommands::N12Click()
     int32_t section = Current();
     if (section <= 0)
         return;
-    if (DeleteNeedsConfirmation(bank_, section)) {
+    if (DeleteNeedsConfirmation(catalogue_, section)) {
         if (Dialogs().MessageBox(QStringLiteral("Раздел не пуст, удалить раздел?"), QString(),
                 QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
             return;
         // The section asked about is the one deleted, wherever it stands now.
         section = c_.TreeView1->AbsoluteIndex(node);
-        if (section <= 0 || section >= bank_.SectionCount())
+        if (section <= 0 || section >= catalogue_.SectionCount())
             return;
         view_.LeaveSearchMode();
     }
-    view_.ClearQuestionList();
-    DeleteSection(bank_, section);
+    DeleteSection(catalogue_, section);
     view_.RefillSectionList();
     c_.TreeView1->RemoveNode(node);
     {
@@ -201,7 +201,8 @@ void SectionCommands::N12Click()
         c_.TreeView1->setCurrentItem(nullptr);
     }
     state_.CurrentSectionNode = nullptr;
-    view_.RefreshQuestionList(0, true);
+    view_.RefreshQuestionList(0);
+    workingFile_.Edited(CatalogueEdit::SectionDeleted);
 }
 
 void SectionCommands::MoveCurrent(bool up)
@@ -212,17 +213,19 @@ void SectionCommands::MoveCurrent(bool up)
     if (section < 0)
         return;
     // The node to go before, taken while the indices are those of the plan.
-    const std::optional<SectionMove> plan
-        = up ? MoveUpTarget(bank_.Themes, section) : MoveDownTarget(bank_.Themes, section);
+    const std::optional<SectionMove> plan = up ? MoveUpTarget(catalogue_.Themes(), section)
+                                               : MoveDownTarget(catalogue_.Themes(), section);
     if (!plan)
         return;
     TTreeNode* before = c_.TreeView1->Node(plan->To);
     if (!before)
         return;
-    MoveSections(bank_.Themes, plan->From, plan->To, plan->NewParent, plan->Count);
+    if (!catalogue_.MoveSections(plan->From, plan->To, plan->NewParent, plan->Count))
+        return;
     view_.RefillSectionList();
     c_.TreeView1->MoveNode(node, before);
     c_.TreeView1->scrollToItem(node);
+    workingFile_.Edited(CatalogueEdit::SectionMoved);
 }
 
 void SectionCommands::N39Click()
@@ -241,8 +244,9 @@ void SectionCommands::N24Click()
     const int32_t section = Current();
     if (section < 0)
         return;
-    ResetSectionScores(bank_, section);
-    view_.RefreshQuestionList(section, true);
+    ResetSectionScores(catalogue_, section);
+    view_.RefreshQuestionList(section);
+    workingFile_.Edited(CatalogueEdit::SectionScoresReset);
 }
 
 void SectionCommands::C1Click()
@@ -251,8 +255,9 @@ void SectionCommands::C1Click()
     const int32_t section = Current();
     if (section < 0)
         return;
-    ToggleSectionChecks(bank_, section);
-    view_.RefreshQuestionList(section, true);
+    ToggleSectionChecks(catalogue_, section);
+    view_.RefreshQuestionList(section);
+    workingFile_.Edited(CatalogueEdit::ChecksToggled);
 }
 
 } // namespace memoral

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
@@ -12,6 +12,7 @@ class QMenu;
 
 namespace memoral {
 
+class WorkingFileSaver;
 class CatalogueView;
 class QuestionListModel;
 class TTreeView;
@@ -32,8 +33,8 @@ public:
         QMenu* PopupMenu2 = nullptr;
     };
 
-    SectionCommands(const Controls& controls, QuestionBank& bank, CatalogueView& view,
-        CatalogueViewState& state);
+    SectionCommands(const Controls& controls, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueView& view, CatalogueViewState& state);
 
     // The last pointer position over the tree, in the viewport's coordinates.
     void TreeView1MouseMove(int x, int y);
@@ -62,7 +63,8 @@ private:
     void MoveCurrent(bool up);
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     QPoint treeMousePos_;

@@ -40,7 +40,7 @@ protected:
     {
         Start();
         form = &Inside(*program->Form1);
-        form->Bank.Themes = std::move(sections);
+        form->Bank.AdoptLoadBuffer(std::move(sections));
         form->catalogueView->RebuildExpanded();
         form->TreeView1->expandAll();
         return *form;
@@ -89,16 +89,16 @@ TEST_F(SectionCommandsTest, AddUnderTheRootAppendsATopLevelSectionThatBecomesCur
     EXPECT_EQ(dialogs.inputBoxes[0].prompt, QStringLiteral("Название нового раздела"));
     EXPECT_EQ(dialogs.inputBoxes[0].value, QString());
     ASSERT_EQ(form->Bank.SectionCount(), 7);
-    EXPECT_EQ(Names(form->Bank.Themes).back(), QStringLiteral("Новый раздел"));
-    EXPECT_EQ(form->Bank.Themes[6].Root, 0);
-    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(Names(form->Bank.Themes()).back(), QStringLiteral("Новый раздел"));
+    EXPECT_EQ(form->Bank.Themes()[6].Root, 0);
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
     EXPECT_EQ(Current(), 6);
     EXPECT_EQ(form->ListModel->rowCount(), 0);
     EXPECT_EQ(form->StatusBar1->PanelText(0), QStringLiteral("Разделов: 7"));
     EXPECT_EQ(form->StatusBar1->PanelText(1), QStringLiteral("Вопросов: 0"));
     EXPECT_TRUE(form->N11->isEnabled());
     ASSERT_TRUE(Written());
-    EXPECT_EQ(Names(Reloaded()), Names(form->Bank.Themes));
+    EXPECT_EQ(Names(Reloaded()), Names(form->Bank.Themes()));
 }
 
 TEST_F(SectionCommandsTest, ANameLongerThanALineEditTakesByDefaultReachesTheSectionWhole)
@@ -134,8 +134,8 @@ TEST_F(SectionCommandsTest, ANameLongerThanALineEditTakesByDefaultReachesTheSect
     ASSERT_EQ(form->Bank.SectionCount(), 7);
     EXPECT_EQ(Current(), 4);
     // Sizes first, so a cut name does not print 40 000 characters.
-    ASSERT_EQ(form->Bank.Themes[4].Name.size(), static_cast<std::size_t>(name.size()));
-    EXPECT_TRUE(form->Bank.Themes[4].Name == ToCp1251(name));
+    ASSERT_EQ(form->Bank.Themes()[4].Name.size(), static_cast<std::size_t>(name.size()));
+    EXPECT_TRUE(form->Bank.Themes()[4].Name == ToCp1251(name));
     EXPECT_TRUE(form->TreeView1->Node(4)->text() == name);
     EXPECT_TRUE(Names(Reloaded())[4] == name);
     // Renaming shows it whole and keeps it whole.
@@ -144,8 +144,8 @@ TEST_F(SectionCommandsTest, ANameLongerThanALineEditTakesByDefaultReachesTheSect
     SetDialogs(&dialogs);
     ASSERT_EQ(shown.size(), name.size());
     EXPECT_TRUE(shown == name);
-    EXPECT_TRUE(form->Bank.Themes[4].Name == ToCp1251(name));
-    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+    EXPECT_TRUE(form->Bank.Themes()[4].Name == ToCp1251(name));
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
 }
 
 TEST_F(SectionCommandsTest, AddUnderASectionFollowedByOthersPlacesItBehindTheSectionsRun)
@@ -155,20 +155,20 @@ TEST_F(SectionCommandsTest, AddUnderASectionFollowedByOthersPlacesItBehindTheSec
     dialogs.inputs = { QStringLiteral("Новый") };
     Commands().N10Click();
     EXPECT_EQ(
-        Names(form->Bank.Themes), (QStringList { "Все", "A", "A1", "A2", "Новый", "B", "B1" }));
-    EXPECT_EQ(BankParents(form->Bank.Themes), (std::vector<int> { -1, 0, 1, 1, 1, 0, 5 }));
-    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+        Names(form->Bank.Themes()), (QStringList { "Все", "A", "A1", "A2", "Новый", "B", "B1" }));
+    EXPECT_EQ(BankParents(form->Bank.Themes()), (std::vector<int> { -1, 0, 1, 1, 1, 0, 5 }));
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
     EXPECT_EQ(SectionList().itemText(4), QStringLiteral("Новый"));
     EXPECT_EQ(Current(), 4);
-    EXPECT_EQ(BankParents(Reloaded()), BankParents(form->Bank.Themes));
+    EXPECT_EQ(BankParents(Reloaded()), BankParents(form->Bank.Themes()));
 
     // And under the new section, which is current now.
     dialogs.inputs = { QStringLiteral("Глубже") };
     Commands().N10Click();
-    EXPECT_EQ(Names(form->Bank.Themes),
+    EXPECT_EQ(Names(form->Bank.Themes()),
         (QStringList { "Все", "A", "A1", "A2", "Новый", "Глубже", "B", "B1" }));
-    EXPECT_EQ(BankParents(form->Bank.Themes), (std::vector<int> { -1, 0, 1, 1, 1, 4, 0, 6 }));
-    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(BankParents(form->Bank.Themes()), (std::vector<int> { -1, 0, 1, 1, 1, 4, 0, 6 }));
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
     EXPECT_EQ(Current(), 5);
 }
 
@@ -180,8 +180,8 @@ TEST_F(SectionCommandsTest, AddCancelledOrBlankChangesNothing)
         Select(2);
         dialogs.inputs = { answer };
         Commands().N10Click();
-        EXPECT_EQ(form->Bank.Themes, Tree());
-        EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+        EXPECT_EQ(form->Bank.Themes(), Tree());
+        EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
         EXPECT_EQ(Current(), 2);
         EXPECT_FALSE(Written());
         program.reset();
@@ -212,13 +212,13 @@ TEST_P(Rename, TakesTheTrimmedTextEverywhere)
     EXPECT_EQ(dialogs.inputBoxes[0].caption, QStringLiteral("Переименование раздела"));
     EXPECT_EQ(dialogs.inputBoxes[0].prompt, QStringLiteral("Название раздела"));
     EXPECT_EQ(dialogs.inputBoxes[0].value, QStringLiteral(" A1 "));
-    EXPECT_EQ(Names(form->Bank.Themes)[2], GetParam().result);
-    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(Names(form->Bank.Themes())[2], GetParam().result);
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
     EXPECT_EQ(Current(), 2);
     EXPECT_EQ(ListedQuestions(), (QStringList { "a1", "a1b" }));
     EXPECT_EQ(Written(), GetParam().written);
     if (GetParam().written) {
-        EXPECT_EQ(Names(Reloaded()), Names(form->Bank.Themes));
+        EXPECT_EQ(Names(Reloaded()), Names(form->Bank.Themes()));
     }
 }
 
@@ -242,7 +242,7 @@ TEST_F(SectionCommandsTest, TheRootCanBeNeitherRenamedNorDeleted)
     Commands().N12Click();
     EXPECT_TRUE(dialogs.inputBoxes.empty());
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(form->Bank.Themes, Tree());
+    EXPECT_EQ(form->Bank.Themes(), Tree());
     EXPECT_FALSE(Written());
     EXPECT_EQ(dialogs.inputs.size(), 1u);
     dialogs.inputs.clear();
@@ -277,8 +277,8 @@ TEST_P(Delete, RemovesTheRunAfterAskingWhenTheSectionIsNotEmpty)
         EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_EQ(dialogs.messages[0].defaultButton, QMessageBox::Yes);
     }
-    EXPECT_EQ(Names(form->Bank.Themes), test.left);
-    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(Names(form->Bank.Themes()), test.left);
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
     if (test.answer == QMessageBox::No) {
         EXPECT_EQ(Current(), test.section);
         EXPECT_FALSE(Written());
@@ -292,7 +292,7 @@ TEST_P(Delete, RemovesTheRunAfterAskingWhenTheSectionIsNotEmpty)
         QStringLiteral("Разделов: ") + QString::number(test.left.size()));
     ASSERT_TRUE(Written());
     EXPECT_EQ(Names(Reloaded()), test.left);
-    EXPECT_EQ(BankParents(Reloaded()), BankParents(form->Bank.Themes));
+    EXPECT_EQ(BankParents(Reloaded()), BankParents(form->Bank.Themes()));
 }
 
 INSTANTIATE_TEST_SUITE_P(SectionCommandsTest, Delete,
@@ -315,8 +315,8 @@ TEST_F(SectionCommandsTest, DeleteActsOnTheSectionItAskedAbout)
     dialogs.onMessage = [this](const ShownMessage&) { Select(5); };
     dialogs.answers = { QMessageBox::Yes };
     Commands().N12Click();
-    EXPECT_EQ(Names(form->Bank.Themes), (QStringList { "Все", "B", "B1" }));
-    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(Names(form->Bank.Themes()), (QStringList { "Все", "B", "B1" }));
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
     EXPECT_EQ(Current(), 0);
 }
 
@@ -349,11 +349,11 @@ TEST_P(Move, MovesTheRunInTreeAndCatalogueAndKeepsTheSectionCurrent)
     else
         Commands().N40Click();
     const QStringList names = test.names.isEmpty() ? Names(Tree()) : test.names;
-    EXPECT_EQ(Names(form->Bank.Themes), names);
+    EXPECT_EQ(Names(form->Bank.Themes()), names);
     if (!test.parents.empty()) {
-        EXPECT_EQ(BankParents(form->Bank.Themes), test.parents);
+        EXPECT_EQ(BankParents(form->Bank.Themes()), test.parents);
     }
-    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
     // The moved section stays current; the list is neither refilled nor the file written.
     EXPECT_EQ(form->view.CurrentSectionNode, moved);
     EXPECT_EQ(form->TreeView1->currentItem(), moved);
@@ -362,10 +362,10 @@ TEST_P(Move, MovesTheRunInTreeAndCatalogueAndKeepsTheSectionCurrent)
     EXPECT_EQ(refills, 0);
     EXPECT_FALSE(Written());
     // What reaches the file gives the same tree again.
-    SaveBank(form->Bank.Themes, FilePath(QStringLiteral("check.qls")));
+    SaveBank(form->Bank.Themes(), FilePath(QStringLiteral("check.qls")));
     Sections read;
     LoadBankFile(FilePath(QStringLiteral("check.qls")), read);
-    EXPECT_EQ(read, form->Bank.Themes);
+    EXPECT_EQ(read, form->Bank.Themes());
 }
 
 INSTANTIATE_TEST_SUITE_P(SectionCommandsTest, Move,
@@ -395,10 +395,10 @@ TEST_F(SectionCommandsTest, ResetClearsTheSectionsOwnScoresOnly)
     Show(sections);
     Select(1);
     Commands().N24Click();
-    for (const TTest& question : form->Bank.Themes[1].Tests)
+    for (const TTest& question : form->Bank.Themes()[1].Tests)
         EXPECT_EQ(question.Sco, 0);
-    EXPECT_EQ(form->Bank.Themes[2].Tests[0].Sco, 3);
-    EXPECT_EQ(form->Bank.Themes[2].Tests[1].Sco, -2);
+    EXPECT_EQ(form->Bank.Themes()[2].Tests[0].Sco, 3);
+    EXPECT_EQ(form->Bank.Themes()[2].Tests[1].Sco, -2);
     EXPECT_EQ(Current(), 1);
     EXPECT_EQ(form->ListModel->data(form->ListModel->index(0, 2), Qt::DisplayRole).toString(),
         QStringLiteral("0"));
@@ -412,12 +412,12 @@ TEST_F(SectionCommandsTest, CheckAllChecksThenUnchecksAndWritesEvenAnEmptySectio
     Show(Tree());
     Select(3);
     Commands().C1Click();
-    EXPECT_EQ(form->Bank.Themes[3].Size(), 0);
+    EXPECT_EQ(form->Bank.Themes()[3].Size(), 0);
     EXPECT_TRUE(Written());
 
     Select(2);
     Commands().C1Click();
-    const TTheme& a1 = form->Bank.Themes[2];
+    const TTheme& a1 = form->Bank.Themes()[2];
     EXPECT_EQ(a1.EnabledCount, 2);
     EXPECT_TRUE(a1.Tests[1].Ena);
     EXPECT_EQ(form->ListModel->data(form->ListModel->index(1, 0), Qt::CheckStateRole).toInt(),
@@ -435,21 +435,21 @@ TEST_F(SectionCommandsTest, TheMenuItemsCarryTheirCommands)
     Show(Tree());
     Select(2);
     form->C1->trigger();
-    EXPECT_EQ(form->Bank.Themes[2].EnabledCount, 2);
+    EXPECT_EQ(form->Bank.Themes()[2].EnabledCount, 2);
     form->N24->trigger();
-    EXPECT_EQ(form->Bank.Themes[2].Tests[0].Sco, 0);
+    EXPECT_EQ(form->Bank.Themes()[2].Tests[0].Sco, 0);
     form->N40->trigger();
-    EXPECT_EQ(Names(form->Bank.Themes)[3], QStringLiteral("A1"));
+    EXPECT_EQ(Names(form->Bank.Themes())[3], QStringLiteral("A1"));
     form->N39->trigger();
-    EXPECT_EQ(Names(form->Bank.Themes)[2], QStringLiteral("A1"));
+    EXPECT_EQ(Names(form->Bank.Themes())[2], QStringLiteral("A1"));
     dialogs.inputs = { QStringLiteral("X"), QStringLiteral("Y") };
     form->N11->trigger();
-    EXPECT_EQ(Names(form->Bank.Themes)[2], QStringLiteral("X"));
+    EXPECT_EQ(Names(form->Bank.Themes())[2], QStringLiteral("X"));
     form->N10->trigger();
-    EXPECT_EQ(Names(form->Bank.Themes)[3], QStringLiteral("Y"));
+    EXPECT_EQ(Names(form->Bank.Themes())[3], QStringLiteral("Y"));
     form->N12->trigger();
     EXPECT_EQ(form->Bank.SectionCount(), 6);
-    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+    EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
 }
 
 TEST_F(SectionCommandsTest, ARightClickChoosesTheNodeUnderThePointerOrTheRoot)
@@ -503,7 +503,7 @@ TEST_F(SectionCommandsTest, AMenuOpenedFromTheKeyboardKeepsTheCurrentSection)
         form->PopupMenu2->hide();
     }
     // Nothing chosen yet: the root, as with the mouse off the nodes.
-    form->Bank.Themes = Tree();
+    form->Bank.AdoptLoadBuffer(Tree());
     form->catalogueView->RebuildSectionTree();
     Commands().PopupMenu2Popup(true);
     EXPECT_EQ(Current(), 0);
@@ -518,7 +518,8 @@ TEST_F(SectionCommandsTest, EveryCommandFirstEndsSearchMode)
         CatalogueViewState& state = form->view;
         state.SearchMode = true;
         state.SearchHits = { { 4, 0 }, { 5, 0 } };
-        form->ListModel->SetRows({ form->Bank.Themes[4].Tests[0], form->Bank.Themes[5].Tests[0] });
+        form->ListModel->SetRows(
+            { form->Bank.Themes()[4].Tests[0], form->Bank.Themes()[5].Tests[0] });
         state.HitSection = 5;
         TTreeView::SetStateImage(form->TreeView1->Node(5), 1);
         form->N18->setEnabled(false);
@@ -565,11 +566,11 @@ TEST_F(SectionCommandsTest, EveryCommandFirstEndsSearchMode)
         ASSERT_GE(current, 0);
         EXPECT_EQ(ListedQuestions(), ([&] {
             QStringList rows;
-            for (const TTest& q : form->Bank.Themes[static_cast<std::size_t>(current)].Tests)
+            for (const TTest& q : form->Bank.Themes()[static_cast<std::size_t>(current)].Tests)
                 rows.push_back(FromCp1251(q.Que));
             return rows;
         }()));
-        EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes, SectionList()));
+        EXPECT_TRUE(InStep(*form->TreeView1, form->Bank.Themes(), SectionList()));
         program.reset();
     }
 }
@@ -590,8 +591,14 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
     TreeDragDrop& drag = *form->treeDragDrop;
     const auto pick = [&](int below) { return static_cast<int>(rng() % unsigned(below)); };
     // The same steps on a copy, through the catalogue logic alone.
-    QuestionBank shadow;
-    shadow.Themes = form->Bank.Themes;
+    Catalogue shadow;
+    shadow.AdoptLoadBuffer(Sections(form->Bank.Themes()));
+    const auto make = [&shadow](const std::optional<SectionMove>& move) {
+        if (move) {
+            EXPECT_TRUE(shadow.MoveSections(move->From, move->To, move->NewParent, move->Count));
+        }
+        return move;
+    };
     int added = 0;
     for (int step = 0; step < 150; ++step) {
         const int count = form->Bank.SectionCount();
@@ -623,7 +630,7 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
             break;
         case 3: {
             what = "up " + std::to_string(section);
-            const auto move = MoveSectionUp(shadow.Themes, section);
+            const auto move = make(MoveUpTarget(shadow.Themes(), section));
             expected = move ? MovedIndex(*move) : section;
             keepsNode = true;
             Commands().N39Click();
@@ -631,7 +638,7 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
         }
         case 4: {
             what = "down " + std::to_string(section);
-            const auto move = MoveSectionDown(shadow.Themes, section);
+            const auto move = make(MoveDownTarget(shadow.Themes(), section));
             expected = move ? MovedIndex(*move) : section;
             keepsNode = true;
             Commands().N40Click();
@@ -640,8 +647,8 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
         default: {
             const int target = pick(count);
             what = "drop " + std::to_string(section) + " on " + std::to_string(target);
-            const bool allowed = CanDropSection(shadow.Themes, section, target);
-            const auto move = DropSection(shadow.Themes, section, target);
+            const bool allowed = CanDropSection(shadow.Themes(), section, target);
+            const auto move = make(DropTarget(shadow.Themes(), section, target));
             expected = move ? MovedIndex(*move) : section;
             keepsNode = true;
             drag.BeginDrag(node);
@@ -656,23 +663,25 @@ TEST_P(SectionCommandSequence, KeepsTreeCatalogueAndFileInStep)
         }
         }
         SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
-        ASSERT_EQ(form->Bank.Themes, shadow.Themes);
-        ASSERT_TRUE(InStep(tree, form->Bank.Themes, SectionList()));
+        ASSERT_EQ(form->Bank.Themes(), shadow.Themes());
+        ASSERT_TRUE(InStep(tree, form->Bank.Themes(), SectionList()));
         ASSERT_EQ(Current(), expected);
         ASSERT_EQ(tree.currentItem(), tree.Node(expected));
         if (keepsNode) {
             ASSERT_EQ(form->view.CurrentSectionNode, node);
         }
         ASSERT_FALSE(form->view.TreeDragging);
-        SaveBank(form->Bank.Themes, FilePath(QStringLiteral("check.qls")));
+        SaveBank(form->Bank.Themes(), FilePath(QStringLiteral("check.qls")));
         Sections read;
         LoadBankFile(FilePath(QStringLiteral("check.qls")), read);
-        ASSERT_EQ(read, form->Bank.Themes);
+        ASSERT_EQ(read, form->Bank.Themes());
     }
     // A rebuild from the file shows the same tree.
     const QStringList names = TreeNames(tree);
     const std::vector<int> parents = TreeParents(tree);
-    LoadBankFile(FilePath(QStringLiteral("check.qls")), form->Bank.Themes);
+    Sections read;
+    LoadBankFile(FilePath(QStringLiteral("check.qls")), read);
+    form->Bank.AdoptLoadBuffer(std::move(read));
     form->catalogueView->RebuildSectionTree();
     EXPECT_EQ(TreeNames(tree), names);
     EXPECT_EQ(TreeParents(tree), parents);

@@ -1,5 +1,6 @@
 #include "gui/catalogue/tablefiles.h"
 
+#include "core/bank/workingfile.h"
 #include "core/system/atomicfile.h"
 #include "core/system/error.h"
 #include "core/table/questiontable.h"
@@ -18,10 +19,11 @@ const QString TableSuffix = QStringLiteral("tsv");
 
 } // namespace
 
-TableFiles::TableFiles(
-    QWidget& window, QuestionBank& bank, CatalogueView& view, const CatalogueViewState& state)
+TableFiles::TableFiles(QWidget& window, Catalogue& catalogue, WorkingFileSaver& workingFile,
+    CatalogueView& view, const CatalogueViewState& state)
     : window_(window)
-    , bank_(bank)
+    , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
 {
@@ -46,16 +48,14 @@ void TableFiles::ImportClick()
     if (path.isEmpty())
         return;
     TableImport import = ReadQuestionTable(ReadTableFile(path), QFileInfo(path).suffix());
+    const QString message = ImportMessage(import);
     if (!import.questions.empty()) {
-        TTheme& theme = bank_.Themes[static_cast<size_t>(section)];
-        theme.Tests.reserve(theme.Tests.size() + import.questions.size());
-        for (TTest& question : import.questions)
-            theme.Tests.push_back(std::move(question));
-        theme.EnabledCount += static_cast<int32_t>(import.questions.size());
-        view_.RefreshQuestionList(section, true);
+        catalogue_.AppendQuestions(section, std::move(import.questions));
+        view_.RefreshQuestionList(section);
+        workingFile_.Edited(CatalogueEdit::TableImported);
     }
-    Dialogs().MessageBox(ImportMessage(import), QStringLiteral("Импорт из таблицы"),
-        QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+    Dialogs().MessageBox(message, QStringLiteral("Импорт из таблицы"), QMessageBox::Information,
+        QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TableFiles::ExportClick()
@@ -70,12 +70,12 @@ void TableFiles::ExportClick()
     // The rows the list shows, through the one row -> question mapping.
     const size_t rows = state_.SearchMode
         ? state_.SearchHits.size()
-        : bank_.Themes[static_cast<size_t>(view_.CurrentSection())].Tests.size();
+        : catalogue_.Themes()[static_cast<size_t>(view_.CurrentSection())].Tests.size();
     std::vector<const TTest*> questions;
     questions.reserve(rows);
     for (size_t row = 0; row < rows; ++row) {
         if (const std::optional<Position> at = view_.QuestionOfRow(static_cast<int>(row))) {
-            questions.push_back(&bank_.Themes[static_cast<size_t>(at->Section)]
+            questions.push_back(&catalogue_.Themes()[static_cast<size_t>(at->Section)]
                                      .Tests[static_cast<size_t>(at->Question)]);
         }
     }

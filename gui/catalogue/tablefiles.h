@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "gui/catalogue/viewstate.h"
 
 #include <QObject>
@@ -9,6 +9,7 @@ class QWidget;
 
 namespace memoral {
 
+class WorkingFileSaver;
 class CatalogueView;
 
 // "Импорт из таблицы…" and "Экспорт в таблицу…" of the menu "Файл": questions read from a
@@ -20,8 +21,8 @@ class TableFiles final : public QObject
     Q_DISABLE_COPY_MOVE(TableFiles)
 
 public:
-    TableFiles(
-        QWidget& window, QuestionBank& bank, CatalogueView& view, const CatalogueViewState& state);
+    TableFiles(QWidget& window, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueView& view, const CatalogueViewState& state);
 
     // Import needs a current section and no search hits in the list; export needs either.
     bool ImportAvailable() const;
@@ -35,7 +36,8 @@ public:
 
 private:
     QWidget& window_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueView& view_;
     const CatalogueViewState& state_;
 };

@@ -63,7 +63,10 @@ protected:
         f->N1->close();
         return enabled;
     }
-    const TTheme& Shown(int section) const { return f->Bank.Themes[static_cast<size_t>(section)]; }
+    const TTheme& Shown(int section) const
+    {
+        return f->Bank.Themes()[static_cast<size_t>(section)];
+    }
 
     TForm1Parts* f = nullptr;
 };
@@ -157,7 +160,7 @@ TEST_F(Tables, ImportNeedsASectionAndNoSearch)
 TEST_F(Tables, AFileThatCannotBeReadChangesNothing)
 {
     ASSERT_TRUE(ClickNode(*f, 2));
-    const Sections before = f->Bank.Themes;
+    const Sections before = f->Bank.Themes();
     QDir(folder.path()).mkdir(QStringLiteral("folder.csv"));
     for (const QString& name : { QStringLiteral("missing.csv"), QStringLiteral("folder.csv") }) {
         dialogs.fileNames = { FilePath(name) };
@@ -167,14 +170,14 @@ TEST_F(Tables, AFileThatCannotBeReadChangesNothing)
         EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(dialogs.messages[0].text.contains(FilePath(name))) << name.toStdString();
         dialogs.messages.clear();
-        EXPECT_EQ(f->Bank.Themes, before);
+        EXPECT_EQ(f->Bank.Themes(), before);
         EXPECT_FALSE(FileExists(QStringLiteral("questions.qls")));
     }
     // A cancelled dialog asks nothing more.
     dialogs.fileNames = { QString() };
     ASSERT_TRUE(Choose(f->ImportTable1));
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(f->Bank.Themes, before);
+    EXPECT_EQ(f->Bank.Themes(), before);
 }
 
 TEST_F(Tables, AnExportThatCannotBeWrittenSaysWhyAndLeavesTheOldFile)

@@ -282,7 +282,7 @@ void TForm1::BuildControls()
 
     ListView1 = Named(new TListView(Splitter1), "ListView1");
     ListView1->setAccessibleName(QStringLiteral("Вопросы"));
-    ListModel = new QuestionListModel(ListView1);
+    ListModel = new QuestionListModel(Bank, ListView1);
     ListView1->setModel(ListModel);
     ListView1->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -460,8 +460,9 @@ void TForm1::BuildControllers()
         { { N8, N6, MenuImage::Edit }, { N9, N7, MenuImage::Delete }, { N16, N17, MenuImage::Copy },
             { N22, N23, MenuImage::ResetScore }, { N35, N37, MenuImage::MoveUp },
             { N34, N38, MenuImage::MoveDown } } });
-    catalogueView = std::make_unique<CatalogueView>(view, Bank, this->view, *rowCommands);
-    catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, *catalogueView);
+    catalogueView
+        = std::make_unique<CatalogueView>(view, Bank, workingFile, this->view, *rowCommands);
+    catalogueFiles = std::make_unique<CatalogueFiles>(*this, Bank, workingFile, *catalogueView);
 
     tray = std::make_unique<Tray>(Tray::Controls { this, PopupMenu3, SnoozeMenu, SnoozeResume });
     quizControl = std::make_unique<QuizControl>(
@@ -484,7 +485,7 @@ void TForm1::BuildTableAndLoginItems()
     AutostartSeparator1 = AddSeparator(N13, "AutostartSeparator1");
     Autostart1 = AddItem(N13, "Autostart1", QStringLiteral("Запускать при входе в систему"));
 
-    tableFiles = std::make_unique<TableFiles>(*this, Bank, *catalogueView, view);
+    tableFiles = std::make_unique<TableFiles>(*this, Bank, workingFile, *catalogueView, view);
     startAtLogin
         = std::make_unique<StartAtLogin>(*Autostart1, QCoreApplication::applicationFilePath());
 }
@@ -496,10 +497,11 @@ void TForm1::BuildSectionControllers()
     commands.TreeView1 = TreeView1;
     commands.ListModel = ListModel;
     commands.PopupMenu2 = PopupMenu2;
-    sectionCommands = std::make_unique<SectionCommands>(commands, Bank, *catalogueView, view);
+    sectionCommands
+        = std::make_unique<SectionCommands>(commands, Bank, workingFile, *catalogueView, view);
     treeDragDrop
         = std::make_unique<TreeDragDrop>(TreeDragDrop::Controls { TreeView1, &TreePenColor }, Bank,
-            *catalogueView, view, *quizControl);
+            workingFile, *catalogueView, view, *quizControl);
     // The list's rows are never dragged.
     ListView1->setDragEnabled(false);
     ListView1->setDragDropMode(QAbstractItemView::NoDragDrop);
@@ -525,10 +527,10 @@ void TForm1::BuildQuestionControllers()
     rows.ListModel = ListModel;
     rows.StatusBar1 = StatusBar1;
     questionCommands = std::make_unique<QuestionCommands>(
-        rows, Bank, *catalogueView, view, *search, *rowCommands);
+        rows, Bank, workingFile, *catalogueView, view, *search, *rowCommands);
 
     editorCommands = std::make_unique<EditorCommands>(
-        EditorCommands::Controls { TreeView1, ListView1, ListModel, StatusBar1 }, Bank,
+        EditorCommands::Controls { TreeView1, ListView1, ListModel, StatusBar1 }, Bank, workingFile,
         *catalogueView, view, *rowCommands);
 }
 
@@ -558,6 +560,7 @@ void TForm1::Wire()
     connect(TreeView1, &TTreeView::currentItemChanged, shown,
         [shown](TTreeNode* current) { shown->TreeView1Change(current); });
     connect(ListModel, &QuestionListModel::RowChanged, shown, &CatalogueView::ListView1Change);
+    connect(&Bank, &Catalogue::QuestionRemoved, shown, &CatalogueView::QuestionRemoved);
     connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, shown,
         &CatalogueView::ListView1SelectionChange);
     connect(ListView1, &QAbstractItemView::clicked, shown, [shown] { shown->ListView1Click(); });
@@ -664,8 +667,12 @@ void TForm1::WireQuizWindow(TForm3& window)
 {
     // A showing that ends by the close timer or by "выход" refreshes the list and saves.
     CatalogueView* shown = catalogueView.get();
-    connect(&window, &TForm3::ShowingEnded, shown,
-        [shown] { Guarded([shown] { shown->RefreshAfterQuiz(); }); });
+    connect(&window, &TForm3::ShowingEnded, shown, [shown, saver = &workingFile] {
+        Guarded([shown, saver] {
+            shown->RefreshAfterQuiz();
+            saver->Edited(CatalogueEdit::QuestionAnswered);
+        });
+    });
     window.QuizTimerActive = [timer = Timer1] { return timer->isActive(); };
 }
 

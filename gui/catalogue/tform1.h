@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
+#include "core/bank/workingfile.h"
 #include "core/settings/settingsfile.h"
 #include "gui/catalogue/viewstate.h"
 
@@ -170,8 +171,9 @@ struct TForm1Parts
     QAction* ToolButton8 = nullptr;
     QAction* ToolButton11 = nullptr;
 
-    // The catalogue.
-    QuestionBank Bank;
+    // The catalogue, and the one writer of "questions.qls", which decides when it is written.
+    Catalogue Bank;
+    WorkingFileSaver workingFile { Bank };
     // The state of the tree and the list.
     CatalogueViewState view;
 
@@ -243,10 +245,12 @@ public:
     // The sizes read from "settings.ini"; values a damaged file holds are refused.
     void ApplySizes(const SettingsFile& file);
 
-    // What the exit needs: the quiz stopped, and the catalogue to write; once it is written
-    // and the run ends, the catalogue's storage left to go with the process.
+    // What the exit needs: the quiz stopped, "questions.qls" written (throws Error when it
+    // cannot be); once it is written and the run ends, the catalogue's storage left to go
+    // with the process. The snapshot save copies the catalogue.
     void StopQuiz();
-    const QuestionBank& Catalogue() const { return Bank; }
+    void SaveWorkingFile() { workingFile.Save(); }
+    const memoral::Catalogue& Catalogue() const { return Bank; }
     void LeaveCatalogueToTheEnd() { Bank.LeaveStorageToTheEnd(); }
 
 protected:

@@ -66,8 +66,8 @@ TEST_F(CatalogueWindow, StartsWithTheRootSectionAndTheDesignSizes)
     TForm1& window = *program->Form1;
     TForm1Parts& form = Inside(window);
     ASSERT_EQ(form.Bank.SectionCount(), 1);
-    EXPECT_EQ(form.Bank.Themes[0].Name, RootSectionName);
-    EXPECT_EQ(form.Bank.Themes[0].Size(), 0);
+    EXPECT_EQ(form.Bank.Themes()[0].Name, RootSectionName);
+    EXPECT_EQ(form.Bank.Themes()[0].Size(), 0);
     EXPECT_EQ(form.TreeView1->NodeCount(), 1);
     EXPECT_EQ(form.TreeView1->Node(0)->text(), QStringLiteral("Все"));
     EXPECT_EQ(form.StatusBar1->PanelText(0), QStringLiteral("Разделов: 1"));
@@ -341,7 +341,7 @@ TEST_F(CatalogueWindow, AnEndedRunLeavesItsSavedCatalogueInPlace)
 {
     const std::string text(300, 'q');
     StartOn({ Section("Все", 0, { Question(text.c_str(), text.c_str()) }) });
-    const std::string* question = &program->Form1->Catalogue().Themes.at(0).Tests.at(0).Que;
+    const std::string* question = &program->Form1->Catalogue().Themes().at(0).Tests.at(0).Que;
     ASSERT_TRUE(program->Shutdown());
     program.reset();
     EXPECT_EQ(*question, text);

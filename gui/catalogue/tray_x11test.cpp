@@ -328,7 +328,7 @@ TEST_F(DesktopProgram, TheCatalogueWindowTakesNoClickWhileAQuestionIsUp)
     AskNow();
     EXPECT_TRUE(accepted) << "the pasted answer never reached the question";
     EXPECT_FALSE(menuOpened) << "the catalogue window's menu opened under the question";
-    EXPECT_EQ(Inside(*form).Bank.Themes[0].Tests[0].Sco, 1);
+    EXPECT_EQ(Inside(*form).Bank.Themes()[0].Tests[0].Sco, 1);
 }
 
 // A question comes up over a modal dialog; the dialog waits, and the tray still centres

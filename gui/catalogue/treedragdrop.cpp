@@ -1,6 +1,7 @@
 // Dragging sections in the tree.
 #include "gui/catalogue/treedragdrop.h"
 
+#include "core/bank/workingfile.h"
 #include "core/editing/sectionmoves.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/sectioncommands.h"
@@ -12,10 +13,12 @@
 
 namespace memoral {
 
-TreeDragDrop::TreeDragDrop(const Controls& controls, QuestionBank& bank, CatalogueView& view,
-    CatalogueViewState& state, QuizControl& quiz)
+TreeDragDrop::TreeDragDrop(const Controls& controls, Catalogue& catalogue,
+    WorkingFileSaver& workingFile, CatalogueView& view, CatalogueViewState& state,
+    QuizControl& quiz)
     : c_(controls)
-    , bank_(bank)
+    , catalogue_(catalogue)
+    , workingFile_(workingFile)
     , view_(view)
     , state_(state)
     , quiz_(quiz)
@@ -161,8 +164,8 @@ bool TreeDragDrop::TreeView1DragOver(const QObject* source, const QPoint& at)
     dropTarget_ = c_.TreeView1->itemAt(at);
     const int32_t from = c_.TreeView1->AbsoluteIndex(dragSource_);
     const int32_t to = c_.TreeView1->AbsoluteIndex(dropTarget_);
-    if (!dropTarget_ || from >= bank_.SectionCount() || to >= bank_.SectionCount()
-        || !CanDropSection(bank_.Themes, from, to))
+    if (!dropTarget_ || from >= catalogue_.SectionCount() || to >= catalogue_.SectionCount()
+        || !CanDropSection(catalogue_.Themes(), from, to))
         return false;
     accepted_ = true;
     state_.TreeDragging = true;
@@ -185,13 +188,15 @@ void TreeDragDrop::TreeView1DragDrop()
         return;
     const int32_t from = c_.TreeView1->AbsoluteIndex(dragSource_);
     const int32_t to = c_.TreeView1->AbsoluteIndex(dropTarget_);
-    if (from < 0 || to < 0 || from >= bank_.SectionCount() || to >= bank_.SectionCount())
+    if (from < 0 || to < 0 || from >= catalogue_.SectionCount() || to >= catalogue_.SectionCount())
         return;
     view_.LeaveSearchMode();
-    if (!DropSection(bank_.Themes, from, to))
+    const std::optional<SectionMove> move = memoral::DropTarget(catalogue_.Themes(), from, to);
+    if (!move || !catalogue_.MoveSections(move->From, move->To, move->NewParent, move->Count))
         return;
     view_.RefillSectionList();
     c_.TreeView1->MoveNode(dragSource_, dropTarget_);
+    workingFile_.Edited(CatalogueEdit::SectionMoved);
 }
 
 void TreeDragDrop::TreeView1EndDrag()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/viewstate.h"
 
@@ -11,6 +11,7 @@
 
 namespace memoral {
 
+class WorkingFileSaver;
 class CatalogueView;
 class TTreeView;
 
@@ -30,8 +31,8 @@ public:
         const QColor* PenColor = nullptr;
     };
 
-    TreeDragDrop(const Controls& controls, QuestionBank& bank, CatalogueView& view,
-        CatalogueViewState& state, QuizControl& quiz);
+    TreeDragDrop(const Controls& controls, Catalogue& catalogue, WorkingFileSaver& workingFile,
+        CatalogueView& view, CatalogueViewState& state, QuizControl& quiz);
 
     // A drag begins on a node: the tree selects it, so it becomes the current section.
     void BeginDrag(TTreeNode* source);
@@ -61,7 +62,8 @@ private:
     void ShowAccept(bool accepted);
 
     Controls c_;
-    QuestionBank& bank_;
+    Catalogue& catalogue_;
+    WorkingFileSaver& workingFile_;
     CatalogueView& view_;
     CatalogueViewState& state_;
     QuizControl& quiz_;

@@ -45,7 +45,7 @@ protected:
     {
         Start();
         form = &Inside(*program->Form1);
-        form->Bank.Themes = std::move(sections);
+        form->Bank.AdoptLoadBuffer(std::move(sections));
         form->catalogueView->RebuildExpanded();
         form->TreeView1->expandAll();
         tree = form->TreeView1;
@@ -76,7 +76,7 @@ protected:
     QStringList Questions(int section) const
     {
         QStringList texts;
-        for (const TTest& question : form->Bank.Themes[static_cast<std::size_t>(section)].Tests)
+        for (const TTest& question : form->Bank.Themes()[static_cast<std::size_t>(section)].Tests)
             texts.push_back(FromCp1251(question.Que));
         return texts;
     }
@@ -99,10 +99,10 @@ TEST_F(TreeDrag, ASectionWithItsSubsectionsLandsBeforeTheNodeItIsDroppedOn)
 {
     Show();
     Drag(1, 7);
-    EXPECT_EQ(
-        Names(form->Bank.Themes), (QStringList { "Все", "B", "B1", "A", "A1", "A11", "A2", "C" }));
-    EXPECT_EQ(BankParents(form->Bank.Themes), (std::vector<int> { -1, 0, 1, 0, 3, 4, 3, 0 }));
-    EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(Names(form->Bank.Themes()),
+        (QStringList { "Все", "B", "B1", "A", "A1", "A11", "A2", "C" }));
+    EXPECT_EQ(BankParents(form->Bank.Themes()), (std::vector<int> { -1, 0, 1, 0, 3, 4, 3, 0 }));
+    EXPECT_TRUE(InStep(*tree, form->Bank.Themes(), SectionList()));
     // The dragged section became current at the press and stays so; its list stays.
     EXPECT_EQ(Current(), 3);
     EXPECT_EQ(tree->currentItem()->text(), QStringLiteral("A"));
@@ -112,19 +112,19 @@ TEST_F(TreeDrag, ASectionWithItsSubsectionsLandsBeforeTheNodeItIsDroppedOn)
     EXPECT_TRUE(tree->Node(3)->isExpanded());
     // A drop writes nothing; what reaches the file later gives the same tree.
     EXPECT_FALSE(FileExists(QStringLiteral("questions.qls")));
-    SaveBank(form->Bank.Themes, FilePath(QStringLiteral("check.qls")));
+    SaveBank(form->Bank.Themes(), FilePath(QStringLiteral("check.qls")));
     Sections read;
     LoadBankFile(FilePath(QStringLiteral("check.qls")), read);
-    EXPECT_EQ(read, form->Bank.Themes);
+    EXPECT_EQ(read, form->Bank.Themes());
 }
 
 TEST_F(TreeDrag, ADropOnTheNodeBehindTheRunOnlyChangesTheParent)
 {
     Show();
     Drag(4, 5); // A2 on B: A2 becomes top-level just before B
-    EXPECT_EQ(Names(form->Bank.Themes), Names(Tree()));
-    EXPECT_EQ(BankParents(form->Bank.Themes), (std::vector<int> { -1, 0, 1, 2, 0, 0, 5, 0 }));
-    EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(Names(form->Bank.Themes()), Names(Tree()));
+    EXPECT_EQ(BankParents(form->Bank.Themes()), (std::vector<int> { -1, 0, 1, 2, 0, 0, 5, 0 }));
+    EXPECT_TRUE(InStep(*tree, form->Bank.Themes(), SectionList()));
     EXPECT_EQ(Current(), 4);
 }
 
@@ -148,8 +148,8 @@ TEST_P(RefusedDrop, ShowsTheNoDropCursorAndChangesNothing)
     EXPECT_EQ(viewport->cursor().shape(), Qt::ForbiddenCursor);
     EXPECT_FALSE(tree->DropLine());
     PointerRelease(viewport, over + QPoint(2, 0));
-    EXPECT_EQ(form->Bank.Themes, Tree());
-    EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(form->Bank.Themes(), Tree());
+    EXPECT_TRUE(InStep(*tree, form->Bank.Themes(), SectionList()));
     EXPECT_EQ(Current(), GetParam().from);
     EXPECT_EQ(form->treeDragDrop->LinesDrawn(), 0);
     EXPECT_FALSE(form->view.TreeDragging);
@@ -170,7 +170,7 @@ TEST_F(TreeDrag, ADropOnItselfIsAcceptedAndDoesNothing)
     EXPECT_EQ(viewport->cursor().shape(), Qt::DragMoveCursor);
     EXPECT_TRUE(form->view.TreeDragging);
     PointerRelease(viewport, At(2, 15));
-    EXPECT_EQ(form->Bank.Themes, Tree());
+    EXPECT_EQ(form->Bank.Themes(), Tree());
     EXPECT_EQ(Current(), 2);
 }
 
@@ -240,9 +240,9 @@ TEST_F(TreeDrag, QtsOwnDragAndDropStaysOffAndNothingFromOutsideIsAccepted)
     EXPECT_EQ(tree->currentItem(), tree->Node(2));
     PointerRelease(viewport, At(7, 3));
     EXPECT_EQ(changes, 1); // the dropped node moved, once
-    EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
+    EXPECT_TRUE(InStep(*tree, form->Bank.Themes(), SectionList()));
     // A list row cannot be dragged onto the tree.
-    form->Bank.Themes = Tree();
+    form->Bank.AdoptLoadBuffer(Tree());
     form->catalogueView->RebuildExpanded();
     tree->setCurrentItem(tree->Node(1));
     QWidget* rows = form->ListView1->viewport();
@@ -251,7 +251,7 @@ TEST_F(TreeDrag, QtsOwnDragAndDropStaysOffAndNothingFromOutsideIsAccepted)
     PointerMove(rows, row + QPoint(0, 30));
     EXPECT_FALSE(form->treeDragDrop->Dragging());
     PointerRelease(rows, row + QPoint(0, 30));
-    EXPECT_EQ(form->Bank.Themes, Tree());
+    EXPECT_EQ(form->Bank.Themes(), Tree());
 }
 
 TEST_F(TreeDrag, TheQuizTickWaitsWhileADragRuns)
@@ -267,9 +267,9 @@ TEST_F(TreeDrag, TheQuizTickWaitsWhileADragRuns)
     QTest::keyClick(tree, Qt::Key_Escape);
     EXPECT_FALSE(form->quizControl->Held());
     EXPECT_FALSE(form->view.TreeDragging);
-    const Sections before = form->Bank.Themes;
+    const Sections before = form->Bank.Themes();
     PointerRelease(viewport, At(7, 3));
-    EXPECT_EQ(form->Bank.Themes, before);
+    EXPECT_EQ(form->Bank.Themes(), before);
 }
 
 TEST_F(TreeDrag, ADragCancelledWithEscapeLeavesTheSectionItWasAndOneHighlight)
@@ -290,7 +290,7 @@ TEST_F(TreeDrag, ADragCancelledWithEscapeLeavesTheSectionItWasAndOneHighlight)
         PointerMove(viewport, At(7, 3));
         PointerRelease(viewport, At(7, 3));
         EXPECT_FALSE(form->treeDragDrop->Dragging());
-        EXPECT_EQ(form->Bank.Themes, Tree());
+        EXPECT_EQ(form->Bank.Themes(), Tree());
         // The section the list shows is the one highlighted, and the only one.
         EXPECT_EQ(tree->currentItem(), CurrentNode());
         EXPECT_EQ(tree->selectedItems(), QList<TTreeNode*> { CurrentNode() });
@@ -415,9 +415,9 @@ TEST_F(DeepTree, ADragStartsAnywhereOnTheRowOfADeepNode)
     EXPECT_TRUE(form->treeDragDrop->Dragging());
     EXPECT_EQ(viewport->cursor().shape(), Qt::DragMoveCursor);
     PointerRelease(viewport, OnRow(6) + QPoint(3, 0));
-    EXPECT_EQ(Names(form->Bank.Themes), Names(Deep()));
-    EXPECT_EQ(BankParents(form->Bank.Themes), (std::vector<int> { -1, 0, 1, 2, 3, 0, 0 }));
-    EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(Names(form->Bank.Themes()), Names(Deep()));
+    EXPECT_EQ(BankParents(form->Bank.Themes()), (std::vector<int> { -1, 0, 1, 2, 3, 0, 0 }));
+    EXPECT_TRUE(InStep(*tree, form->Bank.Themes(), SectionList()));
     EXPECT_EQ(Current(), 5);
 }
 
@@ -490,7 +490,7 @@ TEST_F(DeepTree, APressOnTheExpandButtonOnlyOpensOrClosesTheNode)
     EXPECT_FALSE(form->treeDragDrop->Dragging());
     PointerRelease(viewport, OnRow(6));
     EXPECT_FALSE(tree->Node(1)->isExpanded());
-    EXPECT_EQ(form->Bank.Themes, Deep());
+    EXPECT_EQ(form->Bank.Themes(), Deep());
 }
 
 TEST_F(TreeDrag, ADropEndsSearchModeAndListsTheDraggedSection)
@@ -499,15 +499,15 @@ TEST_F(TreeDrag, ADropEndsSearchModeAndListsTheDraggedSection)
     tree->setCurrentItem(tree->Node(5));
     form->view.SearchMode = true;
     form->view.SearchHits = { { 1, 0 } };
-    form->ListModel->SetRows({ form->Bank.Themes[1].Tests[0] });
+    form->ListModel->SetRows({ form->Bank.Themes()[1].Tests[0] });
     form->view.HitSection = 1;
     TTreeView::SetStateImage(tree->Node(1), 1);
     Drag(5, 1);
     EXPECT_FALSE(form->view.SearchMode);
     EXPECT_EQ(form->view.HitSection, -1);
     EXPECT_EQ(TTreeView::StateImage(tree->Node(3)), 0);
-    EXPECT_EQ(
-        Names(form->Bank.Themes), (QStringList { "Все", "B", "B1", "A", "A1", "A11", "A2", "C" }));
+    EXPECT_EQ(Names(form->Bank.Themes()),
+        (QStringList { "Все", "B", "B1", "A", "A1", "A11", "A2", "C" }));
     EXPECT_EQ(Current(), 1);
     EXPECT_EQ(Listed(), (QStringList { "b" }));
 }
@@ -517,13 +517,13 @@ TEST_F(TreeDrag, ADropAfterAMenuMoveMovesExactlyTheDraggedRun)
     Show();
     tree->setCurrentItem(tree->Node(5));
     form->sectionCommands->N39Click(); // B goes into A's run, before A2
-    ASSERT_EQ(
-        Names(form->Bank.Themes), (QStringList { "Все", "A", "A1", "A11", "B", "B1", "A2", "C" }));
+    ASSERT_EQ(Names(form->Bank.Themes()),
+        (QStringList { "Все", "A", "A1", "A11", "B", "B1", "A2", "C" }));
     Drag(2, 7); // A1 with A11 before C
-    EXPECT_EQ(
-        Names(form->Bank.Themes), (QStringList { "Все", "A", "B", "B1", "A2", "A1", "A11", "C" }));
-    EXPECT_EQ(BankParents(form->Bank.Themes), (std::vector<int> { -1, 0, 1, 2, 1, 0, 5, 0 }));
-    EXPECT_TRUE(InStep(*tree, form->Bank.Themes, SectionList()));
+    EXPECT_EQ(Names(form->Bank.Themes()),
+        (QStringList { "Все", "A", "B", "B1", "A2", "A1", "A11", "C" }));
+    EXPECT_EQ(BankParents(form->Bank.Themes()), (std::vector<int> { -1, 0, 1, 2, 1, 0, 5, 0 }));
+    EXPECT_TRUE(InStep(*tree, form->Bank.Themes(), SectionList()));
     EXPECT_EQ(Current(), 5);
 }
 

@@ -106,7 +106,7 @@ TEST_P(EditorCommit, FilesTheQuestionAndWritesTheFile)
     EXPECT_EQ(script.editorOpenings, 1);
     EXPECT_FALSE(EditorWindow().isVisible());
     EXPECT_TRUE(Written());
-    EXPECT_EQ(Saved(), f->Bank.Themes);
+    EXPECT_EQ(Saved(), f->Bank.Themes());
     EXPECT_TRUE(InStepWithTheTree());
     c.check(*this);
 }
@@ -123,7 +123,7 @@ const CommitCase CommitCases[] = {
         [](Editor& t) {
             EXPECT_EQ(t.Questions(1).back(), QStringLiteral("Германия"));
             EXPECT_EQ(t.Asked(1, 4), Question("Германия", "Берлин", 0, true));
-            EXPECT_EQ(t.f->Bank.Themes[1].EnabledCount, 4);
+            EXPECT_EQ(t.f->Bank.Themes()[1].EnabledCount, 4);
             EXPECT_EQ(t.Listed().size(), 5);
             EXPECT_TRUE(t.f->ListModel->Checked(4));
             EXPECT_EQ(t.f->ListModel->data(t.f->ListModel->index(4, 2), Qt::DisplayRole),
@@ -143,8 +143,8 @@ const CommitCase CommitCases[] = {
             EXPECT_EQ(t.f->catalogueView->CurrentSection(), 3);
             EXPECT_EQ(t.Listed(), (QStringList { "Волга", "Нил" }));
             EXPECT_EQ(t.f->catalogueView->SelectedRow(), 1);
-            EXPECT_EQ(t.f->Bank.Themes[3].EnabledCount, 2);
-            EXPECT_EQ(t.f->Bank.Themes[1].Size(), 4);
+            EXPECT_EQ(t.f->Bank.Themes()[3].EnabledCount, 2);
+            EXPECT_EQ(t.f->Bank.Themes()[1].Size(), 4);
             EXPECT_EQ(t.Count(), QStringLiteral("Вопросов: 2"));
         } },
     { "AddToANewSection", false, [](Editor& t) { t.Choose(2); },
@@ -156,9 +156,9 @@ const CommitCase CommitCases[] = {
             Commit(editor);
         },
         [](Editor& t) {
-            EXPECT_EQ(Names(t.f->Bank.Themes),
+            EXPECT_EQ(Names(t.f->Bank.Themes()),
                 (QStringList { "Все", "Столицы", "Европа", "Реки", "Озёра" }));
-            EXPECT_EQ(t.f->Bank.Themes[4], Section("Озёра", 0, { Question("Байкал", "Сибирь") }));
+            EXPECT_EQ(t.f->Bank.Themes()[4], Section("Озёра", 0, { Question("Байкал", "Сибирь") }));
             EXPECT_EQ(t.f->TreeView1->Node(4)->parent(), t.f->TreeView1->Node(0));
             EXPECT_EQ(t.f->catalogueView->CurrentSection(), 4);
             EXPECT_EQ(t.Listed(), QStringList { "Байкал" });
@@ -176,7 +176,7 @@ const CommitCase CommitCases[] = {
             Commit(editor);
         },
         [](Editor& t) {
-            EXPECT_EQ(Names(t.f->Bank.Themes),
+            EXPECT_EQ(Names(t.f->Bank.Themes()),
                 (QStringList { "Все", "Столицы", "Европа", "Реки", "Реки" }));
             EXPECT_EQ(t.Questions(3), QStringList { "Волга" });
             EXPECT_EQ(t.Questions(4), QStringList { "Обь" });
@@ -196,7 +196,7 @@ const CommitCase CommitCases[] = {
         },
         [](Editor& t) {
             EXPECT_EQ(t.Asked(1, 0), Question("Франция", "Париж", 2));
-            EXPECT_EQ(t.f->Bank.Themes, Editor::Catalogue());
+            EXPECT_EQ(t.f->Bank.Themes(), Editor::Catalogue());
         } },
     { "EditTheAnswer", true,
         [](Editor& t) {
@@ -227,8 +227,8 @@ const CommitCase CommitCases[] = {
         [](Editor& t) {
             EXPECT_EQ(t.Questions(1), (QStringList { "Франция", "Италия", "Польша" }));
             EXPECT_EQ(t.Asked(2, 1), Question("Испания", "Мадрид", 0, true));
-            EXPECT_EQ(t.f->Bank.Themes[1].EnabledCount, 2);
-            EXPECT_EQ(t.f->Bank.Themes[2].EnabledCount, 2);
+            EXPECT_EQ(t.f->Bank.Themes()[1].EnabledCount, 2);
+            EXPECT_EQ(t.f->Bank.Themes()[2].EnabledCount, 2);
             // The list keeps showing the section, without the question, and nothing chosen.
             EXPECT_EQ(t.f->catalogueView->CurrentSection(), 1);
             EXPECT_EQ(t.Listed(), (QStringList { "Франция", "Италия", "Польша" }));
@@ -249,7 +249,7 @@ const CommitCase CommitCases[] = {
         },
         [](Editor& t) {
             ASSERT_EQ(t.f->Bank.SectionCount(), 5);
-            EXPECT_EQ(t.f->Bank.Themes[4],
+            EXPECT_EQ(t.f->Bank.Themes()[4],
                 Section("Италия", 0, { Question("Италия", "Рим!", 0, false) }));
             EXPECT_EQ(t.Questions(1), (QStringList { "Франция", "Испания", "Польша" }));
             EXPECT_EQ(t.Listed(), (QStringList { "Франция", "Испания", "Польша" }));
@@ -348,7 +348,7 @@ TEST_F(Editor, AnEntryWithBlanksOnlyIsRefusedAndTheEditorKeepsItsTexts)
         EXPECT_EQ(editor.QueEd->Text(), "  \r\n ");
         EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("ответ"));
     });
-    EXPECT_EQ(f->Bank.Themes, Catalogue());
+    EXPECT_EQ(f->Bank.Themes(), Catalogue());
     EXPECT_FALSE(Written());
 }
 
@@ -363,7 +363,7 @@ TEST_F(Editor, AnEmptySectionFieldIsRefusedToo)
         Commit(editor);
         EXPECT_TRUE(editor.isVisible());
     });
-    EXPECT_EQ(f->Bank.Themes, Catalogue());
+    EXPECT_EQ(f->Bank.Themes(), Catalogue());
     EXPECT_FALSE(Written());
 }
 
@@ -375,7 +375,7 @@ TEST_F(Editor, EveryCloseLeavesItInAddModeEmptyWithNoSectionChosen)
         TypeInto(editor.AnsEd, QStringLiteral("не сохранится"));
         CloseByWindowManager(&editor);
     });
-    EXPECT_EQ(f->Bank.Themes, Catalogue());
+    EXPECT_EQ(f->Bank.Themes(), Catalogue());
     EXPECT_FALSE(Written());
     TForm2& editor = EditorWindow();
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Добавление вопроса"));
@@ -404,7 +404,7 @@ TEST_F(Editor, NeitherEscapeNorEnterClosesOrCommits)
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("вопрос"));
         EXPECT_EQ(editor.ComboBox1->currentIndex(), 1);
-        EXPECT_EQ(f->Bank.Themes, Editor::Catalogue());
+        EXPECT_EQ(f->Bank.Themes(), Editor::Catalogue());
     });
 }
 
@@ -434,7 +434,7 @@ TEST_F(Editor, ALineFeedAloneOpensAsCrLfAndReopeningAddsNoLine)
     // The texts differ from the stored one only in the CR: the answer changed, once.
     EXPECT_EQ(Asked(1, 0).Ans, "one\r\ntwo");
     EXPECT_EQ(Asked(1, 0).Sco, 0);
-    f->Bank.Themes[1].Tests[0].Sco = 7;
+    f->Bank.SetScore({ 1, 0 }, 7);
     Select(0);
     OpenEdit([](TForm2& editor) {
         EXPECT_EQ(editor.AnsEd->Text(), "one\r\ntwo");
@@ -708,7 +708,7 @@ TEST_F(Editor, ACommitAfterTheQuizRefreshedTheListActsOnTheQuestionOpened)
     EXPECT_EQ(Asked(1, 3), Question("Польша", "Warszawa", 0, true));
     EXPECT_EQ(Asked(0, 0).Sco, -1);
     EXPECT_EQ(Listed(1), (QStringList { "Париж", "Рим", "Мадрид", "Warszawa" }));
-    EXPECT_EQ(Saved(), f->Bank.Themes);
+    EXPECT_EQ(Saved(), f->Bank.Themes());
 }
 
 TEST_F(Editor, AMoveAfterTheQuizRefreshedTheListTakesTheRightRowAway)

@@ -274,7 +274,7 @@ TEST_F(PrintWindow, TheRowsOfTheJobAreTakenOnceForAllItsPages)
     // While the first page's message is up, a refresh shows another section.
     dialogs.onMessage = [this](const ShownMessage&) {
         if (dialogs.messages.size() == 1)
-            f->catalogueView->RefreshQuestionList(2, false);
+            f->catalogueView->RefreshQuestionList(2);
     };
     Click(Window().Button4);
     ASSERT_EQ(dialogs.messages.size(), static_cast<std::size_t>(pages));

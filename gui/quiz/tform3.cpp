@@ -1,6 +1,6 @@
 #include "gui/quiz/tform3.h"
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "core/system/cp1251.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/look.h"
@@ -108,16 +108,16 @@ TForm3::TForm3(Windows& owner)
     CenterOnScreen();
 }
 
-void TForm3::Fill(QuestionBank& bank, Position at)
+void TForm3::Fill(Catalogue& catalogue, Position at)
 {
     // A close timer still pending from a window closed by its button still owes its
     // refresh and save.
     if (Timer1->isActive())
         Timer1Timer();
-    bank_ = &bank;
+    catalogue_ = &catalogue;
     CurrentSection = at.Section;
     CurrentQuestion = at.Question;
-    const TTheme& section = bank.Themes[static_cast<size_t>(at.Section)];
+    const TTheme& section = catalogue.Themes()[static_cast<size_t>(at.Section)];
     const TTest& question = section.Tests[static_cast<size_t>(at.Question)];
     GroupBox1->setTitle(PlainCaption(section.Name));
     ShowInQuestionBox(question.Que);
@@ -163,10 +163,14 @@ void TForm3::RichEdit1Enter()
 
 void TForm3::Memo1Change()
 {
-    int32_t* score = ShownScore();
-    if (!score)
+    const std::optional<Position> shown = Shown();
+    if (!shown)
         return;
-    const AnswerDecision decision = CheckAnswerChange(showing, BoxText(*Memo1), *score);
+    int32_t score = catalogue_->Themes()[static_cast<size_t>(shown->Section)]
+                        .Tests[static_cast<size_t>(shown->Question)]
+                        .Sco;
+    const AnswerDecision decision = CheckAnswerChange(showing, BoxText(*Memo1), score);
+    catalogue_->SetScore(*shown, score);
     switch (decision.Step) {
     case AnswerStep::Nothing:
         return;
@@ -280,14 +284,12 @@ void TForm3::EndShowing()
     emit ShowingEnded();
 }
 
-int32_t* TForm3::ShownScore()
+std::optional<Position> TForm3::Shown() const
 {
-    if (!bank_ || CurrentSection < 0 || CurrentSection >= bank_->SectionCount())
-        return nullptr;
-    TTheme& section = bank_->Themes[static_cast<size_t>(CurrentSection)];
-    if (CurrentQuestion < 0 || CurrentQuestion >= section.Size())
-        return nullptr;
-    return &section.Tests[static_cast<size_t>(CurrentQuestion)].Sco;
+    const Position at { CurrentSection, CurrentQuestion };
+    if (!catalogue_ || !catalogue_->IsQuestion(at))
+        return std::nullopt;
+    return at;
 }
 
 } // namespace memoral

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QPlainTextEdit;
@@ -14,7 +15,7 @@ class QTimer;
 
 namespace memoral {
 
-class QuestionBank;
+class Catalogue;
 struct Windows;
 
 // The quiz window that asks one question. The answer is checked after every change the
@@ -42,7 +43,7 @@ public:
 
     // Fills the window with the question at a valid position of the catalogue: the section's
     // name as caption, the question in the question box, an empty answer box.
-    void Fill(QuestionBank& bank, Position at);
+    void Fill(Catalogue& catalogue, Position at);
     // Shows the window modally; the window that was active before is active again after.
     void ShowQuestion();
     // Moves the window to the middle of the screen. It stays shown: hiding a modal dialog
@@ -83,10 +84,10 @@ private:
     void ShowInQuestionBox(const std::string& text);
     void ClearAnswerBox();
     void EndShowing();
-    // The score of the question on show; null when the position names no question.
-    int32_t* ShownScore();
+    // The question on show; nothing when the position names no question.
+    std::optional<Position> Shown() const;
 
-    QuestionBank* bank_ = nullptr;
+    Catalogue* catalogue_ = nullptr;
     QColor windowText_;
 };
 

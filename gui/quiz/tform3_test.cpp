@@ -1,6 +1,6 @@
 #include "gui/quiz/tform3.h"
 
-#include "core/bank/questionbank.h"
+#include "core/bank/catalogue.h"
 #include "core/system/cp1251.h"
 #include "gui/windows.h"
 #include "tests/support/catalogues.h"
@@ -43,7 +43,8 @@ protected:
     // Fills the window with the one question of a section "Города" and shows it.
     void Ask(const char* que, const char* ans, int32_t score = 0, const char* section = "Города")
     {
-        bank.Themes = { Section("Все", 0), Section(section, 0, { Question(que, ans, score) }) };
+        bank.AdoptLoadBuffer(
+            { Section("Все", 0), Section(section, 0, { Question(que, ans, score) }) });
         form->Fill(bank, Position { 1, 0 });
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -58,7 +59,7 @@ protected:
         QTest::keyClick(form->Memo1, Qt::Key_V, Qt::ControlModifier);
     }
 
-    const TTest& Shown() const { return bank.Themes[1].Tests[0]; }
+    const TTest& Shown() const { return bank.Themes()[1].Tests[0]; }
     QString Answer() const { return form->Memo1->toPlainText(); }
     QString QuestionBox() const { return form->RichEdit1->toPlainText(); }
     QColor AnswerColour() const { return form->Memo1->palette().color(QPalette::Text); }
@@ -73,7 +74,7 @@ protected:
     }
 
     Windows windows;
-    QuestionBank bank;
+    Catalogue bank;
     std::unique_ptr<TForm3> form;
     QColor windowText;
     int refreshes = 0;
@@ -374,7 +375,7 @@ TEST_F(QuizWindow, ShowQuestionRunsModallyAndGivesTheActiveWindowBack)
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    bank.Themes = { Section("Все", 0, { Question("Столица России", "Москва", 0) }) };
+    bank.AdoptLoadBuffer({ Section("Все", 0, { Question("Столица России", "Москва", 0) }) });
     form->Fill(bank, Position { 0, 0 });
 
     QWidget* modal = nullptr;
@@ -393,7 +394,7 @@ TEST_F(QuizWindow, ShowQuestionRunsModallyAndGivesTheActiveWindowBack)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(form->AnsweredRight());
-    EXPECT_EQ(bank.Themes[0].Tests[0].Sco, 1);
+    EXPECT_EQ(bank.Themes()[0].Tests[0].Sco, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }));
 }
 

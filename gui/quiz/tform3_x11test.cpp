@@ -87,7 +87,7 @@ TEST_F(DesktopProgram, AMinimisedQuestionComesBackOnTopAndActiveAndTheQuizGoesOn
     EXPECT_TRUE(back) << "the minimised question did not come back on top and active";
     EXPECT_TRUE(answerBoxFocused);
     EXPECT_TRUE(accepted) << "the answer typed on the keyboard never reached the question";
-    EXPECT_EQ(Inside(*form).Bank.Themes[0].Tests[0].Sco, 1);
+    EXPECT_EQ(Inside(*form).Bank.Themes()[0].Tests[0].Sco, 1);
     EXPECT_EQ(nextQuestion, "Italy");
 }
 

@@ -898,7 +898,7 @@ TEST_F(OpenDialog, OkAndApplyWriteTheSettingsAndTheSpareCopy)
     TThrSave::WaitForAll();
     Sections spare;
     LoadBankFile(FilePath(QStringLiteral("questions.saq")), spare);
-    EXPECT_EQ(spare, program->Form1->Catalogue().Themes);
+    EXPECT_EQ(spare, program->Form1->Catalogue().Themes());
 }
 
 TEST_F(OpenDialog, OkWithAnEmptyCatalogueWritesNoSpareCopy)
@@ -930,9 +930,9 @@ TEST_F(OpenDialog, TwoSavesWriteInTheOrderPressed)
         ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, EventWaitMs));
         ASSERT_TRUE(ClickMark(*dialog.CheckBox4));
         // A score changed between the presses, as a question answered meanwhile changes it.
-        Inside(*program->Form1).Bank.Themes[0].Tests[0].Sco = 5;
+        Inside(*program->Form1).Bank.SetScore({ 0, 0 }, 5);
         atOk = dialog.LiveSettings();
-        catalogueAtOk = program->Form1->Catalogue().Themes;
+        catalogueAtOk = program->Form1->Catalogue().Themes();
         ASSERT_TRUE(PressButton(*dialog.BitBtn1));
     });
     EXPECT_TRUE(QTest::qWaitFor([] { return TThrSave::Waiting() == 1; }, EventWaitMs))

@@ -251,7 +251,7 @@ void EditingProgram::OpenEdit(std::function<void(TForm2&)> step)
 QStringList EditingProgram::Questions(int section) const
 {
     QStringList texts;
-    for (const TTest& question : f->Bank.Themes[static_cast<std::size_t>(section)].Tests)
+    for (const TTest& question : f->Bank.Themes()[static_cast<std::size_t>(section)].Tests)
         texts.push_back(FromCp1251(question.Que));
     return texts;
 }
@@ -268,7 +268,7 @@ QStringList EditingProgram::Listed(int column) const
 
 const TTest& EditingProgram::Asked(int section, int question) const
 {
-    return f->Bank.Themes[static_cast<std::size_t>(section)]
+    return f->Bank.Themes()[static_cast<std::size_t>(section)]
         .Tests[static_cast<std::size_t>(question)];
 }
 
@@ -291,7 +291,7 @@ QString EditingProgram::Count() const
 
 bool EditingProgram::InStepWithTheTree() const
 {
-    return InStep(*f->TreeView1, f->Bank.Themes, *EditorWindow().ComboBox1);
+    return InStep(*f->TreeView1, f->Bank.Themes(), *EditorWindow().ComboBox1);
 }
 
 } // namespace memoral::test
