@@ -2,11 +2,34 @@
 #include "app/singleinstance.h"
 #include "app/termination.h"
 #include "gui/catalogue/tform1.h"
+#include "gui/widgets/dialogs.h"
 #include "gui/widgets/look.h"
 
 #include <QApplication>
 #include <QSessionManager>
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// The guard could not be had: said on the terminal (for a start from one) and in a box,
+// which an ending signal closes.
+int Refused(const QString& why, QApplication& application, memoral::TerminationWatcher& termination)
+{
+    std::fprintf(stderr, "memoral: %s\n", why.toLocal8Bit().constData());
+    memoral::InstallFontSubstitutes();
+    memoral::InstallRussianTranslation(application);
+    std::unique_ptr<memoral::ModalCloser> closer;
+    QObject::connect(
+        &termination, &memoral::TerminationWatcher::TerminationRequested, &application, [&closer] {
+            if (!closer)
+                closer = std::make_unique<memoral::ModalCloser>();
+        });
+    memoral::ShowError(why);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -18,8 +41,11 @@ int main(int argc, char* argv[])
     // loop runs, instead of killing the program before it could save.
     memoral::TerminationWatcher termination;
     memoral::SingleInstance guard;
-    if (!guard.Acquire())
+    if (!guard.Acquire()) {
+        if (!guard.Refusal().isEmpty())
+            return Refused(guard.Refusal(), application, termination);
         return 0;
+    }
 
     memoral::InstallFontSubstitutes();
     memoral::InstallRussianTranslation(application);

@@ -52,7 +52,9 @@ Program::Program(QStringList arguments)
     Form8 = Create<TForm8>();
     Form7 = Create<TForm7>();
     Form9 = Create<TForm9>();
-    Form9->Attach(*Form1, Form1->QuestionList(), [this](const QString& line) { F5->DevLog(line); });
+    Form9->Attach(
+        *Form1, Form1->QuestionList(), [this] { return Form1->QuestionListName(); },
+        [this](const QString& line) { F5->DevLog(line); });
     Form1->AttachPrintWindow(Form9);
     F5 = Create<TF5>();
     // While the catalogue window is hidden in the tray the program has no taskbar entry:

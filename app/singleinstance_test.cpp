@@ -1,5 +1,8 @@
 #include "app/singleinstance.h"
 
+#include "tests/support/environment.h"
+#include "tests/support/files.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -10,7 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,15 +31,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(runtime.isValid());
-        saved = qgetenv("XDG_RUNTIME_DIR");
         QFile::setPermissions(
             runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        environment.Set("XDG_RUNTIME_DIR", runtime.path());
     }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", saved); }
 
     QTemporaryDir runtime;
-    QByteArray saved;
+    test::ScopedEnvironment environment;
 };
 
 TEST_F(SingleInstanceGuard, SecondCopyIsRefusedAndAsksTheFirstToComeForward)
@@ -204,14 +207,13 @@ TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
     std::vector<Obstacle> obstacles { Obstacle::LinkToAnotherFolder, Obstacle::OwnFolderOpenToAll };
     if (geteuid() == 0)
         obstacles.push_back(Obstacle::OtherUsersFolder);
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray savedTemp = qgetenv("TMPDIR");
     for (const Obstacle obstacle : obstacles) {
         SCOPED_TRACE(obstacle == Obstacle::OtherUsersFolder ? "other user's folder"
                 : obstacle == Obstacle::OwnFolderOpenToAll  ? "own folder open to all"
                                                             : "link");
         QTemporaryDir temp;
         ASSERT_TRUE(temp.isValid());
+        test::ScopedEnvironment environment;
         // Qt tries XDG_RUNTIME_DIR, then $TMPDIR/runtime-<user>: files in both places.
         const passwd* account = getpwuid(geteuid());
         const QStringList refused { QStringLiteral("runtime"),
@@ -222,8 +224,9 @@ TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
             QFile file(temp.filePath(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(refused[0])));
-        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        environment.Set("XDG_RUNTIME_DIR", temp.filePath(refused[0]));
+        environment.Set("TMPDIR", temp.path());
+        environment.Set("XDG_CACHE_HOME", temp.filePath(QStringLiteral("cache")));
 
         const QString fallback = temp.filePath(QStringLiteral("memoral-%1").arg(getuid()));
         QString planted = fallback;
@@ -263,49 +266,176 @@ TEST(SingleInstanceFallback, AFolderThatIsNotThisUsersOwnIsNotUsed)
         // Their folder is left as it was.
         EXPECT_TRUE(theirLock.isLocked());
         EXPECT_EQ(QFileInfo(planted).permissions() & QFile::WriteOther, QFile::WriteOther);
-        qputenv("XDG_RUNTIME_DIR", savedRuntime);
-        qputenv("TMPDIR", savedTemp);
     }
 }
+
+// Another user took every name of the fallback in the temporary folder. The guard goes to
+// the last resort in the user's cache, which no one else can make, so a second copy finds
+// it there and is refused; it stays there after the other user let go of a name.
+TEST(SingleInstanceFallback, WithEveryNameTakenTheGuardMeetsTheNextCopyInTheCache)
+{
+    for (const bool sessionFolderSet : { false, true }) {
+        SCOPED_TRACE(sessionFolderSet ? "XDG_RUNTIME_DIR unfit" : "XDG_RUNTIME_DIR unset");
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        test::ScopedEnvironment environment;
+        QStringList taken;
+        for (int i = 0; i <= 9; ++i) {
+            taken.append(i == 0 ? QStringLiteral("memoral-%1").arg(getuid())
+                                : QStringLiteral("memoral-%1.%2").arg(getuid()).arg(i));
+        }
+        for (const QString& name : taken) {
+            // As root the names are really another user's folders, open to all.
+            if (geteuid() == 0) {
+                const QByteArray path = QFile::encodeName(temp.filePath(name));
+                ASSERT_EQ(::mkdir(path.constData(), 0777), 0);
+                ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+                ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+            } else {
+                test::WriteBytes(temp.filePath(name), "taken");
+            }
+        }
+        if (sessionFolderSet)
+            environment.Set("XDG_RUNTIME_DIR", temp.filePath(taken[0]));
+        else
+            environment.Unset("XDG_RUNTIME_DIR");
+        environment.Set("TMPDIR", temp.path());
+        environment.Set("XDG_CACHE_HOME", temp.filePath(QStringLiteral("cache")));
+        const QString cache = temp.filePath(QStringLiteral("cache/memoral/runtime"));
+        EXPECT_EQ(SingleInstance::LockPath().toStdString(),
+            (cache + QStringLiteral("/MyHSMutex_English.lock")).toStdString());
+        EXPECT_EQ(QFileInfo(SingleInstance::SocketPath()).path(), cache);
+        {
+            SingleInstance first;
+            ASSERT_TRUE(first.Acquire());
+            SingleInstance second;
+            EXPECT_FALSE(second.Acquire());
+            EXPECT_EQ(second.Refusal(), QString());
+            // The other user lets go of a name: the next copy still meets the first.
+            ASSERT_TRUE(geteuid() == 0 ? QDir(temp.filePath(taken[3])).removeRecursively()
+                                       : QFile::remove(temp.filePath(taken[3])));
+            SingleInstance third;
+            EXPECT_FALSE(third.Acquire());
+            EXPECT_FALSE(QFileInfo::exists(temp.filePath(taken[3])));
+        }
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(cache).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_uid, geteuid());
+    }
+}
+
+// ---- What else may be at the lock's name ------------------------------------------------
+
+enum class AtLock
+{
+    NamedPipe,
+    EmptyFolder,
+    LinkToAFile,
+    OtherHostsLockLeftOver, // the host's name changed after a crash
+    OtherHostsLockHeld, // a copy on another host that shares the folder
+    OtherHostsLockJustWritten,
+    FolderWithFiles,
+};
+
+struct LockCase
+{
+    const char* name;
+    AtLock at;
+    const char* refusal; // nullptr: the guard is taken; else a part of what the user is told
+};
+
+class SomethingAtTheLocksName : public SingleInstanceGuard,
+                                public ::testing::WithParamInterface<LockCase>
+{
+};
+
+TEST_P(SomethingAtTheLocksName, IsClearedOrTold)
+{
+    const LockCase& c = GetParam();
+    const QString path = SingleInstance::LockPath();
+    const QByteArray native = QFile::encodeName(path);
+    int held = -1;
+    switch (c.at) {
+    case AtLock::NamedPipe:
+        ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+        break;
+    case AtLock::EmptyFolder:
+        ASSERT_EQ(::mkdir(native.constData(), 0700), 0);
+        break;
+    case AtLock::FolderWithFiles:
+        ASSERT_EQ(::mkdir(native.constData(), 0700), 0);
+        test::WriteBytes(path + QStringLiteral("/kept"), "kept");
+        break;
+    case AtLock::LinkToAFile:
+        test::WriteBytes(runtime.filePath(QStringLiteral("target")), "kept");
+        ASSERT_TRUE(QFile::link(runtime.filePath(QStringLiteral("target")), path));
+        break;
+    case AtLock::OtherHostsLockLeftOver:
+    case AtLock::OtherHostsLockHeld:
+    case AtLock::OtherHostsLockJustWritten:
+        test::WriteBytes(path,
+            QByteArray::number(QCoreApplication::applicationPid())
+                + "\nmemoral\nsomewhere-else.example\n");
+        if (c.at != AtLock::OtherHostsLockJustWritten)
+            SetAge(path, 60);
+        if (c.at == AtLock::OtherHostsLockHeld) {
+            // As Qt's lock holds it, on the other host's side of a shared file system.
+            held = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(held, 0);
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        break;
+    }
+
+    // A named pipe must not block the guard; should it, the test fails instead of hanging.
+    const bool returned = test::RunsWithoutBlockingOn(
+        c.at == AtLock::NamedPipe ? path : runtime.filePath(QStringLiteral("no-pipe")), [&] {
+            SingleInstance guard;
+            const bool acquired = guard.Acquire();
+            if (c.refusal == nullptr) {
+                EXPECT_TRUE(acquired) << guard.Refusal().toStdString();
+                const QFileInfo lock(path);
+                EXPECT_TRUE(lock.isFile() && !lock.isSymLink());
+                EXPECT_TRUE(test::ReadBytes(path).startsWith(
+                    QByteArray::number(QCoreApplication::applicationPid()) + "\n"));
+                SingleInstance later;
+                EXPECT_FALSE(later.Acquire());
+                EXPECT_EQ(later.Refusal(), QString());
+            } else {
+                EXPECT_FALSE(acquired);
+                EXPECT_NE(guard.Refusal().indexOf(QString::fromUtf8(c.refusal)), -1)
+                    << guard.Refusal().toStdString();
+                EXPECT_NE(guard.Refusal().indexOf(path), -1) << guard.Refusal().toStdString();
+            }
+        });
+    EXPECT_TRUE(returned) << "the guard waited on the pipe";
+    if (held >= 0)
+        ::close(held);
+    if (c.at == AtLock::LinkToAFile) {
+        EXPECT_EQ(test::ReadBytes(runtime.filePath(QStringLiteral("target"))), QByteArray("kept"));
+    }
+    if (c.at == AtLock::FolderWithFiles) {
+        EXPECT_EQ(test::ReadBytes(path + QStringLiteral("/kept")), QByteArray("kept"));
+    }
+}
+
+const LockCase LockCases[] = {
+    { "NamedPipe", AtLock::NamedPipe, nullptr },
+    { "EmptyFolder", AtLock::EmptyFolder, nullptr },
+    { "LinkToAFile", AtLock::LinkToAFile, nullptr },
+    { "OtherHostsLockLeftOver", AtLock::OtherHostsLockLeftOver, nullptr },
+    { "OtherHostsLockHeld", AtLock::OtherHostsLockHeld,
+        "Программа уже запущена на компьютере «somewhere-else.example»" },
+    { "OtherHostsLockJustWritten", AtLock::OtherHostsLockJustWritten,
+        "Программа уже запущена на компьютере «somewhere-else.example»" },
+    { "FolderWithFiles", AtLock::FolderWithFiles, "находится папка, и в ней есть файлы" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SomethingAtTheLocksName, ::testing::ValuesIn(LockCases),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-// Every name of the fallback is taken, so the guard gets a folder made for this run alone:
-// its lock and its socket are still in that one folder.
-TEST(SingleInstanceFallback, WithEveryNameTakenTheLockAndTheSocketShareTheirFolder)
-{
-    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-    const QByteArray savedTemp = qgetenv("TMPDIR");
-    QTemporaryDir temp;
-    ASSERT_TRUE(temp.isValid());
-    const passwd* account = getpwuid(geteuid());
-    QStringList taken { QStringLiteral("runtime"), QStringLiteral("runtime-%1").arg(geteuid()),
-        QStringLiteral("runtime-%1").arg(QString::fromLocal8Bit(account ? account->pw_name : "")),
-        QStringLiteral("memoral-%1").arg(getuid()) };
-    for (int i = 1; i <= 9; ++i)
-        taken.append(QStringLiteral("memoral-%1.%2").arg(getuid()).arg(i));
-    for (const QString& name : taken) {
-        QFile file(temp.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temp.filePath(taken[0])));
-    qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    {
-        SingleInstance guard;
-        EXPECT_TRUE(guard.Acquire());
-        QStringList lockFolders;
-        QStringList socketFolders;
-        for (const QFileInfo& folder :
-            QDir(temp.path()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (QFileInfo::exists(folder.filePath() + QStringLiteral("/MyHSMutex_English.lock")))
-                lockFolders.append(folder.fileName());
-            if (QFileInfo::exists(folder.filePath() + QStringLiteral("/UnicForm")))
-                socketFolders.append(folder.fileName());
-        }
-        ASSERT_EQ(lockFolders.size(), 1) << lockFolders.join(u' ').toStdString();
-        EXPECT_EQ(socketFolders.join(u' ').toStdString(), lockFolders.join(u' ').toStdString());
-    }
-    qputenv("XDG_RUNTIME_DIR", savedRuntime);
-    qputenv("TMPDIR", savedTemp);
-}
-
 } // namespace memoral

@@ -153,6 +153,42 @@ void BM_LoadDeeplyNestedFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// A section with as many attributes as the argument (3 000 000 take 38 MB): refused before
+// libxml2 parses the element, whose attributes it would compare pairwise (300 000 took 26 s),
+// so the time is that of reading the bytes.
+void BM_LoadCrowdedElement(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("crowded.xml"));
+    {
+        std::string bytes = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<Interrogation>"
+                            "<t Name=\"a\" Size=\"0\" Enabled=\"0\" Root=\"0\"";
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            bytes += " a" + std::to_string(i) + "=\"\"";
+        }
+        bytes += "/></Interrogation>";
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(bytes.data(), static_cast<qint64>(bytes.size()))
+                != static_cast<qint64>(bytes.size())) {
+            state.SkipWithError("the file could not be written");
+            return;
+        }
+    }
+    const auto bytes = QFileInfo(path).size();
+    Sections loaded;
+    for (auto _ : state) {
+        try {
+            LoadBankFile(path, loaded);
+            state.SkipWithError("a crowded file was read as a catalogue");
+            return;
+        } catch (const Error&) {
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
 // Wall time: the save includes writing and syncing the file.
 BENCHMARK(BM_SaveBank)
     ->Arg(1000)
@@ -184,6 +220,11 @@ BENCHMARK(BM_LoadForeignBankFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_LoadDeeplyNestedFile)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadCrowdedElement)
+    ->Arg(300000)
+    ->Arg(3000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Whole-process modes, for timing against other tools on the same file; each runs before any
 // benchmark and exits:

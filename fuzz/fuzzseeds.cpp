@@ -1,12 +1,14 @@
 // Writes the seed corpora of the fuzzers with the program's own writers:
 //   memoral_fuzz_seeds FOLDER  ->  FOLDER/reader/*.xml, FOLDER/settings/*.ini,
-//                                  FOLDER/table/*.tsv, *.csv, *.txt
+//                                  FOLDER/table/*.tsv, *.csv, *.txt,
+//                                  FOLDER/kvtml/*.kvtml, FOLDER/ankitext/*.txt
 // Small files that reach every element, attribute and escape of the formats, so the
 // fuzzers start past the first element; question files also in other writers' spellings.
 
 #include "core/bank/questionbank.h"
 #include "core/bank/questionfile.h"
 #include "core/bank/questionfile_p.h"
+#include "core/imports/kvtml.h"
 #include "core/protect/cipher.h"
 #include "core/settings/designsettings.h"
 #include "core/settings/settingsfile.h"
@@ -115,6 +117,7 @@ void WriteTables(const QString& folder)
     const TTest awkward { "\"quoted\"\tand\r\nbroken", " blanks ", -7, true };
     const TTest secret { EncipherText(W("секрет"), "parole1"), "x", 0, true };
     write("exported.tsv", WriteQuestionTable({ &plain, &awkward, &secret }));
+    write("exported.csv", WriteQuestionTable({ &plain, &awkward, &secret }, "csv"));
     write("spreadsheet.csv",
         "\xEF\xBB\xBF\"Вопрос\",\"Ответ\"\r\n\"a, b\",\"c\"\"d\"\r\n\"e\nf\",g,3\r\n,x\r\n");
     write("semicolons.csv", QByteArray::fromStdString(W("один;два;1\nтри;\"четыре;пять\"\n")));
@@ -122,6 +125,42 @@ void WriteTables(const QString& folder)
         QByteArray("\xFF\xFE"
                    "a\0\t\0b\0\n\0",
             10));
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        throw Error("cannot write " + path.toStdString());
+}
+
+void WriteKvtmlSeeds(const QString& folder)
+{
+    const TTest plain { W("Столица Франции?"), W("Париж"), 2, true };
+    const TTest awkward { "a < b & \"c\"", "line\r\nbreak", 9, true };
+    Write(folder + "/exported.kvtml", WriteKvtml({ &plain, &awkward }, W("Раздел")));
+    Write(folder + "/lessons.kvtml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\"><identifiers>"
+        "<identifier id=\"0\"/><identifier id=\"1\"/></identifiers><entries>"
+        "<entry id=\"0\"><translation id=\"0\"><text>cat</text></translation>"
+        "<translation id=\"1\"><text>кошка</text><grade fromid=\"0\"><currentgrade>3"
+        "</currentgrade></grade></translation></entry><entry id=\"1\"><translation id=\"0\">"
+        "<text>dog</text></translation></entry></entries><lessons><container><name>A</name>"
+        "<entry id=\"0\"/><container><name>B</name><entry id=\"1\"/></container></container>"
+        "</lessons></kvtml>\n");
+    Write(folder + "/one.kvtml",
+        "<?xml version=\"1.0\"?>\n<kvtml><lesson><desc no=\"1\">L</desc></lesson>"
+        "<e m=\"1\"><o>go</o><t g=\"2;1\">идти</t></e><e><o>be</o><t>быть</t></e></kvtml>\n");
+}
+
+void WriteAnkiTextSeeds(const QString& folder)
+{
+    Write(folder + "/columns.txt",
+        "#separator:tab\n#html:true\n#guid column:1\n#notetype column:2\n#deck column:3\n"
+        "#tags column:6\ng\tBasic\tA::B\tchat<br>&amp;<div>x</div>\t<b>кошка</b>[sound:a.mp3]"
+        "\tt\ng2\tCloze\tA\t{{c1::Paris::city}} in {{c2::France}}\textra\t\n");
+    Write(folder + "/plain.txt",
+        "#separator:semicolon\n#html:false\n#deck:D\n\"a;b\";\"line\nbreak\"\n<i>x</i>;y\n");
 }
 
 } // namespace
@@ -134,13 +173,15 @@ int main(int argc, char** argv)
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     try {
-        for (const char* kind : { "reader", "settings", "table" }) {
+        for (const char* kind : { "reader", "settings", "table", "kvtml", "ankitext" }) {
             if (!QDir().mkpath(folder + "/" + kind))
                 throw Error("cannot create " + (folder + "/" + kind).toStdString());
         }
         WriteBanks(folder + "/reader");
         WriteSettings(folder + "/settings");
         WriteTables(folder + "/table");
+        WriteKvtmlSeeds(folder + "/kvtml");
+        WriteAnkiTextSeeds(folder + "/ankitext");
     } catch (const Error& error) {
         std::fprintf(stderr, "memoral_fuzz_seeds: %s\n", error.what());
         return 1;

@@ -1,7 +1,9 @@
 // libFuzzer target for the table import: any bytes, read as a tab-separated and as a
-// comma-separated file, give questions and skipped lines without a crash, a leak or
-// undefined behaviour; and what was read, exported, reads back as the same questions.
+// comma-separated file, give questions and skipped lines (or are refused as no text)
+// without a crash, a leak or undefined behaviour; and what was read, exported as
+// tab-separated and as comma-separated text, reads back as the same questions.
 
+#include "core/system/error.h"
 #include "core/table/questiontable.h"
 
 #include <QByteArray>
@@ -24,7 +26,13 @@ void Require(bool condition, const char* what)
 void Check(const QByteArray& bytes, const QString& suffix)
 {
     using namespace memoral;
-    const TableImport import = ReadQuestionTable(bytes, suffix);
+    TableImport import;
+    try {
+        import = ReadQuestionTable(bytes, suffix);
+    } catch (const Error&) {
+        Require(!DecodeTableText(bytes).refusal.isEmpty(), "an error that is no refusal");
+        return;
+    }
     Require(import.skipped.size() <= static_cast<size_t>(TableImport::MaxListedSkips),
         "more skipped lines listed than the message shows");
     Require(import.skippedCount >= static_cast<int>(import.skipped.size()), "skips miscounted");
@@ -43,11 +51,26 @@ void Check(const QByteArray& bytes, const QString& suffix)
     }
     (void)ImportMessage(import);
 
-    const TableImport back
-        = ReadQuestionTable(WriteQuestionTable(questions), QStringLiteral("tsv"));
-    Require(back.skippedCount == 0, "an exported line is skipped");
-    Require(back.replacedLines == 0, "an exported character is lost");
-    Require(back.questions == import.questions, "the questions changed through the export");
+    for (const QString& kind : { QStringLiteral("tsv"), QStringLiteral("csv") }) {
+        const QByteArray exported = WriteQuestionTable(questions, kind);
+        const TableEncoding encoding = DecodeTableText(exported).encoding;
+        if (encoding != TableEncoding::Utf8 && encoding != TableEncoding::Utf8WithMark) {
+            // Texts of NUL characters in every second byte look like UTF-16 without a mark.
+            Require(exported.count('\0') * 20 >= exported.size(), "the export is not UTF-8");
+            continue;
+        }
+        TableImport back;
+        try {
+            back = ReadQuestionTable(exported, kind);
+        } catch (const Error&) {
+            // Only NUL characters, one in every second byte, make a table taken for UTF-16.
+            Require(exported.count('\0') * 20 >= exported.size(), "the export is refused");
+            continue;
+        }
+        Require(back.skippedCount == 0, "an exported line is skipped");
+        Require(back.replacedLines == 0, "an exported character is lost");
+        Require(back.questions == import.questions, "the questions changed through the export");
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // them from the tree itself.
 
 #include "core/bank/questionfile_p.h"
+#include "core/bank/questionfilescan.h"
 #include "core/system/cp1251.h"
 #include "core/system/cp1251xml.h"
 #include "core/system/error.h"
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -43,6 +45,7 @@ enum class Kind
     Read,
     NotWellFormed, // an error libxml2 reported
     TooDeep,
+    Crowded, // an element with more attributes than the format's
     Declarations,
     NoRoot,
     Fault, // in the catalogue: the messages are compared
@@ -76,6 +79,8 @@ Outcome FromReader(const std::uint8_t* data, std::size_t size)
         outcome.kind = Kind::NotWellFormed;
     } else if (m.contains(QStringLiteral("элементы вложены глубже"))) {
         outcome.kind = Kind::TooDeep;
+    } else if (m.contains(QStringLiteral("атрибутов, а у элементов файла опросов"))) {
+        outcome.kind = Kind::Crowded;
     } else if (m.contains(QStringLiteral("объявляет сущности или атрибуты"))) {
         outcome.kind = Kind::Declarations;
     } else if (m.contains(QStringLiteral("не содержит корневого элемента"))) {
@@ -143,11 +148,42 @@ const xmlNode* NextCounted(const xmlNode* node)
     return node;
 }
 
+// The attribute of node that is neither one of names nor one of XML's own, as the file
+// names it; empty when there is none.
+QString UnknownAttribute(const xmlNode* node, std::initializer_list<const char*> names)
+{
+    for (const xmlAttr* a = node->properties; a != nullptr; a = a->next) {
+        const char* name = reinterpret_cast<const char*>(a->name);
+        if (a->ns == nullptr) {
+            if (std::none_of(names.begin(), names.end(),
+                    [&](const char* known) { return std::strcmp(name, known) == 0; })) {
+                return QString::fromUtf8(name);
+            }
+            continue;
+        }
+        const char* prefix = reinterpret_cast<const char*>(a->ns->prefix);
+        const bool xml = prefix != nullptr && std::strcmp(prefix, "xml") == 0;
+        if (!xml
+            || (std::strcmp(name, "space") != 0 && std::strcmp(name, "lang") != 0
+                && std::strcmp(name, "id") != 0 && std::strcmp(name, "base") != 0)) {
+            return QString::fromUtf8(prefix ? prefix : "") + u':' + QString::fromUtf8(name);
+        }
+    }
+    return {};
+}
+
 class Walk
 {
 public:
     Sections Read(const xmlNode* root)
     {
+        if (const QString unknown = UnknownAttribute(root, {}); !unknown.isEmpty()) {
+            throw Fault { QStringLiteral("Ошибка в файле опросов %1 (строка %2): неизвестный "
+                                         "атрибут «%3» у корневого элемента (у него атрибутов "
+                                         "не бывает).")
+                              .arg(questionfile::Quoted(Path), QString::number(xmlGetLineNo(root)),
+                                  unknown) };
+        }
         Sections out;
         for (const xmlNode* child = NextCounted(root->children); child != nullptr;
              child = NextCounted(child->next)) {
@@ -166,6 +202,12 @@ private:
     TTheme Section(const xmlNode* node)
     {
         TTheme theme;
+        if (const QString unknown = UnknownAttribute(node, { "Name", "Size", "Enabled", "Root" });
+            !unknown.isEmpty()) {
+            Fail(QStringLiteral("неизвестный атрибут «%1» (у раздела бывают только Name, Size, "
+                                "Enabled и Root)")
+                     .arg(unknown));
+        }
         theme.Name = Text(node, "Name");
         const int32_t size = Integer(node, "Size");
         const int32_t root = Integer(node, "Root");
@@ -189,6 +231,12 @@ private:
             line_ = static_cast<int>(xmlGetLineNo(child));
             if (child->type != XML_ELEMENT_NODE) {
                 Fail(QStringLiteral("вместо элемента вопроса — %1").arg(KindName(child)));
+            }
+            if (const QString unknown = UnknownAttribute(child, { "Que", "Ans", "Sco", "Ena" });
+                !unknown.isEmpty()) {
+                Fail(QStringLiteral("неизвестный атрибут «%1» (у вопроса бывают только Que, "
+                                    "Ans, Sco и Ena)")
+                         .arg(unknown));
             }
             TTest test;
             test.Que = Text(child, "Que");
@@ -313,6 +361,24 @@ int Depth(const xmlNode* node)
     return deepest + 1;
 }
 
+// The most attributes and namespace declarations an element of the tree carries.
+int MostAttributes(const xmlNode* node)
+{
+    int own = 0;
+    for (const xmlAttr* a = node->properties; a != nullptr; a = a->next) {
+        ++own;
+    }
+    for (const xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next) {
+        ++own;
+    }
+    for (const xmlNode* c = node->children; c != nullptr; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE) {
+            own = std::max(own, MostAttributes(c));
+        }
+    }
+    return own;
+}
+
 bool DeclaresEntitiesOrAttributes(const xmlDoc* doc)
 {
     for (const xmlDtd* dtd : { doc->intSubset, doc->extSubset }) {
@@ -358,7 +424,9 @@ Outcome FromTree(const std::uint8_t* data, std::size_t size)
         return outcome;
     }
     const xmlNode* root = xmlDocGetRootElement(doc);
-    if (DeclaresEntitiesOrAttributes(doc)) {
+    if (root != nullptr && MostAttributes(root) > questionfile::MaxAttributes) {
+        outcome.kind = Kind::Crowded;
+    } else if (DeclaresEntitiesOrAttributes(doc)) {
         outcome.kind = Kind::Declarations;
     } else if (root == nullptr) {
         outcome.kind = Kind::NoRoot;
@@ -399,10 +467,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (tree.kind == Kind::NotWellFormed) {
-        // The reader stops at a declaration or a deep element before it sees a later error.
+        // The reader stops at a declaration, a deep element or a crowded one before it sees
+        // a later error.
         Require(reader.kind == Kind::NotWellFormed || reader.kind == Kind::TooDeep
-                || reader.kind == Kind::Declarations,
+                || reader.kind == Kind::Declarations || reader.kind == Kind::Crowded,
             "the tree builder refuses a file the reader does not find broken");
+        return 0;
+    }
+    if (reader.kind == Kind::Crowded) {
+        Require(tree.kind == Kind::Crowded, "the reader finds a crowded element the tree lacks");
+        return 0;
+    }
+    if (tree.kind == Kind::Crowded) {
+        // In an encoding the look before the parse cannot read, the reader counts as libxml2
+        // goes, and may stop at a declaration or a deep element first; a declared default
+        // may also add to the tree what the file does not hold.
+        Require(reader.kind == Kind::TooDeep || reader.kind == Kind::Declarations,
+            "the tree has a crowded element the reader does not refuse");
         return 0;
     }
     if (reader.kind != tree.kind) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (libFuzzer + ASan + UBSan) and runs each for a few seconds:
 # the text cipher, the question file reader (and its fast path against the libxml2 reader,
-# and the reader against a walk over libxml2's tree), the settings file decoder and the table
-# import.
+# and the reader against a walk over libxml2's tree), the settings file decoder, the table
+# import, the KVTML reader and the reader of Anki's text export.
 # Usage: scripts/fuzz.sh [build folder, default build-fuzz]
 # Exits non-zero when a fuzzer finds a crash. Without clang++ it skips (exit 0), except in CI
 # (CI=true), where a missing tool fails the run.
@@ -30,7 +30,7 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_CXX_COMPILER=clang++ -DMEMORAL_FUZZ=ON -DMEMORAL_TESTS=OFF -DMEMORAL_BENCH=OFF
 cmake --build "$build" -j "$(nproc)" --target memoral_cipher_fuzz memoral_reader_fuzz \
     memoral_fastpath_fuzz memoral_treewalk_fuzz memoral_settings_fuzz memoral_table_fuzz \
-    memoral_fuzz_seeds
+    memoral_kvtml_fuzz memoral_ankitext_fuzz memoral_fuzz_seeds
 
 # Seeds are written afresh by the program's own writers, so they follow the current format.
 seeds="$build/fuzz-seeds"
@@ -58,3 +58,5 @@ extra_corpus="$seeds/reader" run fastpath -dict="$root/fuzz/questionfile.dict"
 extra_corpus="$seeds/reader" run treewalk -dict="$root/fuzz/questionfile.dict"
 extra_corpus="$seeds/settings" run settings
 extra_corpus="$seeds/table" run table
+extra_corpus="$seeds/kvtml" run kvtml
+extra_corpus="$seeds/ankitext" run ankitext

@@ -9,10 +9,15 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,6 +49,12 @@ protected:
     std::unique_ptr<QProcess> Launch(
         const QStringList& arguments = {}, const QString& display = QString())
     {
+        return Start(arguments, display, QProcess::ForwardedErrorChannel);
+    }
+
+    std::unique_ptr<QProcess> Start(
+        const QStringList& arguments, const QString& display, QProcess::ProcessChannelMode errors)
+    {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (display.isEmpty()) {
@@ -61,8 +72,10 @@ protected:
                             QStringLiteral("strict_string_checks=0")));
         }
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        if (changeEnvironment)
+            changeEnvironment(environment);
         process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->setProcessChannelMode(errors);
         process->start(executable(), arguments);
         EXPECT_TRUE(process->waitForStarted(10000));
         return process;
@@ -70,13 +83,13 @@ protected:
 
     // The first copy is ready once it accepts later copies. The socket file alone tells
     // nothing: a crashed copy leaves its own behind.
-    bool WaitUntilListening(QProcess& process)
+    bool WaitUntilListening(QProcess& process, const QString& socket = QString())
     {
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 20000) {
             QLocalSocket probe;
-            probe.connectToServer(socketPath());
+            probe.connectToServer(socket.isEmpty() ? socketPath() : socket);
             if (probe.waitForConnected(1000)) {
                 probe.disconnectFromServer();
                 return true;
@@ -94,6 +107,8 @@ protected:
     }
 
     QTemporaryDir home;
+    // What a test changes in the program's environment.
+    std::function<void(QProcessEnvironment&)> changeEnvironment;
 };
 
 TEST_F(RealProgram, SecondCopyEndsAtOnceWithCodeZeroWhileTheFirstRuns)
@@ -150,6 +165,104 @@ TEST_F(RealProgram, GuardOfACrashedCopyDoesNotBlockTheNextStart)
     Terminate(*next, SIGTERM);
     ASSERT_TRUE(next->waitForFinished(10000));
     EXPECT_EQ(next->exitCode(), 0);
+}
+
+// Without XDG_RUNTIME_DIR, and every name of the guard in the temporary folder taken by
+// another user (as root really another user's folders, open to all), two copies started at
+// the same moment still meet, in the last resort in the user's cache: one runs, the other
+// ends at once with code 0. Before, each took a fresh folder of its own and both ran.
+TEST_F(RealProgram, CopiesStartedTogetherWithTheGuardsNamesTakenMeetInTheCache)
+{
+    const QString temp = home.path() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    for (int i = 0; i <= 9; ++i) {
+        const QString name = i == 0 ? QStringLiteral("memoral-%1").arg(getuid())
+                                    : QStringLiteral("memoral-%1.%2").arg(getuid()).arg(i);
+        const QByteArray path = QFile::encodeName(temp + u'/' + name);
+        if (geteuid() == 0) {
+            ASSERT_EQ(::mkdir(path.constData(), 0777), 0);
+            ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+            ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0);
+        } else {
+            QFile file(QFile::decodeName(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    changeEnvironment = [&](QProcessEnvironment& environment) {
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), temp);
+        environment.insert(
+            QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+    };
+    const QString socket = home.path() + QStringLiteral("/cache/memoral/runtime/UnicForm");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto one = Launch();
+        auto other = Launch();
+        QProcess* ended = nullptr;
+        QProcess* running = nullptr;
+        QElapsedTimer waited;
+        waited.start();
+        while (ended == nullptr && waited.elapsed() < 20000) {
+            // Each process learns that it ended only in a wait of its own.
+            if (one->waitForFinished(50))
+                ended = one.get(), running = other.get();
+            else if (other->waitForFinished(50))
+                ended = other.get(), running = one.get();
+        }
+        ASSERT_NE(ended, nullptr) << "both copies run";
+        EXPECT_EQ(ended->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(ended->exitCode(), 0);
+        ASSERT_TRUE(WaitUntilListening(*running, socket));
+        EXPECT_EQ(running->state(), QProcess::Running);
+        Terminate(*running, SIGTERM);
+        ASSERT_TRUE(running->waitForFinished(10000));
+        EXPECT_EQ(running->exitCode(), 0);
+    }
+}
+
+// A named pipe at the lock's name is no lock of a copy: it is removed and the program
+// starts. Before, the start waited on the pipe for good, deaf to SIGTERM.
+TEST_F(RealProgram, ANamedPipeAtTheLocksNameDoesNotHoldTheStartUp)
+{
+    ASSERT_EQ(
+        ::mkfifo(
+            QFile::encodeName(runtime() + QStringLiteral("/MyHSMutex_English.lock")).constData(),
+            0600),
+        0);
+    auto program = Launch();
+    ASSERT_TRUE(WaitUntilListening(*program));
+    Terminate(*program, SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(10000));
+    EXPECT_EQ(program->exitCode(), 0);
+}
+
+// A folder with files at the lock's name cannot be cleared: the program says so (in a box,
+// and on the terminal) and ends with code 1 once the box is closed, here by SIGTERM.
+// Before, it ended at once with code 0 and no word.
+TEST_F(RealProgram, AFolderAtTheLocksNameIsTold)
+{
+    const QString lock = runtime() + QStringLiteral("/MyHSMutex_English.lock");
+    ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/inside")));
+    auto program = Start({}, QString(), QProcess::SeparateChannels);
+    QByteArray told;
+    QElapsedTimer waited;
+    waited.start();
+    program->setReadChannel(QProcess::StandardError);
+    while (!told.contains('\n') && waited.elapsed() < 20000) {
+        program->waitForReadyRead(200);
+        told += program->readAllStandardError();
+    }
+    EXPECT_NE(QString::fromLocal8Bit(told).indexOf(
+                  QStringLiteral("на месте её файла блокировки «%1» находится папка").arg(lock)),
+        -1)
+        << told.toStdString();
+    EXPECT_EQ(program->state(), QProcess::Running) << "no box to read the message in";
+    Terminate(*program, SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(10000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 1);
+    EXPECT_TRUE(QFileInfo::exists(lock + QStringLiteral("/inside")));
 }
 
 // A display of its own for the test: Xvfb on a display number it picks itself, so tests

@@ -5,6 +5,7 @@
 #include "core/system/atomicfile.h"
 #include "core/system/error.h"
 #include "core/system/fileerror.h"
+#include "core/system/memory.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -68,15 +69,17 @@ void LoadBankFile(const QString& path, Sections& loadBuffer)
         Fail(QStringLiteral("Не удалось открыть файл %1: %2.")
                  .arg(Quoted(path), FileErrorReason(errno)));
     }
-    // Checked before reading: a huge file would otherwise be read whole into memory first.
-    if (const qint64 size = file.size(); size > MaxQuestionFileSize) {
-        Fail(QStringLiteral("Файл %1 слишком велик для файла опросов: %2 МБ при пределе %3 МБ.")
-                 .arg(Quoted(path))
-                 .arg(size / (1024 * 1024))
-                 .arg(MaxQuestionFileSize / (1024 * 1024)));
+    constexpr qint64 MiB = 1024 * 1024;
+    // Checked before reading: no catalogue that large ever fitted into the memory.
+    const qint64 size = file.size();
+    if (const qint64 memory = MemoryForTheProgram(); size > memory) {
+        Fail(QStringLiteral("Файл %1 слишком велик для файла опросов: %2 МБ, а памяти у "
+                            "программы всего %3 МБ.")
+                 .arg(Quoted(path), QString::number(size / MiB), QString::number(memory / MiB)));
     }
-    // Files of the format take the fast path; everything else, and any file it
-    // declines, is read whole by libxml2 as if the fast path had not looked at it.
+    // Files of the format take the fast path, whatever their size; everything else, and
+    // any file it declines, is read whole by libxml2 as if the fast path had not looked at
+    // it, up to its own limit.
     if (questionfile::FastRead(file, loadBuffer)) {
         return;
     }
@@ -88,11 +91,28 @@ void LoadBankFile(const QString& path, Sections& loadBuffer)
                      .arg(Quoted(path), FileErrorReason(errno)));
         }
     }
+    auto tooLarge = [&](qint64 bytes) {
+        Fail(QStringLiteral("Файл %1 слишком велик для файла опросов: %2 МБ при пределе %3 МБ.")
+                 .arg(Quoted(path), QString::number(bytes / MiB),
+                     QString::number(MaxQuestionFileSize / MiB)));
+    };
+    if (size > MaxQuestionFileSize) {
+        tooLarge(size);
+    }
     errno = 0;
-    QByteArray data = file.readAll();
+    // One byte more than its size shows a file that grew since: past the limit, it is
+    // refused too.
+    QByteArray data = file.read(size + 1);
     if (file.error() != QFileDevice::NoError) {
         Fail(QStringLiteral("Не удалось прочитать файл %1: %2.")
                  .arg(Quoted(path), FileErrorReason(errno)));
+    }
+    if (data.size() > size) {
+        const QByteArray more = file.read(MaxQuestionFileSize - data.size() + 1);
+        if (data.size() + more.size() > MaxQuestionFileSize) {
+            tooLarge(data.size() + more.size());
+        }
+        data += more;
     }
     file.close();
     static_assert(MaxQuestionFileSize <= INT_MAX, "libxml2 takes the size as an int");

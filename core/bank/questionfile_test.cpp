@@ -4,6 +4,7 @@
 
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
+#include "core/system/memory.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -268,17 +269,16 @@ TEST_F(QuestionFile, NegativeRootBecomesZero)
 
 TEST_F(QuestionFile, ElementNamesAndWhitespaceDoNotMatter)
 {
-    const Sections loaded
-        = Load("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
-               "<!-- made by hand -->\n"
-               "<Catalogue>\n"
-               "  <section Name=\"a\" Size=\"1\" Enabled=\"0\" Root=\"0\">\n"
-               "    <item Que=\"q\" Ans=\"a\" Sco=\"5\" Ena=\"True\"></item>\n"
-               "  </section>\n"
-               "  <t Name=\"b\" Size=\"0\" Enabled=\"0\" Root=\"0\">   </t>\r\n"
-               "\t<t Name=\"c\" Size=\"0\" Enabled=\"0\" Root=\"0\" Extra=\"x\"/>\n"
-               "</Catalogue>\n"
-               "<?trailing instruction?>\n");
+    const Sections loaded = Load("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                                 "<!-- made by hand -->\n"
+                                 "<Catalogue>\n"
+                                 "  <section Name=\"a\" Size=\"1\" Enabled=\"0\" Root=\"0\">\n"
+                                 "    <item Que=\"q\" Ans=\"a\" Sco=\"5\" Ena=\"True\"></item>\n"
+                                 "  </section>\n"
+                                 "  <t Name=\"b\" Size=\"0\" Enabled=\"0\" Root=\"0\">   </t>\r\n"
+                                 "\t<t Name=\"c\" Size=\"0\" Enabled=\"0\" Root=\"0\"/>\n"
+                                 "</Catalogue>\n"
+                                 "<?trailing instruction?>\n");
     ASSERT_EQ(loaded.size(), 3u);
     EXPECT_EQ(loaded[0].Name, "a");
     ASSERT_EQ(loaded[0].Size(), 1);
@@ -332,6 +332,54 @@ TEST_F(QuestionFile, OversizedFilesAreRefusedBeforeReading)
         ASSERT_EQ(buffer.size(), 1u);
         EXPECT_EQ(buffer[0].Name, "keep");
     }
+}
+
+// Whatever catalogue the program holds and writes, it reads back: its own file is read in
+// blocks, however large, and libxml2's limit is only for files in another form. Three long
+// answers take the file past that limit (the only cheap way to a file this size).
+TEST_F(QuestionFile, ACatalogueLargerThanTheLimitOfOtherFilesReadsBack)
+{
+    const std::string answer(90 * 1024 * 1024, 'a');
+    const Sections sections = {
+        Section(Utf8ToCp1251("Все"), 0, { Question("q1", answer, 3, true) }),
+        Section(Utf8ToCp1251("Раздел"), 0,
+            { Question("q2", answer, -1, false), Question("q3\r\n", answer, 0, true) }),
+    };
+    SaveBank(sections, Path());
+    ASSERT_GT(QFileInfo(Path()).size(), MaxQuestionFileSize);
+    Sections loaded;
+    LoadBankFile(Path(), loaded);
+    EXPECT_TRUE(loaded == sections);
+}
+
+// No catalogue larger than all the memory the program can have was ever written: such a
+// file is refused before a byte of it is read, even one that starts as the program's own.
+TEST_F(QuestionFile, AFileLargerThanTheMemoryIsRefusedBeforeReading)
+{
+    const qint64 memory = MemoryForTheProgram();
+    const qint64 size = memory + 1024 * 1024;
+    {
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string start = Declaration + "<Interrogation><t Name=\"a\" Size=\"0\" ";
+        ASSERT_EQ(f.write(start.data(), qint64(start.size())), qint64(start.size()));
+        if (!f.resize(size)) {
+            GTEST_SKIP() << "no sparse file of " << size << " bytes here";
+        }
+    }
+    Sections buffer = { Section("keep", 0) };
+    std::string message;
+    try {
+        LoadBankFile(Path(), buffer);
+    } catch (const Error& e) {
+        message = e.what();
+    }
+    ASSERT_EQ(buffer.size(), 1u);
+    EXPECT_EQ(buffer[0].Name, "keep");
+    EXPECT_EQ(message,
+        "Файл «" + Path().toStdString()
+            + "» слишком велик для файла опросов: " + std::to_string(size / (1024 * 1024))
+            + " МБ, а памяти у программы всего " + std::to_string(memory / (1024 * 1024)) + " МБ.");
 }
 
 TEST_F(QuestionFile, ReadReplacesWhatTheBufferHeld)
@@ -467,6 +515,157 @@ TEST_F(QuestionFile, MalformedFilesRaiseErrors)
         EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
         EXPECT_NE(message.find("questions.qls"), std::string::npos) << message;
     }
+}
+
+// A section and a question carry the format's attributes and XML's own, nothing else: an
+// attribute the reader does not know is refused, naming it. Namespace declarations are no
+// attributes of the element, and "Enabled" may be left out; what the reader never reads as
+// a section or a question (a child past Size, what lies inside a question) is not looked at.
+TEST_F(QuestionFile, UnknownAttributesAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* fault; // what follows the file's name in the message
+    };
+    const std::string file = "Ошибка в файле опросов «" + Path().toStdString() + "» ";
+    const Case cases[] = {
+        { "of a section", OneSection("Name=\"a\" Size=\"0\" Enabled=\"0\" Root=\"0\" Extra=\"x\""),
+            "(раздел 1, строка 2): неизвестный атрибут «Extra» (у раздела бывают только Name, "
+            "Size, Enabled и Root)." },
+        { "a question's on a section", OneSection("Name=\"a\" Size=\"0\" Root=\"0\" Que=\"q\""),
+            "(раздел 1, строка 2): неизвестный атрибут «Que» (у раздела бывают только Name, Size, "
+            "Enabled и Root)." },
+        { "of a question", OneQuestion(GoodQ + " id=\"7\""),
+            "(раздел 1, вопрос 1, строка 2): неизвестный атрибут «id» (у вопроса бывают только "
+            "Que, Ans, Sco и Ena)." },
+        { "prefixed", OneQuestion("xmlns:p=\"urn:x\" p:Que=\"q\" Ans=\"a\" Sco=\"0\" Ena=\"True\""),
+            "(раздел 1, вопрос 1, строка 2): неизвестный атрибут «p:Que» (у вопроса бывают только "
+            "Que, Ans, Sco и Ena)." },
+        { "not one of XML's own", OneSection("xml:colour=\"red\" Name=\"a\" Size=\"0\" Root=\"0\""),
+            "(раздел 1, строка 2): неизвестный атрибут «xml:colour» (у раздела бывают только "
+            "Name, Size, Enabled и Root)." },
+        { "of the root",
+            Declaration + "<Interrogation version=\"2\"><t Name=\"a\" Size=\"0\" Root=\"0\"/>"
+                + "</Interrogation>",
+            "(строка 2): неизвестный атрибут «version» у корневого элемента (у него атрибутов не "
+            "бывает)." },
+        // The first fault in the file is the one told.
+        { "after a fault of an earlier section",
+            Doc("<t Name=\"a\" Size=\"x\" Root=\"0\"/><t Name=\"b\" Size=\"0\" Root=\"0\" "
+                "Extra=\"x\"/>"),
+            "(раздел 1, строка 2): значение «x» атрибута «Size» не является целым числом." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadError(c.bytes), file + c.fault);
+    }
+
+    const Sections loaded = Load(Declaration
+        + "<Interrogation xmlns=\"urn:memoral\" xmlns:x=\"urn:x\" xml:lang=\"ru\">"
+          "<t xml:space=\"default\" xml:id=\"s1\" xml:base=\"b\" Name=\"a\" Size=\"1\" "
+          "Root=\"0\"><q xml:lang=\"en\" "
+        + GoodQ + "><x:note any=\"thing\"/></q><q Que=\"past Size\" odd=\"1\"/></t>"
+        + "</Interrogation>");
+    ASSERT_EQ(loaded.size(), 1u);
+    ASSERT_EQ(loaded[0].Size(), 1);
+    EXPECT_EQ(loaded[0].Tests[0], Question("q", "a", 0, true));
+}
+
+// libxml2 compares each attribute of an element with all those before it, so an element
+// with millions of them took minutes: one with more than any element of the format can
+// carry is refused before the parse, wherever it is, in every encoding the file may have.
+// (The time is measured in the benchmarks.)
+TEST_F(QuestionFile, CrowdedElementsAreRefusedAtOnce)
+{
+    auto attributes = [](int count) {
+        std::string a;
+        for (int i = 0; i < count; ++i) {
+            a += " a" + std::to_string(i) + "=\"\"";
+        }
+        return a;
+    };
+    auto utf16 = [](const std::string& ascii, bool bigEndian) {
+        std::string out;
+        for (const char c : ascii) {
+            out += bigEndian ? std::string { '\0', c } : std::string { c, '\0' };
+        }
+        return out;
+    };
+    auto ucs4 = [](const std::string& ascii) {
+        std::string out;
+        for (const char c : ascii) {
+            out += std::string { '\0', '\0', '\0', c };
+        }
+        return out;
+    };
+    // EBCDIC (IBM037) is one the look before the parse cannot read: the reader then counts
+    // the attributes libxml2 hands over.
+    auto ebcdic = [](const std::string& ascii) {
+        static const char printable[] = "\x40\x5A\x7F\x7B\x5B\x6C\x50\x7D\x4D\x5D\x5C\x4E\x6B"
+                                        "\x60\x4B\x61\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9"
+                                        "\x7A\x5E\x4C\x7E\x6E\x6F\x7C\xC1\xC2\xC3\xC4\xC5\xC6"
+                                        "\xC7\xC8\xC9\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xE2"
+                                        "\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xBA\xE0\xBB\xB0\x6D\x79"
+                                        "\x81\x82\x83\x84\x85\x86\x87\x88\x89\x91\x92\x93\x94"
+                                        "\x95\x96\x97\x98\x99\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9"
+                                        "\xC0\x4F\xD0\xA1";
+        std::string out;
+        for (const char c : ascii) {
+            out += c == '\n' ? '\x25' : printable[c - 0x20];
+        }
+        return out;
+    };
+    const std::string crowded
+        = "<Interrogation>\n<t Name=\"a\" Size=\"0\" Root=\"0\"" + attributes(6) + "/>";
+    const std::string utf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        int line;
+    };
+    const Case cases[] = {
+        { "three million on a section",
+            Doc("\n<t Name=\"a\" Size=\"0\" Root=\"0\"" + attributes(3000000) + "/>"), 3 },
+        { "one too many on a question", OneQuestion(GoodQ + attributes(5)), 2 },
+        { "namespace declarations on the root",
+            Declaration + "\n\n<Interrogation xmlns=\"urn:a\" xmlns:a=\"urn:a\" xmlns:b=\"urn:b\""
+                + " xmlns:c=\"urn:c\" xmlns:d=\"urn:d\" xmlns:e=\"urn:e\" xmlns:f=\"urn:f\""
+                + " xmlns:g=\"urn:g\" xmlns:h=\"urn:h\"/>",
+            4 },
+        { "where nothing is read",
+            Doc("<t Name=\"a\" Size=\"1\" Root=\"0\"><q " + GoodQ + ">\n<deep" + attributes(100000)
+                + "/></q></t>"),
+            3 },
+        { "in a broken file", Declaration + "<Interrogation>\n<t" + attributes(9) + "><", 3 },
+        { "UTF-16 with a mark", "\xFF\xFE" + utf16(utf8Declaration + crowded, false), 3 },
+        { "UTF-16, big end first", utf16(utf8Declaration + crowded, true), 3 },
+        { "EBCDIC", ebcdic("<?xml version=\"1.0\" encoding=\"IBM037\"?>\n" + crowded), 3 },
+        { "UCS-4", ucs4("<?xml version=\"1.0\" encoding=\"UCS-4\"?>\n" + crowded), 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadError(c.bytes),
+            "Файл «" + Path().toStdString() + "» не является файлом опросов (строка "
+                + std::to_string(c.line)
+                + "): у элемента больше 8 атрибутов, а у элементов файла опросов их не больше "
+                  "четырёх.");
+    }
+
+    // Eight are still read, and what only looks like attributes is none: in comments,
+    // CDATA, instructions, the document type declaration and attribute values.
+    const std::string lookalike = "x" + attributes(20);
+    const Sections loaded = Load(Declaration + "<!DOCTYPE Interrogation [<!ELEMENT t ANY>"
+        + "<!-- <t" + lookalike + "> --><?pi <t" + lookalike + ">?>]>\n<!--<t" + lookalike
+        + ">--><?pi <t" + lookalike + ">?><Interrogation>"
+        + "<t xml:space=\"default\" xml:lang=\"ru\" xml:id=\"s\" xml:base=\"b\" Name=\"&lt;t a='1' "
+          "b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'>\" Size=\"0\" Enabled=\"0\" "
+          "Root=\"0\"/><t Name=\"b\" Size=\"1\" Root=\"0\"><q "
+        + GoodQ + "><![CDATA[<t" + lookalike + ">]]></q></t></Interrogation>");
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0].Name, "<t a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9'>");
 }
 
 // The parser's errors are worded in Russian, with the line they were found on.

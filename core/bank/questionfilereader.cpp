@@ -2,6 +2,7 @@
 #include "core/bank/questionfileencoding.h"
 #include "core/bank/questionfilemessages.h"
 #include "core/bank/questionfilenarrow.h"
+#include "core/bank/questionfilescan.h"
 
 #include "core/system/cp1251xml.h"
 
@@ -107,6 +108,15 @@ QString Shown(std::string_view raw)
 // room is left for what a question might hold, which is not read.
 constexpr int MaxElementDepth = 16;
 
+// An element with more attributes than the format has: refused before libxml2 has compared
+// them all with one another, which takes the square of their number.
+[[noreturn]] void FailCrowded(const QString& path, int line)
+{
+    Fail(QStringLiteral("Файл %1 не является файлом опросов (строка %2): у элемента больше %3 "
+                        "атрибутов, а у элементов файла опросов их не больше четырёх.")
+             .arg(Quoted(path), QString::number(line), QString::number(MaxAttributes)));
+}
+
 struct ContextDeleter
 {
     void operator()(xmlParserCtxtPtr c) const { xmlFreeParserCtxt(c); }
@@ -167,6 +177,9 @@ public:
         if (exception_) {
             std::rethrow_exception(exception_);
         }
+        if (crowdedLine_ > 0) {
+            FailCrowded(path_, crowdedLine_);
+        }
         if (tooDeepLine_ > 0) {
             questionfile::Fail(QStringLiteral("Файл %1 не является файлом опросов (строка %2): "
                                               "элементы вложены глубже %3 уровней, а в файле "
@@ -204,10 +217,13 @@ public:
     }
 
 private:
+    // The attributes of a section (Name..Root) and of a question (Que..Ena); "Enabled" is
+    // written but never read.
     enum Attr
     {
         Name,
         Size,
+        Enabled,
         Root,
         Que,
         Ans,
@@ -216,7 +232,7 @@ private:
         AttrCount
     };
     static constexpr std::array<const char*, AttrCount> AttrNames
-        = { "Name", "Size", "Root", "Que", "Ans", "Sco", "Ena" };
+        = { "Name", "Size", "Enabled", "Root", "Que", "Ans", "Sco", "Ena" };
 
     // ---- Handlers: each runs its part under Guarded ---------------------------------------
 
@@ -242,12 +258,13 @@ private:
     }
 
     static void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*,
-        int, const xmlChar**, int nbAttributes, int nbDefaulted, const xmlChar** attributes)
+        int nbNamespaces, const xmlChar**, int nbAttributes, int nbDefaulted,
+        const xmlChar** attributes)
     {
         Guarded(ctx, [&](BankReader& r) {
             // Defaulted attributes come from a DTD and are not the file's own; a tree
             // builder leaves them out too.
-            r.StartElement(localname, attributes, nbAttributes - nbDefaulted);
+            r.StartElement(localname, attributes, nbAttributes - nbDefaulted, nbNamespaces);
         });
     }
 
@@ -402,8 +419,16 @@ private:
         c.lastLine = line;
     }
 
-    void StartElement(const xmlChar* localname, const xmlChar** attributes, int count)
+    void StartElement(
+        const xmlChar* localname, const xmlChar** attributes, int count, int namespaces)
     {
+        // A file the look before the parse could not read (its encoding) is held to the
+        // same limit here, once libxml2 has read the element.
+        if (count + namespaces > MaxAttributes) {
+            crowdedLine_ = Line();
+            xmlStopParser(ctxt_);
+            return;
+        }
         // HUGE lifts libxml2's own depth limit too, and every open level costs memory:
         // the parse stops here, long before a deeply nested file could fill the memory.
         if (depth_ >= MaxElementDepth) {
@@ -426,6 +451,13 @@ private:
         if (parentDepth == 0) {
             rootSeen_ = true;
             root_ = { .mixed = Mixed(localname), .line = line };
+            // The root has no attributes of its own.
+            if (const xmlChar** unknown = Find(attributes, count, Name, Name - 1)) {
+                nodeLine_ = line;
+                FailRoot(QStringLiteral("неизвестный атрибут «%1» у корневого элемента (у него "
+                                        "атрибутов не бывает)")
+                             .arg(AttributeName(unknown)));
+            }
             return;
         }
         Child(At(parentDepth), NodeKind::Element, line);
@@ -558,7 +590,11 @@ private:
     {
         ++sectionNumber_;
         question_ = 0;
-        Find(attributes, count, Name, Root);
+        if (const xmlChar** unknown = Find(attributes, count, Name, Root)) {
+            Fail(QStringLiteral("неизвестный атрибут «%1» (у раздела бывают только Name, Size, "
+                                "Enabled и Root)")
+                     .arg(AttributeName(unknown)));
+        }
         TTheme& theme = NextSection();
         Text(Name, theme.Name);
         size_ = Integer(Size);
@@ -610,7 +646,11 @@ private:
 
     void ReadQuestion(const xmlChar** attributes, int count)
     {
-        Find(attributes, count, Que, Ena);
+        if (const xmlChar** unknown = Find(attributes, count, Que, Ena)) {
+            Fail(QStringLiteral("неизвестный атрибут «%1» (у вопроса бывают только Que, Ans, Sco "
+                                "и Ena)")
+                     .arg(AttributeName(unknown)));
+        }
         TTheme& theme = out_[filledSections_ - 1];
         if (filledQuestions_ == theme.Tests.size()) {
             theme.Tests.emplace_back();
@@ -627,26 +667,46 @@ private:
 
     // ---- Attribute values -----------------------------------------------------------------
 
-    // Finds the attributes first..last among those of an element, in one pass. Each
+    // Finds the attributes first..last among those of an element, in one pass; gives the
+    // first attribute that is neither one of them nor one of XML's own, or nullptr. Each
     // attribute is five pointers: local name, prefix, URI, value, end of value.
-    void Find(const xmlChar** attributes, int count, Attr first, Attr last)
+    const xmlChar** Find(const xmlChar** attributes, int count, int first, int last)
     {
         for (int a = first; a <= last; ++a) {
             found_[a] = nullptr;
         }
+        const xmlChar** unknown = nullptr;
         for (int i = 0; i < count; ++i) {
             const xmlChar** attr = attributes + 5 * i;
-            if (attr[1] != nullptr) {
-                continue; // a prefixed attribute is not the one asked for
-            }
             const char* name = reinterpret_cast<const char*>(attr[0]);
-            for (int a = first; a <= last; ++a) {
-                if (std::strcmp(name, AttrNames[a]) == 0) {
-                    found_[a] = attr;
-                    break;
+            bool known = false;
+            if (attr[1] == ctxt_->str_xml) {
+                known = std::strcmp(name, "space") == 0 || std::strcmp(name, "lang") == 0
+                    || std::strcmp(name, "id") == 0 || std::strcmp(name, "base") == 0;
+            } else if (attr[1] == nullptr) {
+                for (int a = first; a <= last; ++a) {
+                    if (std::strcmp(name, AttrNames[a]) == 0) {
+                        found_[a] = attr;
+                        known = true;
+                        break;
+                    }
                 }
             }
+            if (!known && unknown == nullptr) {
+                unknown = attr;
+            }
         }
+        return unknown;
+    }
+
+    // An attribute's name as the file gives it, prefix and all.
+    static QString AttributeName(const xmlChar** attr)
+    {
+        const QString local = QString::fromUtf8(reinterpret_cast<const char*>(attr[0]));
+        if (attr[1] == nullptr) {
+            return local;
+        }
+        return QString::fromUtf8(reinterpret_cast<const char*>(attr[1])) + u':' + local;
     }
 
     // The raw value of a found attribute: UTF-8, with "&#38;" for '&'.
@@ -755,6 +815,13 @@ private:
         };
     }
 
+    // Raises a fault of the root element.
+    [[noreturn]] void FailRoot(const QString& what) const
+    {
+        throw Failure { QStringLiteral("Ошибка в файле опросов %1 (строка %2): %3.")
+                            .arg(Quoted(path_), QString::number(nodeLine_), what) };
+    }
+
     xmlParserCtxtPtr ctxt_;
     QString path_;
     Sections& out_;
@@ -767,6 +834,7 @@ private:
     int xmlErrorLine_ = 0;
     bool declarationRefused_ = false;
     int tooDeepLine_ = 0; // line of the element past MaxElementDepth
+    int crowdedLine_ = 0; // line of an element with more than MaxAttributes
     std::exception_ptr exception_; // out of memory in a handler, say
 
     // Where the document is.
@@ -795,6 +863,9 @@ private:
 
 void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
 {
+    if (const int line = LineOfCrowdedElement(data); line > 0) {
+        FailCrowded(path, line);
+    }
 
     // The whole file is handed over as one memory input, as xmlCtxtReadMemory makes it.
     // Reading it piece by piece would save memory, but libxml2 would then cut text at

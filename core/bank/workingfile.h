@@ -38,7 +38,8 @@ enum class CatalogueEdit
     QuestionScoreReset, // outside search mode
     EditorCommitted, // also when nothing changed
     QuestionAnswered, // a quiz showing ended
-                      // Left for the next write, at the latest the exit's.
+
+    // Left for the next write, at the latest the exit's.
     QuestionTicked, // a row's check box
     QuestionMoved, // "Переместить вверх" / "Переместить вниз" of the list
     SectionMoved, // the same of the tree, and a drop

@@ -5,6 +5,7 @@
 
 #include "core/system/error.h"
 #include "core/system/programfolder.h"
+#include "tests/support/diskseams.h"
 
 #include <QDir>
 #include <QFile>

@@ -49,6 +49,8 @@ struct CellLine
 
 // The padding on the left and on the right of each cell's text.
 constexpr int CellPad = 5;
+// The padding at a page's resolution: 5 pixels, and never less than 1 mm on paper.
+int CellPadAt(int dpi);
 
 // Breaks text into the cell's lines, each the longest run of characters narrower than the
 // cell's width less the padding (at least one character), and returns the cell's height:
@@ -65,11 +67,12 @@ struct PrintRow
 };
 using PrintRows = std::vector<PrintRow>;
 
-// The printable area of the page, in the printer's pixels.
+// The area the table takes on the page, in the printer's pixels, and its cells' padding.
 struct PrintArea
 {
     int W = 0;
     int H = 0;
+    int Pad = CellPad;
     // Where the question cell ends and the answer cell begins.
     int G() const { return W / 2; }
 };
@@ -78,8 +81,20 @@ struct PrintArea
 // answer in a cell as high as the question's result.
 int RowHeight(const TextMeasure& measure, const PrintRow& row, PrintArea area, int y = 0);
 
-// The first row of each page; always at least one page.
-std::vector<int> PaginateList(const PrintRows& rows, PrintArea area, const TextMeasure& measure);
+// Where a page begins: its first row, and the first of that row's lines on it, which is 0
+// unless the row began on an earlier page. Row -1: there is no such page.
+struct PageStart
+{
+    int Row = 0;
+    int Line = 0;
+    friend bool operator==(const PageStart&, const PageStart&) = default;
+    friend auto operator<=>(const PageStart&, const PageStart&) = default;
+};
+constexpr PageStart NoPage { -1, 0 };
+
+// Where each page begins; always at least one page.
+std::vector<PageStart> PaginateList(
+    const PrintRows& rows, PrintArea area, const TextMeasure& measure);
 
 // What drawing a page does, in its order.
 struct PageOp
@@ -88,30 +103,43 @@ struct PageOp
     {
         Box,
         Text,
-        Fill
+        Fill,
+        Label
     };
     Kind kind = Kind::Box;
     // Box: the corners (x1, y1)-(x2, y2), both on the lines. Fill: the rectangle made white.
     PageRect rect;
-    // Text: the row, its cell (0 the question, 1 the answer) and the line.
+    // Text: the row, its cell (0 the question, 1 the answer) and the line. Label: where
+    // `text` begins (X, Y of the line).
     int row = 0;
     int cell = 0;
     CellLine line;
+    QString text;
 };
 
 struct PageDrawing
 {
     std::vector<PageOp> ops;
-    // The first row of the next page; -1 when the list is exhausted. A row that did not fit
+    // Where the next page begins; NoPage when the list is exhausted. A row that did not fit
     // was drawn and then filled over: its texts are not on the page.
-    int next = -1;
+    PageStart next = NoPage;
 };
 
-// The page that begins with row `first`: its frame, then row after row both cell texts
-// and the cells' frames, until a row that is not the page's first does not fit; that row's
-// part of the page is filled with white, frame included. A row taller than the page, first
-// on its page, is drawn and cut at the bottom.
+// The page that begins at `first`: its frame, then row after row both cell texts and the
+// cells' frames, until a row that is not the page's first does not fit; that row's part of
+// the page is filled with white, frame included. A row taller than the page, first on its
+// page, is split between its lines: the lines that fit are drawn in a cell down to the
+// page's bottom, and the next page begins with the rest.
 PageDrawing RenderPage(
-    const PrintRows& rows, PrintArea area, const TextMeasure& measure, int first);
+    const PrintRows& rows, PrintArea area, const TextMeasure& measure, PageStart first);
+
+// What the footer takes under the table: the padding and a line.
+int FooterHeight(const TextMeasure& measure, int pad);
+// The table's area on a page of this printable size: all of it but the footer.
+PrintArea TableArea(PrintArea page, const TextMeasure& measure);
+// The page's footer on its last line: the list's name on the left, cut with "…" where it
+// would run into the page number, and "стр. N из M" on the right.
+void AddFooter(PageDrawing& page, const TextMeasure& measure, PrintArea printable, QStringView name,
+    int number, int count);
 
 } // namespace memoral

@@ -1,6 +1,7 @@
 #include "core/print/pagelayout.h"
 
 #include <QStringList>
+#include <array>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -174,25 +175,44 @@ PrintRows Rows(std::initializer_list<int> questionLines)
     return rows;
 }
 
+using Starts = std::vector<PageStart>;
+
 TEST(Paginate, AnEmptyListIsOnePage)
 {
-    EXPECT_EQ(PaginateList({}, { 2000, 100 }, Measure(12)), std::vector<int> { 0 });
+    EXPECT_EQ(PaginateList({}, { 2000, 100 }, Measure(12)), (Starts { { 0, 0 } }));
 }
 
 TEST(Paginate, RowsThatFillThePageExactlyStayOnIt)
 {
     // Rows of 16: three are 48.
     const PrintRows rows = Rows({ 1, 1, 1, 1, 1, 1, 1 });
-    EXPECT_EQ(PaginateList(rows, { 2000, 48 }, Measure(12)), (std::vector<int> { 0, 3, 6 }));
-    EXPECT_EQ(PaginateList(rows, { 2000, 47 }, Measure(12)), (std::vector<int> { 0, 2, 4, 6 }));
+    EXPECT_EQ(
+        PaginateList(rows, { 2000, 48 }, Measure(12)), (Starts { { 0, 0 }, { 3, 0 }, { 6, 0 } }));
+    EXPECT_EQ(PaginateList(rows, { 2000, 47 }, Measure(12)),
+        (Starts { { 0, 0 }, { 2, 0 }, { 4, 0 }, { 6, 0 } }));
 }
 
-TEST(Paginate, ARowTallerThanThePageStandsAloneOnItsPage)
+TEST(Paginate, ARowTallerThanThePageGoesOnOverTheNextPagesLineByLine)
 {
-    // 16, 100, 16, 16 on pages 40 high; a tall row first, then a short one.
+    // 16, 100 (8 question lines), 16, 16 on pages 40 high. Three lines of the tall row
+    // are 3 × 12 + 4 = 40; the last two are 28, and a row of 16 no longer fits after them.
     EXPECT_EQ(PaginateList(Rows({ 1, 8, 1, 1 }), { 2000, 40 }, Measure(12)),
-        (std::vector<int> { 0, 1, 2 }));
-    EXPECT_EQ(PaginateList(Rows({ 8, 1 }), { 2000, 40 }, Measure(12)), (std::vector<int> { 0, 1 }));
+        (Starts { { 0, 0 }, { 1, 0 }, { 1, 3 }, { 1, 6 }, { 2, 0 } }));
+    // First on the list, the same.
+    EXPECT_EQ(PaginateList(Rows({ 8, 1 }), { 2000, 40 }, Measure(12)),
+        (Starts { { 0, 0 }, { 0, 3 }, { 0, 6 }, { 1, 0 } }));
+}
+
+TEST(Paginate, APageTooShortForTwoLinesTakesOneLineAPage)
+{
+    EXPECT_EQ(PaginateList(Rows({ 3 }), { 2000, 20 }, Measure(12)),
+        (Starts { { 0, 0 }, { 0, 1 }, { 0, 2 } }));
+}
+
+TEST(Paginate, ARowOfOneLineTallerThanThePageStandsAloneAndIsCut)
+{
+    EXPECT_EQ(
+        PaginateList(Rows({ 1, 1 }), { 2000, 10 }, Measure(12)), (Starts { { 0, 0 }, { 1, 0 } }));
 }
 
 std::vector<PageOp> Boxes(const PageDrawing& page)
@@ -215,22 +235,22 @@ std::vector<PageRect> BoxRects(const PageDrawing& page)
 
 TEST(Render, AnEmptyListDrawsOnlyThePageFrame)
 {
-    const PageDrawing page = RenderPage({}, { 2000, 100 }, Measure(12), 0);
+    const PageDrawing page = RenderPage({}, { 2000, 100 }, Measure(12), { 0, 0 });
     EXPECT_EQ(BoxRects(page), (std::vector<PageRect> { { 0, 0, 1999, 99 } }));
     EXPECT_EQ(page.ops.size(), 1u);
-    EXPECT_EQ(page.next, -1);
+    EXPECT_EQ(page.next, NoPage);
 }
 
 TEST(Render, AFirstRowBeyondTheListDrawsTheFrameAndEnds)
 {
-    const PageDrawing page = RenderPage(Rows({ 1 }), { 2000, 100 }, Measure(12), 1);
+    const PageDrawing page = RenderPage(Rows({ 1 }), { 2000, 100 }, Measure(12), { 1, 0 });
     EXPECT_EQ(page.ops.size(), 1u);
-    EXPECT_EQ(page.next, -1);
+    EXPECT_EQ(page.next, NoPage);
 }
 
 TEST(Render, CellsSplitAtHalfTheWidthAndTheAnswerFrameLiesOnW)
 {
-    const PageDrawing page = RenderPage(Rows({ 1, 1 }), { 2000, 100 }, Measure(12), 0);
+    const PageDrawing page = RenderPage(Rows({ 1, 1 }), { 2000, 100 }, Measure(12), { 0, 0 });
     EXPECT_EQ(BoxRects(page),
         (std::vector<PageRect> { { 0, 0, 1999, 99 }, { 0, 0, 1000, 16 }, { 1000, 0, 2000, 16 },
             { 0, 16, 1000, 32 }, { 1000, 16, 2000, 32 } }));
@@ -242,14 +262,14 @@ TEST(Render, CellsSplitAtHalfTheWidthAndTheAnswerFrameLiesOnW)
     EXPECT_EQ(texts,
         (std::vector<CellLine> {
             { 5, 1, 0, 98 }, { 1005, 1, 0, 1 }, { 5, 17, 0, 98 }, { 1005, 17, 0, 1 } }));
-    EXPECT_EQ(page.next, -1);
+    EXPECT_EQ(page.next, NoPage);
 }
 
 TEST(Render, ARowThatDoesNotFitIsDrawnThenFilledOverAndStartsTheNextPage)
 {
     // 16 + 16 fit in 40; the third row would end at 48.
-    const PageDrawing page = RenderPage(Rows({ 1, 1, 1, 1 }), { 2000, 40 }, Measure(12), 0);
-    EXPECT_EQ(page.next, 2);
+    const PageDrawing page = RenderPage(Rows({ 1, 1, 1, 1 }), { 2000, 40 }, Measure(12), { 0, 0 });
+    EXPECT_EQ(page.next, (PageStart { 2, 0 }));
     ASSERT_GE(page.ops.size(), 3u);
     const PageOp& fill = page.ops.back();
     EXPECT_EQ(fill.kind, PageOp::Kind::Fill);
@@ -265,16 +285,49 @@ TEST(Render, ARowThatDoesNotFitIsDrawnThenFilledOverAndStartsTheNextPage)
     EXPECT_EQ(Boxes(page).size(), 5u);
 }
 
-TEST(Render, ARowTallerThanThePageIsDrawnFirstOnItsPageAndCut)
+// The text lines a drawing holds: row, cell, line.
+std::vector<PageOp> TextOps(const PageDrawing& page)
 {
-    const PageDrawing page = RenderPage(Rows({ 1, 8, 1 }), { 2000, 40 }, Measure(12), 1);
-    EXPECT_EQ(page.next, 2);
+    std::vector<PageOp> texts;
+    for (const PageOp& op : page.ops) {
+        if (op.kind == PageOp::Kind::Text)
+            texts.push_back(op);
+    }
+    return texts;
+}
+
+TEST(Render, ARowTallerThanThePageIsSplitBetweenItsLines)
+{
+    // Row 1 has 8 question lines and one answer line; pages 40 high take three lines.
+    const PrintRows rows = Rows({ 1, 8, 1 });
+    const TextMeasure measure = Measure(12);
+    PageDrawing page = RenderPage(rows, { 2000, 40 }, measure, { 1, 0 });
+    EXPECT_EQ(page.next, (PageStart { 1, 3 }));
     EXPECT_EQ(BoxRects(page),
-        (std::vector<PageRect> {
-            { 0, 0, 1999, 39 }, { 0, 0, 1000, 100 }, { 1000, 0, 2000, 100 } }));
-    const PageOp& fill = page.ops.back();
-    EXPECT_EQ(fill.kind, PageOp::Kind::Fill);
-    EXPECT_EQ(fill.rect, (PageRect { 0, 101, 2000, 40 }));
+        (std::vector<PageRect> { { 0, 0, 1999, 39 }, { 0, 0, 1000, 40 }, { 1000, 0, 2000, 40 } }));
+    std::vector<CellLine> lines;
+    for (const PageOp& op : TextOps(page))
+        lines.push_back(op.line);
+    EXPECT_EQ(lines,
+        (std::vector<CellLine> {
+            { 5, 1, 0, 98 }, { 5, 13, 98, 98 }, { 5, 25, 196, 98 }, { 1005, 1, 0, 1 } }));
+
+    // The next page goes on from the fourth line, at the page's top; the answer is done.
+    page = RenderPage(rows, { 2000, 40 }, measure, page.next);
+    EXPECT_EQ(page.next, (PageStart { 1, 6 }));
+    lines.clear();
+    for (const PageOp& op : TextOps(page))
+        lines.push_back(op.line);
+    EXPECT_EQ(lines,
+        (std::vector<CellLine> { { 5, 1, 294, 98 }, { 5, 13, 392, 98 }, { 5, 25, 490, 98 } }));
+
+    // Its last two lines, 28 high, then the next row does not fit beside them.
+    page = RenderPage(rows, { 2000, 40 }, measure, page.next);
+    EXPECT_EQ(page.next, (PageStart { 2, 0 }));
+    EXPECT_EQ(BoxRects(page),
+        (std::vector<PageRect> { { 0, 0, 1999, 39 }, { 0, 0, 1000, 28 }, { 1000, 0, 2000, 28 } }));
+    EXPECT_EQ(page.ops.back().kind, PageOp::Kind::Fill);
+    EXPECT_EQ(page.ops.back().rect, (PageRect { 0, 29, 2000, 40 }));
 }
 
 TEST(Render, PagesDrawnOneAfterAnotherAreThePagesCounted)
@@ -286,16 +339,109 @@ TEST(Render, PagesDrawnOneAfterAnotherAreThePagesCounted)
         rows.push_back({ QString(lines(random) * 50, QLatin1Char('q')),
             QString(lines(random) * 50, QLatin1Char('a')) });
     }
+    // A few rows taller than the small page.
+    rows[17].Question = QString(2000, QLatin1Char('q'));
+    rows[18].Answer = QString(3000, QLatin1Char('a'));
     const TextMeasure measure = Measure(12);
     for (const PrintArea area : { PrintArea { 1000, 100 }, PrintArea { 1000, 700 } }) {
-        std::vector<int> drawn;
-        int first = 0;
+        std::vector<PageStart> drawn;
+        PageStart first { 0, 0 };
         do {
             drawn.push_back(first);
             first = RenderPage(rows, area, measure, first).next;
-        } while (first != -1);
+        } while (first != NoPage);
         EXPECT_EQ(drawn, PaginateList(rows, area, measure)) << area.H;
     }
+}
+
+// Every character of every cell, page after page, once and in order; and nothing below a
+// page's bottom.
+TEST(Render, EveryCharacterOfEveryRowIsOnSomePageOnce)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> length(0, 1500);
+    PrintRows rows;
+    for (int r = 0; r < 80; ++r)
+        rows.push_back({ QString(length(random), QLatin1Char('q')),
+            QString(length(random), QLatin1Char('a')) });
+    rows[3].Question = QString(10000, QLatin1Char('q'));
+    rows[40].Answer = QString(10000, QLatin1Char('a'));
+    const TextMeasure measure = Measure(12);
+    const PrintArea area { 1000, 400, 7 };
+    std::vector<std::array<int, 2>> next(rows.size(), { 0, 0 });
+    for (const PageStart& start : PaginateList(rows, area, measure)) {
+        const PageDrawing page = RenderPage(rows, area, measure, start);
+        for (const PageOp& op : TextOps(page)) {
+            // The row that did not fit was filled over; it comes on the next page.
+            if (op.row == page.next.Row && page.next.Line == 0)
+                continue;
+            EXPECT_LE(op.line.Y + measure.H(), area.H) << op.row;
+            int& expected
+                = next[static_cast<std::size_t>(op.row)][static_cast<std::size_t>(op.cell)];
+            EXPECT_EQ(op.line.From, expected) << op.row << " " << op.cell;
+            expected = op.line.From + op.line.Length;
+        }
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(next[r][0], rows[r].Question.size()) << r;
+        EXPECT_EQ(next[r][1], rows[r].Answer.size()) << r;
+    }
+}
+
+TEST(Render, ThePaddingIsAtLeastAMillimetre)
+{
+    EXPECT_EQ(CellPadAt(96), 5);
+    EXPECT_EQ(CellPadAt(127), 5);
+    EXPECT_EQ(CellPadAt(150), 6);
+    EXPECT_EQ(CellPadAt(300), 12);
+    EXPECT_EQ(CellPadAt(600), 24);
+    for (int dpi : { 72, 150, 300, 600, 1200 })
+        EXPECT_GE(CellPadAt(dpi) * 25.4 / dpi, dpi > 127 ? 1.0 : 0.0) << dpi;
+    // The text begins at the padding.
+    const PageDrawing page
+        = RenderPage(Rows({ 1 }), { 2000, 100, CellPadAt(600) }, Measure(12), { 0, 0 });
+    EXPECT_EQ(TextOps(page).front().line.X, 24);
+    EXPECT_EQ(TextOps(page).back().line.X, 1024);
+}
+
+std::vector<PageOp> Labels(const PageDrawing& page)
+{
+    std::vector<PageOp> labels;
+    for (const PageOp& op : page.ops) {
+        if (op.kind == PageOp::Kind::Label)
+            labels.push_back(op);
+    }
+    return labels;
+}
+
+TEST(Footer, TheNameOnTheLeftAndThePageNumberOnTheRightOfTheLastLine)
+{
+    const TextMeasure measure = Measure(12);
+    PageDrawing page;
+    AddFooter(page, measure, { 2000, 300, 6 }, u"Столицы", 2, 14);
+    const std::vector<PageOp> labels = Labels(page);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, QStringLiteral("Столицы"));
+    EXPECT_EQ(labels[0].line.X, 6);
+    EXPECT_EQ(labels[0].line.Y, 288);
+    EXPECT_EQ(labels[1].text, QStringLiteral("стр. 2 из 14"));
+    EXPECT_EQ(labels[1].line.X, 2000 - 6 - 12 * 10);
+    EXPECT_EQ(labels[1].line.Y, 288);
+    // The table stops above it.
+    EXPECT_EQ(TableArea({ 2000, 300, 6 }, measure).H, 300 - 6 - 12);
+}
+
+TEST(Footer, ALongNameIsCutWithAnEllipsisBeforeThePageNumber)
+{
+    const TextMeasure measure = Measure(12);
+    PageDrawing page;
+    AddFooter(page, measure, { 400, 300, 5 }, QString(100, QLatin1Char('x')), 1, 1);
+    const std::vector<PageOp> labels = Labels(page);
+    ASSERT_EQ(labels.size(), 2u);
+    // "стр. 1 из 1" is 110 wide at 285; the name, from 5, ends two paddings before it:
+    // 270 wide, 26 characters and the ellipsis.
+    EXPECT_EQ(labels[1].line.X, 285);
+    EXPECT_EQ(labels[0].text, QString(26, QLatin1Char('x')) + QChar(0x2026));
 }
 
 } // namespace

@@ -1,17 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
-
-#include <memory>
-
-class QSaveFile;
 
 namespace memoral {
 
-class ScopedDiskRoom;
+class DiskAccess;
 
 // The one way this program writes a file. The bytes go to a temporary file beside path,
 // which is flushed and synced (each step checked) and only then renamed over path. So
@@ -20,6 +16,13 @@ class ScopedDiskRoom;
 // file: "Не удалось записать файл «/a/b.qls»: на диске нет места." The folder is synced
 // after the rename, so that the change survives a power loss; should that fail, the new
 // file is in place, but the write is reported as failed all the same.
+//
+// A symbolic link at path is followed only where no one else can have put it there: it
+// must be this user's own, in a folder where no other user can replace it (one they cannot
+// write, or a sticky one of this user's or root's). Any other link is refused with the
+// reason, and nothing is written: a link another user planted in a shared folder would
+// otherwise make this user replace a file of their choosing. The folder is opened once and
+// the file made and renamed inside it, so nothing can be swapped in between.
 [[nodiscard]] bool WriteFileAtomically(
     const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
@@ -46,55 +49,25 @@ public:
 
 private:
     void Fail(const QString& reason);
+    // The reason of the step that just failed, from errno.
+    void FailStep(int error);
 
     QString path_;
-    std::unique_ptr<QSaveFile> file_;
+    // The folder the file goes into (path's, or that of the file a link at path leads to),
+    // opened once; the file's name in it, and the temporary's.
+    int folder_ = -1;
+    bool syncable_ = false; // open for reading, so that it can be synced
+    QString folderPath_;
+    QByteArray name_;
+    QByteArray temporary_;
+    int file_ = -1;
     // The full message of the first step that failed.
     QString failure_;
-    // The test seam of the thread that started the write.
-    ScopedDiskRoom* room_;
+    // How this write reaches the disk: what the starting thread had in place.
+    DiskAccess* disk_;
     // Bytes written, and how many of them were sent on to the disk.
     qint64 written_ = 0;
     qint64 sent_ = 0;
-};
-
-// Test seam: a disk that runs full. While one lives, the atomic writes started on its
-// thread may put only `room` more bytes into their temporary files in all; the write that
-// goes beyond stores what still fits and fails with ENOSPC, as the system's write would.
-class ScopedDiskRoom
-{
-public:
-    explicit ScopedDiskRoom(qint64 room);
-    ~ScopedDiskRoom();
-    ScopedDiskRoom(const ScopedDiskRoom&) = delete;
-    ScopedDiskRoom& operator=(const ScopedDiskRoom&) = delete;
-
-    qint64 Room() const { return room_; }
-
-private:
-    friend class DiskRoomWriter;
-    qint64 room_;
-    ScopedDiskRoom* outer_;
-};
-
-// Test seam: the folder syncs after the renames of the atomic writes of its thread. While
-// one lives, each is recorded with its folder (canonical), and, when error is not 0, fails
-// with it instead of syncing, as the system's fsync would.
-class ScopedFolderSync
-{
-public:
-    explicit ScopedFolderSync(int error = 0);
-    ~ScopedFolderSync();
-    ScopedFolderSync(const ScopedFolderSync&) = delete;
-    ScopedFolderSync& operator=(const ScopedFolderSync&) = delete;
-
-    const QStringList& Folders() const { return folders_; }
-
-private:
-    friend int SyncFolder(const QString& folder);
-    int error_;
-    QStringList folders_;
-    ScopedFolderSync* outer_;
 };
 
 } // namespace memoral

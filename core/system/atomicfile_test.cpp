@@ -7,12 +7,16 @@
 #include "core/settings/settingsfile.h"
 #include "core/system/error.h"
 #include "core/system/fileerror.h"
+#include "tests/support/diskseams.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -54,6 +58,122 @@ TEST_F(AtomicFile, WritesThroughALinkIntoItsTarget)
     ASSERT_TRUE(WriteFileAtomically(folder.Path(QStringLiteral("link")), QByteArrayView("new")));
     EXPECT_EQ(ReadBytes(target), QByteArray("new"));
     EXPECT_TRUE(QFileInfo(folder.Path(QStringLiteral("link"))).isSymLink());
+}
+
+// A link is followed only where no one else can have put it: a link another user planted
+// in a shared folder (or one anyone could have swapped for theirs) would otherwise make this
+// user's write replace a file of the planter's choosing. Without root a link cannot be
+// given to another user, so those rows need root.
+struct LinkCase
+{
+    const char* name;
+    mode_t folderMode; // of the folder that holds the link
+    bool othersLink; // the link belongs to another user
+    const char* refusal; // nullptr: the link is followed
+};
+
+class LinkAtPath : public AtomicFile, public testing::WithParamInterface<LinkCase>
+{
+};
+
+TEST_P(LinkAtPath, IsFollowedOnlyWhereNoOneElseCanHavePutIt)
+{
+    const LinkCase& c = GetParam();
+    if (c.othersLink && ::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    const QString target = folder.Path(QStringLiteral("victim.xml"));
+    WriteBytes(target, "the victim's own");
+    const QString shared = folder.Path(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    const QString link = shared + QStringLiteral("/export.xml");
+    ASSERT_TRUE(QFile::link(target, link));
+    if (c.othersLink) {
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), c.folderMode), 0);
+
+    QString error;
+    const bool written = WriteFileAtomically(link, QByteArrayView("the export"), &error);
+    if (c.refusal == nullptr) {
+        EXPECT_TRUE(written) << error.toStdString();
+        EXPECT_EQ(ReadBytes(target), QByteArray("the export"));
+    } else {
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error.toStdString(),
+            QStringLiteral("Не удалось записать файл «%1»: %2.")
+                .arg(link, QString::fromUtf8(c.refusal))
+                .toStdString());
+        EXPECT_EQ(ReadBytes(target), QByteArray("the victim's own"));
+    }
+    // The link stays a link, and no temporary is left on either side.
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QDir(shared).entryList(
+                  QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("export.xml") });
+    EXPECT_EQ(folder.Entries(), (QStringList { "shared", "victim.xml" }));
+}
+
+const char* const OthersLink
+    = "это символическая ссылка другого пользователя, а по чужим ссылкам программа файлы не "
+      "записывает";
+const char* const OpenFolderLink
+    = "это символическая ссылка в папке, куда могут писать другие пользователи, а по таким "
+      "ссылкам программа файлы не записывает";
+
+const LinkCase LinkCases[] = {
+    { "OwnLinkInAPrivateFolder", 0700, false, nullptr },
+    { "OwnLinkInAFolderOnlyItsOwnerWrites", 0755, false, nullptr },
+    // In a sticky folder no one else may remove or rename this user's link.
+    { "OwnLinkInASharedStickyFolder", 01777, false, nullptr },
+    { "OwnLinkInAFolderAllCanWrite", 0777, false, OpenFolderLink },
+    { "OthersLinkInASharedStickyFolder", 01777, true, OthersLink },
+    { "OthersLinkInAPrivateFolder", 0700, true, OthersLink },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkAtPath, testing::ValuesIn(LinkCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A chain of links is judged link by link: the second may be another user's even where
+// the first is this user's own.
+TEST_F(AtomicFile, EveryLinkOfAChainIsJudged)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a link to another user needs root";
+    }
+    const QString target = folder.Path(QStringLiteral("victim.xml"));
+    WriteBytes(target, "kept");
+    const QString second = folder.Path(QStringLiteral("second"));
+    ASSERT_TRUE(QFile::link(target, second));
+    ASSERT_EQ(::lchown(QFile::encodeName(second).constData(), 65534, 65534), 0);
+    const QString first = folder.Path(QStringLiteral("first"));
+    ASSERT_TRUE(QFile::link(second, first));
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(first, QByteArrayView("new"), &error));
+    EXPECT_NE(error.indexOf(QStringLiteral("ссылка другого пользователя")), -1)
+        << error.toStdString();
+    EXPECT_EQ(ReadBytes(target), QByteArray("kept"));
+}
+
+// The replaced file keeps its permissions; a new one gets the usual ones.
+TEST_F(AtomicFile, KeepsThePermissionsOfTheFileItReplaces)
+{
+    const QString path = folder.Path(QStringLiteral("a.bin"));
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(path, QByteArrayView("new")));
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const QString fresh = folder.Path(QStringLiteral("fresh.bin"));
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(WriteFileAtomically(fresh, QByteArrayView("new")));
+    ::umask(mask);
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 // A file written piece by piece is the pieces one after another, replacing a large file

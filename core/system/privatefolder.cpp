@@ -2,19 +2,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 namespace memoral {
 
 namespace {
 
-// The names after the first that are tried before a folder of an unguessable name.
+// The names after the first that are tried before the last resort.
 constexpr int OtherNames = 9;
 
 enum class Found
@@ -42,42 +42,52 @@ Found Judge(const QByteArray& path, uid_t user, bool justMade = false)
     return usable ? Found::Usable : Found::Unusable;
 }
 
-} // namespace
-
-QString PrivateFolder(const QString& base, const QString& name)
+// Makes path with mode 0700 and takes it, or takes it when another copy made it first.
+bool Make(const QString& path, uid_t user)
 {
-    return PrivateFolder(base, name, ::geteuid());
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) == 0) {
+        // Made here, so it is ours whatever the owner asked about.
+        return Judge(native, ::geteuid(), true) == Found::Usable;
+    }
+    // Another copy started at the same moment made it since the look before.
+    return errno == EEXIST && Judge(native, user) == Found::Usable;
 }
 
-QString PrivateFolder(const QString& base, const QString& name, uid_t user)
+} // namespace
+
+QString PrivateFolder(const QString& base, const QString& name, const QString& lastResort)
+{
+    return PrivateFolder(base, name, lastResort, ::geteuid());
+}
+
+QString PrivateFolder(
+    const QString& base, const QString& name, const QString& lastResort, uid_t user)
 {
     const QDir dir(base);
-    QStringList names { name };
+    QStringList names { dir.filePath(name) };
     for (int i = 1; i <= OtherNames; ++i)
-        names.append(QStringLiteral("%1.%2").arg(name).arg(i));
+        names.append(dir.filePath(QStringLiteral("%1.%2").arg(name).arg(i)));
+    QStringList candidates = names;
+    if (!lastResort.isEmpty())
+        candidates.append(lastResort);
     // First a folder that is there already: a copy that runs may have made it, while the
     // obstacle at a name before it has gone since.
-    for (const QString& candidate : names) {
-        const QString path = dir.filePath(candidate);
-        if (Judge(QFile::encodeName(path), user) == Found::Usable)
-            return path;
+    for (const QString& candidate : candidates) {
+        if (Judge(QFile::encodeName(candidate), user) == Found::Usable)
+            return candidate;
     }
     for (const QString& candidate : names) {
-        const QString path = dir.filePath(candidate);
-        const QByteArray native = QFile::encodeName(path);
-        // Made here, so it is ours whatever the owner asked about.
-        if (::mkdir(native.constData(), 0700) == 0) {
-            if (Judge(native, ::geteuid(), true) == Found::Usable)
-                return path;
-        } else if (errno == EEXIST && Judge(native, user) == Found::Usable) {
-            // Another copy started at the same moment made it since the look above.
-            return path;
-        }
+        if (Make(candidate, user))
+            return candidate;
     }
-    QByteArray pattern = QFile::encodeName(dir.filePath(name + QStringLiteral(".XXXXXX")));
-    if (::mkdtemp(pattern.data()) == nullptr)
+    if (lastResort.isEmpty())
         return {};
-    return QFile::decodeName(pattern);
+    // Its parent is made private too, where missing: it is the program's own.
+    const QString parent = QFileInfo(lastResort).absolutePath();
+    QDir().mkpath(QFileInfo(parent).absolutePath());
+    ::mkdir(QFile::encodeName(parent).constData(), 0700);
+    return Make(lastResort, user) ? lastResort : QString();
 }
 
 } // namespace memoral

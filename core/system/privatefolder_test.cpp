@@ -50,6 +50,15 @@ void ExpectPrivate(const QString& path)
     EXPECT_EQ(st.st_mode & 07777, 0700u) << path.toStdString();
 }
 
+// The name and its nine fallbacks, "m" to "m.9".
+QStringList TakenNames()
+{
+    QStringList names { QStringLiteral("m") };
+    for (int i = 1; i <= 9; ++i)
+        names.append(QStringLiteral("m.%1").arg(i));
+    return names;
+}
+
 enum class Found
 {
     Nothing,
@@ -115,7 +124,7 @@ TEST_P(PrivateFolderRule, GivesAFolderOnlyThisUserCanEnter)
     const Case& c = GetParam();
     const QString own = base.Path(QStringLiteral("memoral-7"));
     const uid_t user = Plant(c.found, own);
-    const QString folder = PrivateFolder(base.Path(), QStringLiteral("memoral-7"), user);
+    const QString folder = PrivateFolder(base.Path(), QStringLiteral("memoral-7"), QString(), user);
     ExpectPrivate(folder);
     if (c.used) {
         EXPECT_EQ(folder, own);
@@ -155,25 +164,38 @@ TEST(PrivateFolder, EveryCallFindsTheSameFolder)
     ASSERT_TRUE(base.IsValid());
     const QString first = base.Path(QStringLiteral("m"));
     test::WriteBytes(first, "in the way");
-    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"));
+    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"), QString());
     ExpectPrivate(folder);
     EXPECT_NE(folder, first);
-    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m")), folder);
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m"), QString()), folder);
     ASSERT_TRUE(QFile::remove(first));
-    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m")), folder);
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m"), QString()), folder);
     EXPECT_FALSE(QFileInfo::exists(first));
 }
 
 // Copies started together (a double click that launched twice) meet in one folder too: the
 // one that finds the folder just made by the other takes it. Each round lets several
-// processes go at once; one that took another name would let two copies run.
-TEST(PrivateFolder, CopiesStartedTogetherFindTheSameFolder)
+// processes go at once; one that took another name would let two copies run. With every
+// name taken by another user, they meet in the last resort.
+class CopiesStartedTogether : public testing::TestWithParam<bool>
 {
+};
+
+TEST_P(CopiesStartedTogether, FindTheSameFolder)
+{
+    const bool everyNameTaken = GetParam();
     constexpr int Rounds = 40;
     constexpr int Copies = 6;
     for (int round = 0; round < Rounds; ++round) {
         TempFolder base;
-        ASSERT_TRUE(base.IsValid());
+        TempFolder home;
+        ASSERT_TRUE(base.IsValid() && home.IsValid());
+        if (everyNameTaken) {
+            for (const QString& name : TakenNames())
+                test::WriteBytes(base.Path(name), "taken");
+        }
+        const QString lastResort = home.Path(QStringLiteral("cache/memoral/runtime"));
+        const QString expected = everyNameTaken ? lastResort : base.Path(QStringLiteral("m"));
         int go[2];
         int answers[2];
         ASSERT_EQ(::pipe(go), 0);
@@ -188,7 +210,7 @@ TEST(PrivateFolder, CopiesStartedTogetherFindTheSameFolder)
                 // Every copy waits until the pipe closes, then all look at once.
                 while (::read(go[0], &start, 1) > 0) { }
                 const QByteArray folder
-                    = PrivateFolder(base.Path(), QStringLiteral("m")).toUtf8() + '\n';
+                    = PrivateFolder(base.Path(), QStringLiteral("m"), lastResort).toUtf8() + '\n';
                 // One short write into a pipe is never mixed with another's.
                 const bool written
                     = ::write(answers[1], folder.constData(), static_cast<size_t>(folder.size()))
@@ -213,10 +235,12 @@ TEST(PrivateFolder, CopiesStartedTogetherFindTheSameFolder)
         const QList<QByteArray> folders = all.trimmed().split('\n');
         ASSERT_EQ(folders.size(), Copies);
         for (const QByteArray& folder : folders)
-            ASSERT_EQ(folder.toStdString(), base.Path(QStringLiteral("m")).toStdString())
-                << "round " << round;
+            ASSERT_EQ(folder.toStdString(), expected.toStdString()) << "round " << round;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, CopiesStartedTogether, testing::Bool(),
+    [](const auto& info) { return info.param ? "EveryNameTaken" : "NamesFree"; });
 
 // A umask that takes the owner's own rights still leaves a folder the program makes usable,
 // and the next call finds that same folder.
@@ -225,32 +249,58 @@ TEST(PrivateFolder, AFolderMadeUnderAStrictUmaskIsSetTo0700)
     TempFolder base;
     ASSERT_TRUE(base.IsValid());
     const mode_t before = ::umask(0277);
-    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"));
+    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"), QString());
     ::umask(before);
     EXPECT_EQ(folder, base.Path(QStringLiteral("m")));
     ExpectPrivate(folder);
-    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m")), folder);
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m"), QString()), folder);
 }
 
-TEST(PrivateFolder, WithEveryNameTakenAFreshFolderIsMade)
+// Another user who takes every name in the shared folder gets no copy of this user's
+// program into a folder of its own: a fresh folder of a random name would be one the next
+// copy cannot find, and two copies would run. The last resort is a folder under the home,
+// where no one else can make anything; its parent is made private too.
+TEST(PrivateFolder, WithEveryNameTakenTheLastResortIsUsed)
 {
     TempFolder base;
-    ASSERT_TRUE(base.IsValid());
-    test::WriteBytes(base.Path(QStringLiteral("m")), "taken");
-    for (int i = 1; i <= 9; ++i)
-        test::WriteBytes(base.Path(QStringLiteral("m.%1").arg(i)), "taken");
-    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"));
+    TempFolder home;
+    ASSERT_TRUE(base.IsValid() && home.IsValid());
+    for (const QString& name : TakenNames())
+        test::WriteBytes(base.Path(name), "taken");
+    const QString lastResort = home.Path(QStringLiteral("cache/memoral/runtime"));
+    const QString folder = PrivateFolder(base.Path(), QStringLiteral("m"), lastResort);
+    EXPECT_EQ(folder, lastResort);
     ExpectPrivate(folder);
-    EXPECT_EQ(QFileInfo(folder).dir().path(), base.Path());
-    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(QStringLiteral("m.")));
-    EXPECT_EQ(base.Entries().size(), 11);
+    ExpectPrivate(home.Path(QStringLiteral("cache/memoral")));
+    EXPECT_EQ(base.Entries().size(), 10) << base.Entries().join(u' ').toStdString();
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m"), lastResort), lastResort);
+    // Without a last resort nothing can be had.
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m"), QString()), QString());
+}
+
+// The other user lets go of a name while a copy runs in the last resort: the next copy
+// still finds the folder the first one made, rather than making one at the name set free.
+TEST(PrivateFolder, AFolderThereAlreadyWinsOverANameSetFree)
+{
+    TempFolder base;
+    TempFolder home;
+    ASSERT_TRUE(base.IsValid() && home.IsValid());
+    for (const QString& name : TakenNames())
+        test::WriteBytes(base.Path(name), "taken");
+    const QString lastResort = home.Path(QStringLiteral("runtime"));
+    ASSERT_EQ(PrivateFolder(base.Path(), QStringLiteral("m"), lastResort), lastResort);
+    ASSERT_TRUE(QFile::remove(base.Path(QStringLiteral("m"))));
+    ASSERT_TRUE(QFile::remove(base.Path(QStringLiteral("m.4"))));
+    EXPECT_EQ(PrivateFolder(base.Path(), QStringLiteral("m"), lastResort), lastResort);
+    EXPECT_FALSE(QFileInfo::exists(base.Path(QStringLiteral("m"))));
 }
 
 TEST(PrivateFolder, NothingUnderAMissingBase)
 {
     TempFolder base;
     ASSERT_TRUE(base.IsValid());
-    EXPECT_EQ(PrivateFolder(base.Path(QStringLiteral("absent")), QStringLiteral("m")), QString());
+    EXPECT_EQ(PrivateFolder(base.Path(QStringLiteral("absent")), QStringLiteral("m"), QString()),
+        QString());
 }
 
 } // namespace

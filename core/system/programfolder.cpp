@@ -2,6 +2,7 @@
 
 #include "core/system/atomicfile.h"
 #include "core/system/fileerror.h"
+#include "core/system/otherusers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <utility>
@@ -31,7 +35,8 @@ QString Choose(const QString& exeFolder, const QString& dataFolder, QString& not
     QDir().mkpath(folder);
     note.clear();
     if (folder != exeFolder && !exeFolder.isEmpty())
-        note = CarriedFilesMessage(exeFolder, folder, CarryFilesOver(exeFolder, folder));
+        note = CarriedFilesMessage(
+            exeFolder, folder, CarryFilesOver(exeFolder, folder), IsFolderOpenToOthers(exeFolder));
     return folder;
 }
 
@@ -55,10 +60,19 @@ bool IsInstalledExecutableFolder(const QString& exeFolder)
         QDir(exeFolder).filePath(QStringLiteral("../share/applications/memoral.desktop")));
 }
 
+bool IsFolderOpenToOthers(const QString& folder)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(folder).constData(), &st) == 0
+        && OthersCanWriteFolder(st, ::geteuid());
+}
+
 QString ProgramFolderFor(const QString& exeFolder, const QString& dataFolder)
 {
     if (!exeFolder.isEmpty() && QFileInfo(exeFolder).isWritable()
-        && !IsInstalledExecutableFolder(exeFolder))
+        && !IsFolderOpenToOthers(exeFolder) && !IsInstalledExecutableFolder(exeFolder))
         return exeFolder;
     return dataFolder;
 }
@@ -133,14 +147,19 @@ CarriedFiles CarryFilesOver(const QString& exeFolder, const QString& dataFolder)
     return carried;
 }
 
-QString CarriedFilesMessage(
-    const QString& exeFolder, const QString& dataFolder, const CarriedFiles& carried)
+QString CarriedFilesMessage(const QString& exeFolder, const QString& dataFolder,
+    const CarriedFiles& carried, bool exeFolderOpenToOthers)
 {
     if (!carried.Any())
         return {};
     QStringList paragraphs { QStringLiteral(
         "Каталог и настройки теперь хранятся в папке %1, а не в папке программы %2.")
                                  .arg(Quoted(dataFolder), Quoted(exeFolder)) };
+    if (exeFolderOpenToOthers) {
+        paragraphs.last() += QStringLiteral(
+            " В папку программы могут записывать и другие пользователи, а они могли бы подменить "
+            "в ней файлы программы.");
+    }
     QStringList names;
     for (const QString& name : carried.copied)
         names.append(Quoted(name));

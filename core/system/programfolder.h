@@ -7,12 +7,16 @@ namespace memoral {
 
 // The folder that holds "questions.qls", "questions.saq" and "settings.ini": the
 // executable's folder, or the user's data folder for this program when the program is
-// installed (its executable sits beside an installed desktop entry) or its folder cannot
-// be written. Chosen once, on the first call; see UseProgramFolderFor.
+// installed (its executable sits beside an installed desktop entry), or its folder cannot
+// be written, or other users can write it too (they could put a catalogue of theirs there,
+// or a link where a file is not made yet; a sticky bit keeps them from neither). Chosen
+// once, on the first call; see UseProgramFolderFor.
 QString ProgramFolder();
 // The choice itself, for an executable's folder and the user's data folder.
 QString ProgramFolderFor(const QString& exeFolder, const QString& dataFolder);
 bool IsInstalledExecutableFolder(const QString& exeFolder);
+// Whether users other than this one can add or replace files in the folder.
+bool IsFolderOpenToOthers(const QString& folder);
 // Full name of a file in the program folder.
 QString ProgramFile(const QString& name);
 // Tests run in a temporary folder; an empty folder restores the normal choice.
@@ -38,10 +42,11 @@ struct CarriedFiles
 // dataFolder lacks it. The files in exeFolder are never changed.
 CarriedFiles CarryFilesOver(const QString& exeFolder, const QString& dataFolder);
 
-// The message that says where the program now keeps its files and what was copied; empty
-// when nothing was carried over.
-QString CarriedFilesMessage(
-    const QString& exeFolder, const QString& dataFolder, const CarriedFiles& carried);
+// The message that says where the program now keeps its files and what was copied (and,
+// where other users can write the executable's folder, why); empty when nothing was carried
+// over.
+QString CarriedFilesMessage(const QString& exeFolder, const QString& dataFolder,
+    const CarriedFiles& carried, bool exeFolderOpenToOthers = false);
 
 // The message of the folder choice that the user must read once at start-up, or empty;
 // taking it clears it.

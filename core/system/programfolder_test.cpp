@@ -97,6 +97,51 @@ TEST(ProgramFolder, AFolderThatCannotBeWrittenGivesTheDataFolder)
     EXPECT_EQ(AsUnprivilegedUser(check), 0) << "1: read-only folder kept, 2: writable one left";
 }
 
+// Another user who can write the executable's folder could put a catalogue of theirs there,
+// or a link where the program has not made its file yet: such a folder counts as one the
+// program cannot write. A sticky bit does not help, since it only keeps others from files
+// that are there already.
+TEST(ProgramFolder, AFolderOthersCanWriteGivesTheDataFolder)
+{
+    struct Case
+    {
+        mode_t mode;
+        bool used;
+    };
+    for (const Case c : { Case { 0755, true }, Case { 0700, true }, Case { 0777, false },
+             Case { 01777, false }, Case { 0757, false } }) {
+        SCOPED_TRACE(c.mode);
+        Layout layout;
+        ASSERT_EQ(::chmod(QFile::encodeName(layout.Bin()).constData(), c.mode), 0);
+        EXPECT_EQ(IsFolderOpenToOthers(layout.Bin()), !c.used);
+        EXPECT_EQ(
+            ProgramFolderFor(layout.Bin(), layout.Data()), c.used ? layout.Bin() : layout.Data());
+    }
+}
+
+// The files beside the program come over as from a folder that cannot be written, and the
+// note says why the program left its folder.
+TEST(ProgramFolder, LeavingAFolderOthersCanWriteIsToldOnce)
+{
+    Layout layout;
+    Write(QDir(layout.Bin()).filePath(QStringLiteral("questions.qls")), "catalogue");
+    ASSERT_EQ(::chmod(QFile::encodeName(layout.Bin()).constData(), 0777), 0);
+    EXPECT_EQ(UseProgramFolderFor(layout.Bin(), layout.Data()), layout.Data());
+    EXPECT_EQ(Read(QDir(layout.Data()).filePath(QStringLiteral("questions.qls"))),
+        QByteArray("catalogue"));
+    EXPECT_EQ(TakeProgramFolderNote().toStdString(),
+        QStringLiteral("Каталог и настройки теперь хранятся в папке «%1», а не в папке программы "
+                       "«%2». В папку программы могут записывать и другие пользователи, а они "
+                       "могли бы подменить в ней файлы программы.\n\nОттуда скопирован файл "
+                       "«questions.qls». Там он остался как был, но программа его больше не "
+                       "меняет.")
+            .arg(layout.Data(), layout.Bin())
+            .toStdString());
+    EXPECT_EQ(UseProgramFolderFor(layout.Bin(), layout.Data()), layout.Data());
+    EXPECT_EQ(TakeProgramFolderNote(), QString());
+    SetProgramFolder(QString());
+}
+
 // ---- Files carried over to the data folder ----------------------------------------------
 
 using Files = std::map<QString, QByteArray>;

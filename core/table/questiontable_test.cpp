@@ -138,6 +138,16 @@ const EncodingCase EncodingCases[] = {
         1 },
     { "Utf16SurrogatePairIsOneCharacter", Utf16(QString::fromUtf8("😀,x\n"), true),
         TableEncoding::Utf16LittleEndian, { "?=x=0" }, 1 },
+    // Without a mark, the NUL bytes in every second place tell UTF-16 and its byte order.
+    { "Utf16LittleEndianWithoutMark", Utf16(QString::fromUtf8(Capitals), true).sliced(2),
+        TableEncoding::Utf16LittleEndian, CapitalsRead },
+    { "Utf16BigEndianWithoutMark", Utf16(QString::fromUtf8(Capitals), false).sliced(2),
+        TableEncoding::Utf16BigEndian, CapitalsRead },
+    // One faulty byte among valid UTF-8 keeps the file UTF-8: only that byte becomes "?".
+    { "OneBadByteInUtf8", QByteArray("Франция,Париж\xFF,2\r\nИталия,Рим\r\n"), TableEncoding::Utf8,
+        { "Франция=Париж?=2", "Италия=Рим=0" }, 1 },
+    { "Windows1251WithAByteThatLooksLikeUtf8", Cp1251("ВЁЛ,ёж\r\nИталия,Рим\r\n"),
+        TableEncoding::Windows1251, { "ВЁЛ=ёж=0", "Италия=Рим=0" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TableEncodings, ::testing::ValuesIn(EncodingCases),
@@ -176,8 +186,15 @@ const ImportCase ImportCases[] = {
     { "SpreadsheetCsv",
         "\"Столица Франции?\",\"Париж\",2\r\n\"Он сказал \"\"да\"\"\",\"строка\r\nвторая\"\r\n",
         "csv", { { "Столица Франции?=Париж=2", "Он сказал \"да\"=строка\r\nвторая=0" } } },
-    { "PlainFieldsTrimmedQuotedKept", "  a  , b ,\" 3\"\n\" c \",d\n", "csv",
-        { { "a=b=3", " c =d=0" } } },
+    { "EveryFieldTrimmedQuotedOrNot", "  a  , b ,\" 3\"\n\" c \",\"\td\r\n\"\n\"   \",x\ny,\" \"\n",
+        "csv", { { "a=b=3", "c=d=0" }, { "4:no-question", "5:no-answer" }, 2 } },
+    { "LineBreaksBecomeCrLf", "\"a\nb\rc\r\nd\",\"e\n\nf\"\n", "csv",
+        { { "a\r\nb\r\nc\r\nd=e\r\n\r\nf=0" } } },
+    { "GuardsOfTheCsvExportTakenAway", "Вопрос,Ответ,Счет\n'+7,'@home,1\n''-x,'y,2\n'=,',3\n",
+        "csv", { { "+7=@home=1", "'-x='y=2", "=='=3" } } },
+    { "ApostrophesKeptWithoutTheHeader", "'+7,'@home\n", "csv", { { "'+7='@home=0" } } },
+    { "ApostrophesKeptInATabSeparatedFile", "Вопрос\tОтвет\tСчет\n'+7\t'@home\n", "tsv",
+        { { "'+7='@home=0" } } },
     { "EmptyAndBlankLinesPassOver", "\n  \n,,\na,b\n\n", "csv", { { "a=b=0" } } },
     { "HeaderSkipped", "Вопрос\tОтвет\tСчет\na\tb\t1\n", "tsv", { { "a=b=1" } } },
     { "TwoColumnHeaderSkipped", "Вопрос,Ответ\na,b\n", "csv", { { "a=b=0" } } },
@@ -189,7 +206,7 @@ const ImportCase ImportCases[] = {
                 "7:bad-score" },
             6 } },
     { "LineNumbersCountLinesInsideQuotes", "\"a\nb\nc\",d\nx\n", "csv",
-        { { "a\nb\nc=d=0" }, { "4:no-answer" }, 1 } },
+        { { "a\r\nb\r\nc=d=0" }, { "4:no-answer" }, 1 } },
     { "UnclosedQuote", "a,b\n\"c,d\ne,f\n", "csv", { { "a=b=0" }, { "2:unclosed-quote" }, 1 } },
     { "ScoreLimits", "a,b,2147483647\nc,d,-2147483648\ne,f,2147483648\n", "csv",
         { { "a=b=2147483647", "c=d=-2147483648" }, { "3:bad-score" }, 1 } },
@@ -252,25 +269,50 @@ TEST(QuestionTable, ExportsUtf8TabSeparatedWithAHeader)
                        "\"Он сказал \"\"да\"\"\"\t\"строка\r\nвторая\"\t5\n"));
 }
 
+TEST(QuestionTable, ExportsCsvWithCommasAMarkAndFormulasGuarded)
+{
+    const TTest a = Question("=1+2", "-минус", -2);
+    const TTest b = Question("@home, sweet", "'=уже", 5);
+    const TTest c = Question("+7", "'просто", 0);
+    EXPECT_EQ(WriteQuestionTable({ &a, &b, &c }, QStringLiteral("CSV")),
+        QByteArray("\xEF\xBB\xBF")
+            + QStringLiteral("Вопрос,Ответ,Счет\n'=1+2,'-минус,-2\n"
+                             "\"'@home, sweet\",''=уже,5\n'+7,'просто,0\n")
+                  .toUtf8());
+    EXPECT_FALSE(WriteQuestionTable({ &a }, QStringLiteral("txt")).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(QString::fromUtf8(WriteQuestionTable({ &a }, QStringLiteral("txt")))
+                    .endsWith(QStringLiteral("\n=1+2\t-минус\t-2\n")));
+}
+
 TEST(QuestionTable, WhatIsExportedComesBackTheSame)
 {
+    // Every byte, with line breaks only as the editor stores them, and no blank at either end.
     std::string everyByte;
-    for (int b = 0; b < 256; ++b)
+    for (int b = 33; b < 256; ++b)
         everyByte += static_cast<char>(b);
+    for (int b = 0; b < 33; ++b) {
+        if (b != '\r' && b != '\n')
+            everyByte += static_cast<char>(b);
+    }
+    everyByte += "\r\nend";
     std::vector<TTest> questions {
         Question("Франция", "Париж", 2),
         { EncipherText(Utf8ToCp1251("секретный вопрос"), "parole1"),
-            EncipherText(Utf8ToCp1251("ответ"), "parole22"), -3, false },
-        { " blanks at either end ", "\ttab\r\nand lines\n", INT_MIN, true },
+            EncipherText(Utf8ToCp1251(" ответ"), "parole22"), -3, false },
+        { "blanks  inside", "tab\tinside\r\nand lines", INT_MIN, true },
         { everyByte, "\"quoted\", and; more", INT_MAX, true },
         Question("Вопрос", "Ответ"),
+        Question("=1+2", "-3"),
+        Question("@name", "+7 999"),
+        Question("'=x", "''y"),
+        Question("'", "'a"),
     };
     std::vector<const TTest*> pointers;
     for (const TTest& q : questions)
         pointers.push_back(&q);
     for (const char* suffix : { "tsv", "txt", "csv" }) {
-        const TableImport back = ReadQuestionTable(WriteQuestionTable(pointers), suffix);
-        EXPECT_EQ(back.skippedCount, 0) << suffix;
+        const TableImport back = ReadQuestionTable(WriteQuestionTable(pointers, suffix), suffix);
+        EXPECT_EQ(Shown(back).skipped, QStringList {}) << suffix;
         EXPECT_EQ(back.replacedLines, 0) << suffix;
         ASSERT_EQ(back.questions.size(), questions.size()) << suffix;
         for (size_t i = 0; i < questions.size(); ++i) {
@@ -279,6 +321,70 @@ TEST(QuestionTable, WhatIsExportedComesBackTheSame)
             EXPECT_EQ(back.questions[i].Sco, questions[i].Sco) << suffix << " " << i;
         }
     }
+}
+
+QString Refusal(const QByteArray& bytes)
+{
+    try {
+        ReadQuestionTable(bytes, QStringLiteral("csv"));
+    } catch (const Error& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+TEST(QuestionTable, BytesThatAreNoTextAreRefused)
+{
+    // NUL bytes on both sides of the pairs: a binary file.
+    QByteArray binary;
+    for (int i = 0; i < 64; ++i)
+        binary += QByteArray("a\0\0b\xFF", 5);
+    EXPECT_EQ(Refusal(binary),
+        QStringLiteral("Файл не прочитан как таблица: в нём есть нулевые байты, как в двоичных "
+                       "файлах, а не в тексте."));
+    // Neither UTF-8 nor letters of Windows-1251.
+    QByteArray symbols;
+    for (int i = 0; i < 64; ++i)
+        symbols += "\x86\x87\x89,\x95\x99\n";
+    EXPECT_EQ(Refusal(symbols),
+        QStringLiteral("Файл не прочитан как таблица: это не текст в кодировке UTF-8 и не текст "
+                       "в кодировке Windows-1251."));
+    // A byte-order mark over bytes that decode to hardly anything but replacements.
+    QByteArray marked("\xEF\xBB\xBF");
+    for (int i = 0; i < 64; ++i)
+        marked += "\xFF\xFE\x80,x\n";
+    EXPECT_TRUE(Refusal(marked).contains(QStringLiteral("слишком много управляющих")))
+        << Refusal(marked).toStdString();
+    // Valid UTF-8 is taken, whatever it holds.
+    EXPECT_EQ(Refusal("\x01\x02\x03\x04,\x05\x06\x07\x08\n"), QString());
+}
+
+TEST(QuestionTable, AHundredThousandLinesOfUtf16WithoutAMarkAreReadAsWritten)
+{
+    constexpr int Lines = 100000;
+    QString text;
+    for (int i = 1; i <= Lines; ++i)
+        text += QStringLiteral("слово %1\tперевод %1\r\n").arg(i);
+    const QByteArray bytes = Utf16(text, true).sliced(2);
+    const TableImport import = ReadQuestionTable(bytes, QStringLiteral("txt"));
+    EXPECT_EQ(import.encoding, TableEncoding::Utf16LittleEndian);
+    EXPECT_EQ(import.skippedCount, 0);
+    EXPECT_EQ(import.replacedLines, 0);
+    ASSERT_EQ(import.questions.size(), static_cast<size_t>(Lines));
+    EXPECT_EQ(FromCp1251(import.questions.back().Ans), QStringLiteral("перевод %1").arg(Lines));
+}
+
+TEST(QuestionTable, AnExportAsksBeforeItReplacesAFile)
+{
+    test::TempFolder folder;
+    const QString path = folder.Path(QStringLiteral("words.csv"));
+    EXPECT_EQ(ReplaceFileQuestion(path), QString());
+    test::WriteBytes(path, "old");
+    EXPECT_EQ(ReplaceFileQuestion(path),
+        QStringLiteral("Файл «%1» уже существует.\rЗаменить его?").arg(path));
+    const QString link = folder.Path(QStringLiteral("dangling.tsv"));
+    ASSERT_TRUE(QFile::link(folder.Path(QStringLiteral("nowhere")), link));
+    EXPECT_FALSE(ReplaceFileQuestion(link).isEmpty());
 }
 
 TEST(QuestionTable, AFileThatCannotBeReadSaysWhy)

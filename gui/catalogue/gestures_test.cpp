@@ -55,6 +55,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QTabBar>
@@ -575,7 +576,7 @@ Gesture Press(QPushButton* TForm9::*button)
 }
 
 // The print window open on "Столицы", the default printer writing to "job.pdf"; with short
-// pages two rows fill a page, so the three rows take two.
+// pages each of the three rows takes a page of its own.
 Step PrintWindowOn(bool shortPages = false, int nextClicks = 0)
 {
     return [=](GestureTable& t) {
@@ -598,6 +599,41 @@ TForm9& PrintWindow(GestureTable& t)
 {
     return *t.program->Form9;
 }
+
+// ---- The print window's controls beyond the first ones: the preview's scale, the stop
+// after each page, the closing. ----
+
+Gesture Tick(QCheckBox* TForm9::*box)
+{
+    return { "a click with the mouse on the box", [=](GestureTable& t) {
+                QCheckBox* target = t.program->Form9->*box;
+                ASSERT_TRUE(target->isVisible());
+                PointerMove(target, QPoint(8, target->height() / 2));
+                PointerClick(target, QPoint(8, target->height() / 2));
+            } };
+}
+
+Gesture PrintWindowKey(Qt::Key key)
+{
+    return { "the key in the print window", [=](GestureTable& t) {
+                TForm9& window = *t.program->Form9;
+                QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
+                QTest::keyClick(focus, key);
+            } };
+}
+
+// The print window open, its preview at 150 %.
+Step PrintWindowZoomed()
+{
+    return [](GestureTable& t) {
+        PrintWindowOn()(t);
+        TForm9& window = *t.program->Form9;
+        while (window.Zoom() < 1.5)
+            window.ZoomInButton->click();
+    };
+}
+
+// ---- End of the print window's additions. ----
 
 void ExpectCapitals(GestureTable& t, const QStringList& order)
 {
@@ -1612,10 +1648,12 @@ const EntryPoint Table[] = {
     { "TForm9_Button4", "print window › \"Печать\"", Press(&TForm9::Button4),
         [](GestureTable& t) {
             PrintWindowOn()(t);
-            t.dialogs.answers = { QMessageBox::Ok };
+            t.printers.choices = { {} };
         },
         [](GestureTable& t) {
-            EXPECT_EQ(t.MessageTexts(), QStringList { "сдед. страница" });
+            // The print dialog, then the job, with no question on the way.
+            EXPECT_EQ(t.printers.asked.size(), 1u);
+            EXPECT_TRUE(t.MessageTexts().isEmpty());
             EXPECT_EQ(PdfPageCount(t.FilePath(QStringLiteral("job.pdf"))), 1);
             PrintWindow(t).hide();
         } },
@@ -1644,6 +1682,49 @@ const EntryPoint Table[] = {
             EXPECT_GT(window.W, 0);
             window.hide();
         } },
+
+    // ---- The print window's additions. ----
+    { "TForm9_FitButton", "print window › \"По размеру страницы\"", Press(&TForm9::FitButton),
+        PrintWindowZoomed(),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_TRUE(window.FitButton->isChecked());
+            EXPECT_LE(window.Img1->height(), window.ScrollBox1->maximumViewportSize().height());
+            EXPECT_LT(window.Zoom(), 1.5);
+            window.hide();
+        } },
+    { "TForm9_ZoomInButton", "print window › \"+\"", Press(&TForm9::ZoomInButton),
+        PrintWindowZoomed(),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_EQ(window.ZoomLabel->text(), QStringLiteral("200 %"));
+            EXPECT_FALSE(window.FitButton->isChecked());
+            window.hide();
+        } },
+    { "TForm9_ZoomOutButton", "print window › \"−\"", Press(&TForm9::ZoomOutButton),
+        PrintWindowZoomed(),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_EQ(window.ZoomLabel->text(), QStringLiteral("125 %"));
+            window.hide();
+        } },
+    { "TForm9_StopCheck", "print window › \"Останавливаться после каждой страницы\"",
+        Tick(&TForm9::StopCheck), PrintWindowOn(true),
+        [](GestureTable& t) {
+            TForm9& window = PrintWindow(t);
+            EXPECT_TRUE(window.StopCheck->isChecked());
+            // Printing now stops after each page.
+            t.printers.choices = { {} };
+            t.dialogs.answers.assign(static_cast<std::size_t>(window.PageCount), QMessageBox::Ok);
+            window.Button4->click();
+            EXPECT_EQ(t.MessageTexts(), QStringList(window.PageCount, "сдед. страница"));
+            window.hide();
+        } },
+    { "TForm9_CloseButton", "print window › \"Закрыть\"", Press(&TForm9::CloseButton),
+        PrintWindowOn(), [](GestureTable& t) { EXPECT_FALSE(PrintWindow(t).isVisible()); } },
+    { "TForm9_Escape", "print window › Escape", PrintWindowKey(Qt::Key_Escape), PrintWindowOn(),
+        [](GestureTable& t) { EXPECT_FALSE(PrintWindow(t).isVisible()); } },
+    // ---- End of the print window's additions. ----
 
     // The question editor, opened by "Новый" and "Изменить" from the list's menu, the main
     // menu and the tool bar; its commit is made in it.

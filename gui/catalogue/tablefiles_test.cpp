@@ -9,6 +9,7 @@
 #include "gui/catalogue/tform1.h"
 #include "gui/widgets/menuitem.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/diskseams.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pointer.h"
@@ -38,7 +39,7 @@ protected:
             Section("Слова", 0,
                 { Question("Франция", "Париж", 2), secret,
                     Question("Он сказал \"да\",\tи ушёл", "строка\r\nвторая", 7),
-                    Question(" пробелы ", "по краям ", -1) }),
+                    Question("пробелы  внутри", "и\tтабуляция", -1) }),
             Section("Назад", 0) });
         f = &Inside(*program->Form1);
         program->Form1->show();
@@ -96,7 +97,7 @@ TEST_F(Tables, ASpreadsheetsCsvIsAddedToTheSectionAndSavedOnce)
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Импорт из таблицы"));
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Information);
     const Sections expected { Section("Назад", 0,
-        { Question("Столица, Италии", "Рим", 4), Question("Он сказал \"да\"", "первая\nвторая"),
+        { Question("Столица, Италии", "Рим", 4), Question("Он сказал \"да\"", "первая\r\nвторая"),
             Question("Число ?", "3.14") }) };
     EXPECT_EQ(Shown(2), expected[0]);
     EXPECT_EQ(f->ListModel->rowCount(), 3);

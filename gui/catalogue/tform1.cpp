@@ -710,6 +710,13 @@ const QAbstractItemModel& TForm1::QuestionList() const
     return *ListModel;
 }
 
+QString TForm1::QuestionListName() const
+{
+    if (view.SearchMode)
+        return QStringLiteral("Результаты поиска");
+    return view.CurrentSectionNode ? view.CurrentSectionNode->text() : QString();
+}
+
 void TForm1::AttachPrintWindow(TForm9* window)
 {
     WirePrintWindow(*window);

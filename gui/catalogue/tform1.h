@@ -220,8 +220,10 @@ public:
     void AttachSettings(const TForm4* dialog);
     // The print window: "Печать" opens it.
     void AttachPrintWindow(TForm9* window);
-    // The question list as it shows its rows.
+    // The question list as it shows its rows, and what it shows named: the current
+    // section's name, or "Результаты поиска" for search hits.
     const QAbstractItemModel& QuestionList() const;
+    QString QuestionListName() const;
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
     // The question editor, whose commit files the question here, and the viewer.

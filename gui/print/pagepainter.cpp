@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace memoral {
@@ -16,10 +17,19 @@ namespace {
 // would bring the machine down before the allocation could fail.
 constexpr qint64 MaxPagePixels = qint64(1) << 30;
 
-QString ShownLine(const PrintRow& row, const PageOp& op)
+QString ShownLine(const PrintRows& rows, const PageOp& op)
 {
+    if (op.kind == PageOp::Kind::Label)
+        return op.text;
+    const PrintRow& row = rows[static_cast<std::size_t>(op.row)];
     const QString& text = op.cell == 0 ? row.Question : row.Answer;
     return text.mid(op.line.From, op.line.Length);
+}
+
+// The row that did not fit on the page was drawn and filled over: it is not on it.
+bool FilledOver(const PageDrawing& page, const PageOp& op)
+{
+    return op.kind == PageOp::Kind::Text && op.row == page.next.Row && page.next.Line == 0;
 }
 
 } // namespace
@@ -76,7 +86,7 @@ QImage NewPageImage(PrintArea area)
     QImage image(area.W, area.H, QImage::Format_Grayscale8);
     if (image.isNull())
         throw failed();
-    image.fill(Qt::white);
+    FillWhite(image, image.rect());
     return image;
 }
 
@@ -98,26 +108,64 @@ void Stamp(QImage& page, const PageFont::Stamp& stamp, QPoint at)
 
 } // namespace
 
+void FillWhite(QImage& page, const QRect& rect)
+{
+    // Row by row: Qt fills a page-sized span in several threads, and waking them costs more
+    // than the fill.
+    const QRect on = rect & page.rect();
+    if (on.isEmpty())
+        return;
+    for (int y = on.top(); y <= on.bottom(); ++y)
+        std::memset(page.scanLine(y) + on.left(), 0xff, static_cast<std::size_t>(on.width()));
+}
+
+namespace {
+
+// A line one pixel wide from (x1, y) to (x2, y), both ends on it, as much as is on the page.
+void HorizontalLine(QImage& page, int y, int x1, int x2)
+{
+    if (y < 0 || y >= page.height())
+        return;
+    const int from = std::max(0, std::min(x1, x2));
+    const int to = std::min(page.width() - 1, std::max(x1, x2));
+    if (from <= to)
+        std::memset(page.scanLine(y) + from, 0, static_cast<std::size_t>(to - from + 1));
+}
+
+void VerticalLine(QImage& page, int x, int y1, int y2)
+{
+    if (x < 0 || x >= page.width())
+        return;
+    const int from = std::max(0, std::min(y1, y2));
+    const int to = std::min(page.height() - 1, std::max(y1, y2));
+    for (int y = from; y <= to; ++y)
+        page.scanLine(y)[x] = 0;
+}
+
+} // namespace
+
 void PaintPage(QImage& image, const PageDrawing& page, const PrintRows& rows, const PageFont& font)
 {
     const TextMeasure& measure = font.Measure();
-    QPainter painter(&image);
     // A page that cannot be drawn must not go to the printer blank.
-    if (!painter.isActive())
+    if (image.isNull() || image.format() != QImage::Format_Grayscale8)
         throw Error("Страницу печати не удалось нарисовать.");
-    painter.setPen(QPen(Qt::black, 0));
-    painter.setFont(font.Font());
+    // Every line is a side of a box, along a row or a column of pixels, and drawn here: Qt
+    // draws a line as long as the page in several threads, which cost more than all the
+    // rest of the page.
     for (const PageOp& op : page.ops) {
         switch (op.kind) {
         case PageOp::Kind::Box: {
             const PageRect& r = op.rect;
-            const QPoint corners[] = { { r.Left, r.Top }, { r.Right, r.Top }, { r.Right, r.Bottom },
-                { r.Left, r.Bottom }, { r.Left, r.Top } };
-            painter.drawPolyline(corners, 5);
+            HorizontalLine(image, r.Top, r.Left, r.Right);
+            VerticalLine(image, r.Right, r.Top, r.Bottom);
+            HorizontalLine(image, r.Bottom, r.Left, r.Right);
+            VerticalLine(image, r.Left, r.Top, r.Bottom);
             break;
         }
-        case PageOp::Kind::Text: {
-            const QString line = ShownLine(rows[static_cast<std::size_t>(op.row)], op);
+        case PageOp::Kind::Text:
+        case PageOp::Kind::Label: {
+            const QString line = ShownLine(rows, op);
             int x = op.line.X;
             const int baseline = op.line.Y + font.Ascent();
             for (const QChar ch : line) {
@@ -128,9 +176,9 @@ void PaintPage(QImage& image, const PageDrawing& page, const PrintRows& rows, co
             break;
         }
         case PageOp::Kind::Fill:
-            painter.fillRect(QRect(QPoint(op.rect.Left, op.rect.Top),
-                                 QPoint(image.width() - 1, image.height() - 1)),
-                Qt::white);
+            FillWhite(image,
+                QRect(QPoint(op.rect.Left, op.rect.Top),
+                    QPoint(image.width() - 1, image.height() - 1)));
             break;
         }
     }
@@ -144,18 +192,48 @@ void PaintTextLayer(QPainter& painter, PrintArea area, const PageDrawing& page,
     painter.setPen(Qt::black);
     painter.setFont(font.Font());
     for (const PageOp& op : page.ops) {
-        // The texts of a row that did not fit were filled over; lines below the page are
-        // not on it.
-        if (op.kind != PageOp::Kind::Text || op.row == page.next || op.line.Y >= area.H)
+        if ((op.kind != PageOp::Kind::Text && op.kind != PageOp::Kind::Label)
+            || FilledOver(page, op) || op.line.Y >= area.H)
             continue;
-        painter.drawText(QPoint(op.line.X, op.line.Y + font.Ascent()),
-            ShownLine(rows[static_cast<std::size_t>(op.row)], op));
+        painter.drawText(QPoint(op.line.X, op.line.Y + font.Ascent()), ShownLine(rows, op));
     }
     painter.restore();
 }
 
+QImage PrinterImage(const QImage& page)
+{
+    QImage image(page.size(), QImage::Format_Mono);
+    if (image.isNull()) {
+        throw Error(QStringLiteral("Не хватает памяти для страницы печати: %1 × %2 точек.")
+                        .arg(page.width())
+                        .arg(page.height())
+                        .toStdString());
+    }
+    // Index 0 black, 1 white: the PDF writer keeps such an image at one bit a pixel.
+    image.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
+    const int w = page.width();
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar* from = page.constScanLine(y);
+        uchar* to = image.scanLine(y);
+        for (int x0 = 0; x0 < w; x0 += 8) {
+            uchar byte = 0;
+            const int end = std::min(w, x0 + 8);
+            for (int x = x0; x < end; ++x) {
+                if (from[x] >= 128)
+                    byte |= static_cast<uchar>(0x80 >> (x - x0));
+            }
+            to[x0 / 8] = byte;
+        }
+    }
+    return image;
+}
+
 QImage PagePreview(const QImage& page, QSize size)
 {
+    // Larger than the page: each page pixel becomes a block.
+    if (size.width() > page.width() || size.height() > page.height())
+        return page.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .convertToFormat(QImage::Format_Grayscale8);
     QImage preview(size, QImage::Format_Grayscale8);
     if (preview.isNull() || page.isNull())
         return preview;

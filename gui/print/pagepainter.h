@@ -48,17 +48,25 @@ private:
 // spans in several threads at once, and on a one-bit image two of them write the same byte.
 QImage NewPageImage(PrintArea area);
 
-// Draws a page on its image as the layout drew it: lines with the default pen, texts a
-// character at a time where the layout measured them, fills in white.
+// Makes the rectangle of the page image white.
+void FillWhite(QImage& page, const QRect& rect);
+
+// Draws a page on its image as the layout drew it: lines with the default pen, texts and
+// labels a character at a time where the layout measured them, fills in white.
 void PaintPage(QImage& image, const PageDrawing& page, const PrintRows& rows, const PageFont& font);
 
-// The page's texts for a printer, line by line, where the image shows them; drawn under
-// the page's image, they make the printed page's text readable by programs.
+// The page's texts and labels for a printer, line by line, where the image shows them;
+// drawn under the page's image, they make the printed page's text readable by programs.
 void PaintTextLayer(QPainter& painter, PrintArea area, const PageDrawing& page,
     const PrintRows& rows, const PageFont& font);
 
-// The page scaled down for the preview in shades of grey, each pixel the average of the
-// page's pixels it covers.
+// The page for the printer, one bit a pixel: the grey of the page image is black below
+// half. An A4 page at 600 dpi is 4.4 MB so, where the PDF writer would make 140 MB of a
+// grey image for its own use.
+QImage PrinterImage(const QImage& page);
+
+// The page scaled for the preview in shades of grey: scaled down, each pixel the average of
+// the page's pixels it covers; scaled up, each page pixel a block.
 QImage PagePreview(const QImage& page, QSize size);
 
 } // namespace memoral

@@ -1,5 +1,6 @@
 #include "gui/print/tform9.h"
 
+#include "core/system/atomicfile.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
@@ -8,6 +9,7 @@
 #include "gui/print/pagepainter.h"
 #include "gui/widgets/menuitem.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/diskseams.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pointer.h"
@@ -15,7 +17,9 @@
 #include "tests/support/typing.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,8 +31,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWheelEvent>
+#include <sys/stat.h>
 
 namespace memoral::test {
 namespace {
@@ -68,6 +74,46 @@ QString NoBlanks(QString text)
     return text.remove(blanks);
 }
 
+// What the print dialog is answered with.
+PrintChoice Cancelled()
+{
+    PrintChoice choice;
+    choice.accepted = false;
+    return choice;
+}
+
+PrintChoice Pages(int from, int to, int copies = 1, bool collate = true)
+{
+    PrintChoice choice;
+    choice.range = QPrinter::PageRange;
+    choice.from = from;
+    choice.to = to;
+    choice.copies = copies;
+    choice.collate = collate;
+    return choice;
+}
+
+PrintChoice CurrentPage()
+{
+    PrintChoice choice;
+    choice.range = QPrinter::CurrentPage;
+    return choice;
+}
+
+PrintChoice Landscape()
+{
+    PrintChoice choice;
+    choice.orientation = QPageLayout::Landscape;
+    return choice;
+}
+
+PrintChoice ToFile(const QString& file)
+{
+    PrintChoice choice;
+    choice.file = file;
+    return choice;
+}
+
 class PrintWindow : public ProgramFixture
 {
 protected:
@@ -99,16 +145,31 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     }
 
-    static void Click(QPushButton* button)
+    static void Click(QWidget* button)
     {
         PointerMove(button, button->rect().center());
         PointerClick(button, button->rect().center());
     }
 
+    // "Печать" with the print dialog answered so.
+    void Print(PrintChoice choice = {})
+    {
+        printers.choices.push_back(choice);
+        Click(Window().Button4);
+    }
+
+    // "Останавливаться после каждой страницы" ticked with a click on its box.
+    void StopAfterEachPage()
+    {
+        QCheckBox* box = Window().StopCheck;
+        PointerClick(box, QPoint(8, box->height() / 2));
+        ASSERT_TRUE(box->isChecked());
+    }
+
     QImage Preview() const { return Window().Img1->pixmap().toImage(); }
 
     // The default printer writes the jobs to a file of the test's folder.
-    QString InstallPrinter(int resolution = 600)
+    QString InstallPrinter(int resolution = 150)
     {
         printers.installed = true;
         printers.resolution = resolution;
@@ -124,8 +185,22 @@ protected:
         return texts;
     }
 
+    // The table's height on the page, above the footer.
+    int TableHeight() const
+    {
+        const TForm9& window = Window();
+        const int dpi = static_cast<int>(std::lround(window.W * 72.0 / PageWidthInPoints()));
+        return TableArea({ window.W, window.H, CellPadAt(dpi) }, PageFont(dpi).Measure()).H;
+    }
+
+    double PageWidthInPoints() const
+    {
+        return printers.pageSize.size(QPageSize::Point).width() - printers.margins.left()
+            - printers.margins.right();
+    }
+
     // The texts of one column of a printed file (0 the questions, 1 the answers), without
-    // blanks, as pdftotext reads them from that half of the pages.
+    // blanks, as pdftotext reads them from that half of the pages' tables.
     QString PrintedColumn(const QString& file, int column) const
     {
         // The page's printable area begins 10 points from the paper's edge; pdftotext
@@ -135,11 +210,20 @@ protected:
         const int from = column == 0 ? 0 : static_cast<int>(split) + 1;
         const int width
             = column == 0 ? static_cast<int>(split) : static_cast<int>(paper.width()) - from;
+        const int height = static_cast<int>(10 + TableHeight() * 72.0 / printers.resolution);
         return NoBlanks(PdfText(file,
             { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-x"),
                 QString::number(from), QStringLiteral("-y"), QStringLiteral("0"),
                 QStringLiteral("-W"), QString::number(width), QStringLiteral("-H"),
-                QString::number(static_cast<int>(paper.height())) }));
+                QString::number(height) }));
+    }
+
+    // The text of one page of a printed file.
+    static QString PrintedPage(const QString& file, int page)
+    {
+        return PdfText(file,
+            { QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page) });
     }
 
     // What the list showed in one column, without blanks.
@@ -154,6 +238,20 @@ protected:
     TForm1Parts* f = nullptr;
 };
 
+TEST_F(PrintWindow, NothingIsMadeBeforeTheWindowIsFirstOpened)
+{
+    StartOnQuestions(3);
+    TForm9& window = Window();
+    EXPECT_EQ(window.objectName(), QStringLiteral("TForm9"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Печать"));
+    EXPECT_EQ(window.Img1, nullptr);
+    EXPECT_TRUE(window.PageBitmap.isNull());
+    EXPECT_TRUE(window.findChildren<QWidget*>().isEmpty());
+    Open();
+    EXPECT_NE(window.Img1, nullptr);
+    EXPECT_FALSE(window.PageBitmap.isNull());
+}
+
 TEST_F(PrintWindow, OpensCentredOnTheScreenWithTheListLaidOutFromPageOne)
 {
     StartOnQuestions(200);
@@ -164,7 +262,7 @@ TEST_F(PrintWindow, OpensCentredOnTheScreenWithTheListLaidOutFromPageOne)
     EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 1"));
     EXPECT_EQ(window.CurrentPage, 1);
     ASSERT_EQ(window.PageStarts.size(), static_cast<std::size_t>(window.PageCount));
-    EXPECT_EQ(window.PageStarts.front(), 0);
+    EXPECT_EQ(window.PageStarts.front(), (PageStart { 0, 0 }));
     EXPECT_TRUE(std::is_sorted(window.PageStarts.begin(), window.PageStarts.end()));
     // Centred by its frame where the frame is known before it shows, else by its client area.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -222,19 +320,54 @@ TEST_F(PrintWindow, PagingStopsAtBothEndsAndDrawsTheSamePageAgain)
     EXPECT_EQ(Preview(), lastPage);
 }
 
-TEST_F(PrintWindow, PrintsAsManyPagesAsItCountedWithAMessageAfterEach)
+TEST_F(PrintWindow, PrintingOpensThePrintDialogOnTheDocumentAndPrintsEveryPageWithoutAQuestion)
+{
+    const QString job = InstallPrinter();
+    StartOnQuestions(60);
+    Open();
+    TForm9& window = Window();
+    EXPECT_FALSE(window.StopCheck->isChecked());
+    EXPECT_EQ(window.StopCheck->text(), QStringLiteral("Останавливаться после\nкаждой страницы"));
+    const int pages = window.PageCount;
+    Click(window.Btn2);
+    Print();
+    ASSERT_EQ(printers.asked.size(), 1u);
+    EXPECT_EQ(printers.asked[0].pageCount, pages);
+    EXPECT_EQ(printers.asked[0].currentPage, 2);
+    EXPECT_EQ(printers.jobs, 1);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(PdfPageCount(job), pages);
+    EXPECT_EQ(window.JobLabel->text(),
+        QStringLiteral("Задание №1 отправлено на принтер «Тестовый принтер». Страниц: %1.")
+            .arg(pages));
+
+    // Cancelled, nothing is printed.
+    QFile::remove(job);
+    Print(Cancelled());
+    EXPECT_EQ(printers.jobs, 1);
+    EXPECT_FALSE(QFile::exists(job));
+}
+
+TEST_F(PrintWindow, StoppingAfterEachPageShowsEachPageWithAMessageAndThenThePageShownBefore)
 {
     const QString job = InstallPrinter();
     StartOnQuestions(60);
     Open();
     TForm9& window = Window();
     const int pages = window.PageCount;
-    for (int page = 1; page < pages; ++page)
-        Click(window.Btn2);
-    const QImage lastPage = Preview();
-    Click(window.Btn1);
+    ASSERT_GE(pages, 3);
+    Click(window.Btn2);
+    const QImage shown = Preview();
+    StopAfterEachPage();
+    // What the window shows while each page's message is up.
+    QStringList labels;
+    std::vector<QImage> previews;
+    dialogs.onMessage = [&](const ShownMessage&) {
+        labels.push_back(window.Lbl2->text());
+        previews.push_back(Preview());
+    };
     dialogs.answers.assign(static_cast<std::size_t>(pages), QMessageBox::Ok);
-    Click(window.Button4);
+    Print();
 
     EXPECT_EQ(Messages(), QStringList(pages, QStringLiteral("сдед. страница")));
     ASSERT_FALSE(dialogs.messages.empty());
@@ -242,8 +375,16 @@ TEST_F(PrintWindow, PrintsAsManyPagesAsItCountedWithAMessageAfterEach)
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::NoIcon);
     EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(PdfPageCount(job), pages);
-    // The preview shows the last page printed.
-    EXPECT_EQ(Preview(), lastPage);
+    ASSERT_EQ(labels.size(), static_cast<std::size_t>(pages));
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_EQ(labels[static_cast<std::size_t>(page - 1)],
+            QStringLiteral("Текущая страница: ") + QString::number(page));
+    EXPECT_EQ(previews[1], shown);
+    EXPECT_NE(previews[0], shown);
+    // Afterwards the page and its label are the ones shown before.
+    EXPECT_EQ(window.CurrentPage, 2);
+    EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 2"));
+    EXPECT_EQ(Preview(), shown);
 }
 
 TEST_F(PrintWindow, ThePrintedPagesHoldEveryRowOnceInItsColumn)
@@ -253,10 +394,60 @@ TEST_F(PrintWindow, ThePrintedPagesHoldEveryRowOnceInItsColumn)
     const QString job = InstallPrinter();
     StartOnQuestions(60);
     Open();
-    dialogs.answers.assign(static_cast<std::size_t>(Window().PageCount), QMessageBox::Ok);
-    Click(Window().Button4);
+    Print();
     const PrintRows rows = TForm9::RowsOf(*f->ListModel);
     EXPECT_EQ(PrintedColumn(job, 0), ListedColumn(rows, 0));
+    EXPECT_EQ(PrintedColumn(job, 1), ListedColumn(rows, 1));
+}
+
+TEST_F(PrintWindow, EachPageCarriesTheSectionsNameAndItsNumberOfAll)
+{
+    if (!PdfToTextInstalled())
+        GTEST_SKIP() << "pdftotext is missing";
+    const QString job = InstallPrinter();
+    StartOnQuestions(60);
+    Open();
+    const int pages = Window().PageCount;
+    ASSERT_GE(pages, 2);
+    Print();
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PrintedPage(job, page);
+        EXPECT_TRUE(text.contains(QStringLiteral("Раздел"))) << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("стр. %1 из %2").arg(page).arg(pages)))
+            << text.toStdString();
+    }
+    // Search hits are named so.
+    f->N42->trigger();
+    TypeText(f->SearchEd, QStringLiteral("вопрос1\n"));
+    ASSERT_GT(f->ListModel->rowCount(), 0);
+    f->N51->trigger();
+    Print();
+    EXPECT_TRUE(PrintedPage(job, 1).contains(QStringLiteral("Результаты поиска")));
+}
+
+TEST_F(PrintWindow, ARowLongerThanAPageIsPrintedWholeOverThePages)
+{
+    if (!PdfToTextInstalled())
+        GTEST_SKIP() << "pdftotext is missing";
+    const QString job = InstallPrinter();
+    // 10 000 characters of words, and a number every hundred characters.
+    QString question;
+    for (int n = 0; question.size() < 10000; ++n)
+        question += QStringLiteral("слово%1 ").arg(n);
+    question.truncate(10000);
+    TTheme section = Section("Длинный", 0);
+    section.Tests.push_back({ ToCp1251(question), ToCp1251(QStringLiteral("ответ")), 0, true });
+    section.Tests.push_back(
+        { ToCp1251(QStringLiteral("после")), ToCp1251(QStringLiteral("него")), 0, true });
+    section.Size();
+    StartOn({ Section("Все", 0), section });
+    f = &Inside(*program->Form1);
+    ASSERT_TRUE(ClickNode(*f, 1));
+    Open();
+    EXPECT_GE(Window().PageCount, 2);
+    Print();
+    const PrintRows rows = TForm9::RowsOf(*f->ListModel);
+    EXPECT_EQ(PrintedColumn(job, 0), NoBlanks(question) + QStringLiteral("после"));
     EXPECT_EQ(PrintedColumn(job, 1), ListedColumn(rows, 1));
 }
 
@@ -270,16 +461,119 @@ TEST_F(PrintWindow, TheRowsOfTheJobAreTakenOnceForAllItsPages)
     const PrintRows listed = TForm9::RowsOf(*f->ListModel);
     const int pages = Window().PageCount;
     ASSERT_GE(pages, 2);
+    StopAfterEachPage();
     dialogs.answers.assign(static_cast<std::size_t>(pages), QMessageBox::Ok);
     // While the first page's message is up, a refresh shows another section.
     dialogs.onMessage = [this](const ShownMessage&) {
         if (dialogs.messages.size() == 1)
             f->catalogueView->RefreshQuestionList(2);
     };
-    Click(Window().Button4);
+    Print();
     ASSERT_EQ(dialogs.messages.size(), static_cast<std::size_t>(pages));
     ASSERT_EQ(f->ListModel->rowCount(), 3);
     EXPECT_EQ(PrintedColumn(job, 0), ListedColumn(listed, 0));
+}
+
+TEST_F(PrintWindow, ThePagesAndTheCopiesChosenAreThePagesPrinted)
+{
+    if (!PdfToTextInstalled())
+        GTEST_SKIP() << "pdftotext is missing";
+    const QString job = InstallPrinter();
+    StartOnQuestions(100);
+    Open();
+    TForm9& window = Window();
+    const int pages = window.PageCount;
+    ASSERT_GE(pages, 4);
+    const auto numbers = [&] {
+        QStringList printed;
+        for (int page = 1; page <= PdfPageCount(job); ++page) {
+            static const QRegularExpression number(QStringLiteral("стр\\. (\\d+) из"));
+            printed.push_back(number.match(PrintedPage(job, page)).captured(1));
+        }
+        return printed.join(QLatin1Char(' '));
+    };
+    Print(Pages(2, 3));
+    EXPECT_EQ(numbers(), QStringLiteral("2 3"));
+    Click(window.Btn2);
+    Click(window.Btn2);
+    Print(CurrentPage());
+    EXPECT_EQ(numbers(), QStringLiteral("3"));
+    Print(Pages(1, 2, 2));
+    EXPECT_EQ(numbers(), QStringLiteral("1 2 1 2"));
+    Print(Pages(1, 2, 2, false));
+    EXPECT_EQ(numbers(), QStringLiteral("1 1 2 2"));
+    // A range past the end prints what there is of it.
+    Print(Pages(pages, pages + 5));
+    EXPECT_EQ(numbers(), QString::number(pages));
+}
+
+TEST_F(PrintWindow, ALandscapePageIsLaidOutAndShownAsTheDialogChoseIt)
+{
+    const QString job = InstallPrinter();
+    StartOnQuestions(100);
+    Open();
+    TForm9& window = Window();
+    const int portrait = window.PageCount;
+    ASSERT_GT(window.H, window.W);
+    Print(Landscape());
+    EXPECT_GT(window.W, window.H);
+    EXPECT_GT(window.PageCount, portrait);
+    EXPECT_EQ(window.Lbl1->text(), QStringLiteral("Страниц: ") + QString::number(window.PageCount));
+    EXPECT_EQ(PdfPageCount(job), window.PageCount);
+    const QSize preview = window.Img1->size();
+    EXPECT_GT(preview.width(), preview.height());
+}
+
+TEST_F(PrintWindow, AQueueThatHoldsTheJobSaysItWaits)
+{
+    InstallPrinter();
+    StartOnQuestions(3);
+    Open();
+    printers.outcome = JobOutcome::Kind::Waiting;
+    printers.outcomeMessage = QStringLiteral("Принтер «Тестовый принтер» приостановлен.");
+    dialogs.answers = { QMessageBox::Ok };
+    Print();
+    ASSERT_EQ(Messages(), QStringList { printers.outcomeMessage });
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(Window().JobLabel->text(), printers.outcomeMessage);
+}
+
+TEST_F(PrintWindow, AJobTheQueueRefusedIsReportedAsAnError)
+{
+    InstallPrinter();
+    StartOnQuestions(3);
+    Open();
+    printers.outcome = JobOutcome::Kind::Failed;
+    printers.outcomeMessage = QStringLiteral("Принтер «Тестовый принтер» не принял задание.");
+    dialogs.answers = { QMessageBox::Ok };
+    Print();
+    ASSERT_EQ(Messages(), QStringList { printers.outcomeMessage });
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(Window().JobLabel->text(), QStringLiteral("Задание не выполнено."));
+}
+
+TEST_F(PrintWindow, PrintingToAFileFromTheDialogWritesItWhole)
+{
+    InstallPrinter();
+    StartOnQuestions(60);
+    Open();
+    const QString file = FilePath(QStringLiteral("в файл.pdf"));
+    WriteFile(QStringLiteral("в файл.pdf"), "old");
+    Print(ToFile(file));
+    EXPECT_EQ(printers.jobs, 0);
+    EXPECT_EQ(PdfPageCount(file), Window().PageCount);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(Window().JobLabel->text(),
+        QStringLiteral("Сохранено в файл «%1». Страниц: %2.")
+            .arg(QDir::toNativeSeparators(file))
+            .arg(Window().PageCount));
+}
+
+// Where "Сохранить как" starts: the user's documents, else the home folder.
+QString Documents()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 TEST_F(PrintWindow, WithoutAPrinterThePagesAreSavedAsAPdfFileOfA4At600Dpi)
@@ -294,20 +588,106 @@ TEST_F(PrintWindow, WithoutAPrinterThePagesAreSavedAsAPdfFileOfA4At600Dpi)
     EXPECT_LE(window.H, 7016);
     const QString pdf = FilePath(QStringLiteral("страницы.pdf"));
     dialogs.fileNames = { pdf };
-    dialogs.answers.assign(static_cast<std::size_t>(window.PageCount), QMessageBox::Ok);
     Click(window.Button4);
     EXPECT_EQ(dialogs.fileDialogs, 1);
     EXPECT_EQ(dialogs.lastFilter, QStringLiteral("Документ PDF (*.pdf)"));
     EXPECT_EQ(dialogs.lastSuffix, QStringLiteral("pdf"));
+    EXPECT_EQ(dialogs.lastProposed, QDir(Documents()).filePath(QStringLiteral("Раздел.pdf")));
+    EXPECT_TRUE(printers.asked.empty());
     EXPECT_EQ(PdfPageCount(pdf), window.PageCount);
-    EXPECT_EQ(dialogs.messages.size(), static_cast<std::size_t>(window.PageCount));
+    EXPECT_TRUE(dialogs.messages.empty());
+    // One bit a pixel at 600 dpi, a page each.
+    if (PdfToTextInstalled()) {
+        const QStringList images = PdfImages(pdf);
+        ASSERT_EQ(images.size(), window.PageCount);
+        const QStringList columns = images[0].simplified().split(QLatin1Char(' '));
+        ASSERT_GE(columns.size(), 14);
+        EXPECT_EQ(columns[3], QString::number(window.W));
+        EXPECT_EQ(columns[4], QString::number(window.H));
+        EXPECT_EQ(columns[5], QStringLiteral("gray"));
+        EXPECT_EQ(columns[7], QStringLiteral("1"));
+        EXPECT_EQ(columns[12], QStringLiteral("600"));
+    }
 
     // Cancelled, nothing is printed.
-    dialogs.messages.clear();
     dialogs.fileNames = { QString() };
     Click(window.Button4);
     EXPECT_EQ(dialogs.fileDialogs, 2);
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(PrintWindow, SaveAsAsksBeforeReplacingAFile)
+{
+    StartOnQuestions(3);
+    Open();
+    WriteFile(QStringLiteral("important.xml"), "<keep/>");
+    const QString file = FilePath(QStringLiteral("important.xml"));
+    // "No" asks for another name, where the dialog starts at the one refused; cancelled.
+    dialogs.fileNames = { file, QString() };
+    dialogs.answers = { QMessageBox::No };
+    Click(Window().Button4);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text,
+        QStringLiteral("Файл «%1» уже существует. Заменить его?").arg(file));
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Question);
+    EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(dialogs.messages[0].defaultButton, QMessageBox::No);
+    EXPECT_EQ(dialogs.fileDialogs, 2);
+    EXPECT_EQ(dialogs.lastProposed, file);
+    EXPECT_EQ(ReadFile(QStringLiteral("important.xml")), "<keep/>");
+
+    dialogs.messages.clear();
+    dialogs.fileNames = { file };
+    dialogs.answers = { QMessageBox::Yes };
+    Click(Window().Button4);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(PdfPageCount(file), 1);
+}
+
+TEST_F(PrintWindow, AFileThatCannotBeWrittenWholeIsReportedAndTheOldFileStays)
+{
+    StartOnQuestions(60);
+    Open();
+    WriteFile(QStringLiteral("out.pdf"), "the old file");
+    const QString file = FilePath(QStringLiteral("out.pdf"));
+    dialogs.fileNames = { file };
+    dialogs.answers = { QMessageBox::Yes, QMessageBox::Ok };
+    {
+        // Room for a page or two of the file.
+        const ScopedDiskRoom room(100000);
+        Click(Window().Button4);
+    }
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text,
+        QStringLiteral("Не удалось записать файл «%1»: на диске нет места.").arg(file));
+    EXPECT_EQ(dialogs.messages[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(ReadFile(QStringLiteral("out.pdf")), "the old file");
+    EXPECT_EQ(
+        QDir(folder.path()).entryList({ QStringLiteral("out.pdf*") }, QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("out.pdf") });
+    EXPECT_EQ(Window().JobLabel->text(), QStringLiteral("Задание не выполнено."));
+}
+
+TEST_F(PrintWindow, ANameThatIsNoFileIsRefusedAtOnce)
+{
+    StartOnQuestions(3);
+    Open();
+    const QString fifo = FilePath(QStringLiteral("канал.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    WriteFile(QStringLiteral("file"), "x");
+    const QString underAFile = FilePath(QStringLiteral("file/out.pdf"));
+    dialogs.fileNames = { fifo, underAFile };
+    dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok };
+    Click(Window().Button4);
+    Click(Window().Button4);
+    EXPECT_EQ(Messages(),
+        (QStringList {
+            QStringLiteral("Не удалось записать файл «%1»: это не обычный файл, а устройство, "
+                           "канал или сокет.")
+                .arg(fifo),
+            QStringLiteral("Не удалось записать файл «%1»: часть пути не является папкой.")
+                .arg(underAFile) }));
+    EXPECT_EQ(Window().JobLabel->text(), QString());
 }
 
 TEST_F(PrintWindow, APageImageThatCannotBeMadeIsReportedAndNothingIsPrinted)
@@ -317,7 +697,7 @@ TEST_F(PrintWindow, APageImageThatCannotBeMadeIsReportedAndNothingIsPrinted)
     StartOnQuestions(3);
     dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok };
     Open();
-    Click(Window().Button4);
+    Print();
     ASSERT_EQ(dialogs.messages.size(), 2u);
     for (const ShownMessage& message : dialogs.messages) {
         EXPECT_TRUE(
@@ -335,10 +715,9 @@ TEST_F(PrintWindow, APrinterThatCannotStartTheJobIsReported)
     StartOnQuestions(3);
     Open();
     dialogs.answers = { QMessageBox::Ok };
-    Click(Window().Button4);
-    ASSERT_EQ(Messages().size(), 1);
-    EXPECT_EQ(Messages()[0],
-        QStringLiteral("Не удалось начать печать: «") + printers.outputFile + QStringLiteral("»."));
+    Print();
+    EXPECT_EQ(Messages(),
+        QStringList { QStringLiteral("Не удалось начать печать: «Тестовый принтер».") });
 }
 
 bool Black(const QImage& page, int x, int y)
@@ -358,64 +737,128 @@ double FirstRowHeightInPoints(const TForm9& window, int dpi)
     return 0;
 }
 
+// Where the first row's question text begins, from the cell's left line, in millimetres.
+double TextIndentInMillimetres(const TForm9& window, int dpi)
+{
+    const QImage& page = window.PageBitmap;
+    const int bottom = static_cast<int>(FirstRowHeightInPoints(window, dpi) * dpi / 72);
+    for (int x = 1; x < page.width() / 2; ++x) {
+        for (int y = 1; y < bottom; ++y) {
+            if (Black(page, x, y))
+                return x * 25.4 / dpi;
+        }
+    }
+    return 0;
+}
+
 TEST_F(PrintWindow, TheTextIsElevenPointsTallOnPaperWhateverThePrintersResolution)
 {
     StartOn({ Section("Все", 0, { Question("Высота", "строки") }) });
     f = &Inside(*program->Form1);
     ASSERT_TRUE(ClickNode(*f, 0));
     std::vector<double> heights;
-    for (int dpi : { 300, 600, 1200 }) {
+    // 600 dpi is the highest a page is laid out at; one of these runs there.
+    for (int dpi : { 150, 300, 600 }) {
+        SCOPED_TRACE(dpi);
         InstallPrinter(dpi);
         Open();
-        heights.push_back(FirstRowHeightInPoints(Window(), dpi));
+        // A one-line row is one line of text and 4 pixels.
+        heights.push_back(FirstRowHeightInPoints(Window(), dpi) - 4 * 72.0 / dpi);
+        // The padding is never less than a millimetre.
+        EXPECT_GE(TextIndentInMillimetres(Window(), dpi), 1.0);
         Window().hide();
     }
-    // A one-line row is one line of text and 4 pixels: about 13 points for 11-point text.
+    // A line of 11-point text is about 13 points high.
     for (double height : heights) {
         EXPECT_GT(height, 11);
-        EXPECT_LT(height, 17);
-        EXPECT_NEAR(height, heights[0], 1);
+        EXPECT_LT(height, 16);
+        EXPECT_NEAR(height, heights[0], 0.5);
     }
 }
 
 TEST_F(PrintWindow, ThePageHasItsFrameAndTheRowThatDidNotFitIsFilledOver)
 {
+    InstallPrinter();
     StartOnQuestions(60);
     Open();
     TForm9& window = Window();
     ASSERT_GE(window.PageCount, 2);
     const QImage& page = window.PageBitmap;
+    const int table = TableHeight();
     ASSERT_EQ(page.size(), QSize(window.W, window.H));
     EXPECT_TRUE(Black(page, 0, 0));
-    EXPECT_TRUE(Black(page, window.W - 1, window.H / 2));
+    EXPECT_TRUE(Black(page, window.W - 1, table / 2));
     EXPECT_TRUE(Black(page, window.W / 2, 1));
     // Below the last row that fitted, the page frame is gone.
-    EXPECT_FALSE(Black(page, 0, window.H - 1));
-    EXPECT_FALSE(Black(page, window.W - 1, window.H - 1));
+    EXPECT_FALSE(Black(page, 0, table - 1));
+    EXPECT_FALSE(Black(page, window.W - 1, table - 1));
 
     // On a page that ends the list the frame is whole.
     ASSERT_TRUE(ClickNode(*f, 2));
     window.hide();
     Open();
-    EXPECT_TRUE(Black(window.PageBitmap, 0, window.H - 1));
-    EXPECT_TRUE(Black(window.PageBitmap, window.W - 1, window.H - 1));
+    EXPECT_TRUE(Black(window.PageBitmap, 0, table - 1));
+    EXPECT_TRUE(Black(window.PageBitmap, window.W - 1, table - 1));
 }
 
-TEST_F(PrintWindow, ThePreviewScrollsToTheWholePage)
+TEST_F(PrintWindow, ThePreviewFitsThePageAndZoomsInAndOut)
 {
+    InstallPrinter();
     StartOnQuestions(3);
     Open();
-    QScrollArea& box = *Window().ScrollBox1;
+    TForm9& window = Window();
+    QScrollArea& box = *window.ScrollBox1;
+    // The whole page at first, no scrolling.
+    EXPECT_TRUE(window.FitButton->isChecked());
+    EXPECT_EQ(window.FitButton->text(), QStringLiteral("По размеру страницы"));
+    EXPECT_LE(window.Img1->height(), box.maximumViewportSize().height());
+    EXPECT_EQ(box.verticalScrollBar()->maximum(), 0);
+    const double fit = window.Zoom();
+    EXPECT_EQ(window.ZoomLabel->text(), QStringLiteral("%1 %").arg(std::lround(fit * 100)));
+
+    // Larger step by step up to the page's size on paper and beyond, where it scrolls.
+    while (window.Zoom() < 1.5)
+        Click(window.ZoomInButton);
+    EXPECT_FALSE(window.FitButton->isChecked());
+    EXPECT_EQ(window.ZoomLabel->text(), QStringLiteral("150 %"));
+    EXPECT_GT(window.Img1->height(), box.viewport()->height());
     QScrollBar& bar = *box.verticalScrollBar();
     ASSERT_GT(bar.maximum(), 0);
-    EXPECT_EQ(bar.maximum() + box.viewport()->height(), Window().Img1->height());
+    EXPECT_EQ(bar.maximum() + box.viewport()->height(), window.Img1->height());
     const QPoint at = box.viewport()->rect().center();
     QWheelEvent wheel(at, box.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(box.viewport(), &wheel);
     EXPECT_GT(bar.value(), 0);
     // The buttons stay where they are.
-    EXPECT_EQ(Window().Button4->geometry(), QRect(16, 16, 153, 25));
+    EXPECT_EQ(window.Button4->geometry(), QRect(16, 16, 153, 25));
+
+    Click(window.ZoomOutButton);
+    EXPECT_EQ(window.ZoomLabel->text(), QStringLiteral("125 %"));
+    while (window.ZoomOutButton->isEnabled())
+        Click(window.ZoomOutButton);
+    EXPECT_EQ(window.ZoomLabel->text(), QStringLiteral("25 %"));
+    EXPECT_LT(window.Zoom(), fit);
+
+    Click(window.FitButton);
+    EXPECT_TRUE(window.FitButton->isChecked());
+    EXPECT_DOUBLE_EQ(window.Zoom(), fit);
+    // Shown again, the preview keeps what it was set to.
+    window.hide();
+    Open();
+    EXPECT_DOUBLE_EQ(window.Zoom(), fit);
+}
+
+TEST_F(PrintWindow, CloseAndEscapeHideTheWindow)
+{
+    StartOnQuestions(3);
+    Open();
+    EXPECT_EQ(Window().CloseButton->text(), QStringLiteral("Закрыть"));
+    Click(Window().CloseButton);
+    EXPECT_FALSE(Window().isVisible());
+    Open();
+    QTest::keyClick(Window().Btn2, Qt::Key_Escape);
+    EXPECT_FALSE(Window().isVisible());
 }
 
 TEST_F(PrintWindow, ThePrintedRowsAreTheRowsTheListShows)
@@ -428,6 +871,7 @@ TEST_F(PrintWindow, ThePrintedRowsAreTheRowsTheListShows)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Question, QStringLiteral("Первая  строка"));
     EXPECT_EQ(rows[1].Question, QStringLiteral("  столица Франции  "));
+    EXPECT_EQ(Window().ListName(), QStringLiteral("Все"));
     // Search hits are listed trimmed, and printed so.
     f->N42->trigger();
     TypeText(f->SearchEd, QStringLiteral("франц\n"));
@@ -435,6 +879,7 @@ TEST_F(PrintWindow, ThePrintedRowsAreTheRowsTheListShows)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].Question, QStringLiteral("столица Франции"));
     EXPECT_EQ(rows[0].Answer, QStringLiteral("Париж"));
+    EXPECT_EQ(Window().ListName(), QStringLiteral("Результаты поиска"));
 }
 
 TEST(PagePreview, EachPixelIsTheAverageOfThePagePixelsItCovers)
@@ -458,6 +903,27 @@ TEST(PagePreview, EachPixelIsTheAverageOfThePagePixelsItCovers)
     EXPECT_EQ(qGray(preview.pixel(99, 1)), 255);
     const QImage half = PagePreview(page, { 3, 1 });
     EXPECT_EQ(qGray(half.pixel(1, 0)), 255 / 2);
+    // Larger than the page, each pixel a block.
+    const QImage large = PagePreview(page, { 2000, 1200 });
+    EXPECT_EQ(qGray(large.pixel(999, 1199)), 0);
+    EXPECT_EQ(qGray(large.pixel(1000, 100)), 255);
+}
+
+TEST(PrinterImage, IsOneBitAPixelBlackWhereThePageIsDarkerThanHalf)
+{
+    QImage page = NewPageImage({ 21, 3 });
+    page.setPixelColor(0, 0, QColor(0, 0, 0));
+    page.setPixelColor(9, 1, QColor(127, 127, 127));
+    page.setPixelColor(20, 2, QColor(128, 128, 128));
+    const QImage image = PrinterImage(page);
+    EXPECT_EQ(image.format(), QImage::Format_Mono);
+    EXPECT_EQ(image.colorTable(), (QList<QRgb> { qRgb(0, 0, 0), qRgb(255, 255, 255) }));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 21; ++x) {
+            const bool black = (x == 0 && y == 0) || (x == 9 && y == 1);
+            EXPECT_EQ(image.pixelIndex(x, y), black ? 0 : 1) << x << "," << y;
+        }
+    }
 }
 
 } // namespace

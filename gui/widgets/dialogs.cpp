@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -109,6 +110,21 @@ public:
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setDefaultSuffix(suffix);
         // The program replaces a chosen file without asking.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+
+    QString SaveFileNameFrom(QWidget* parent, const QString& filter, const QString& suffix,
+        const QString& proposed) override
+    {
+        QFileDialog dialog(parent, QString(), QFileInfo(proposed).absolutePath(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setDefaultSuffix(suffix);
+        dialog.selectFile(QFileInfo(proposed).fileName());
+        // The caller asks itself, in the program's words.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};

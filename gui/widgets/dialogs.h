@@ -26,6 +26,14 @@ public:
     // File dialogs: empty when the user cancels.
     virtual QString OpenFileName(QWidget* parent, const QString& filter, const QString& suffix) = 0;
     virtual QString SaveFileName(QWidget* parent, const QString& filter, const QString& suffix) = 0;
+    // The same, starting at `proposed` (a folder and a file name in it). The caller asks
+    // before replacing a file.
+    virtual QString SaveFileNameFrom(
+        QWidget* parent, const QString& filter, const QString& suffix, const QString& proposed)
+    {
+        Q_UNUSED(proposed);
+        return SaveFileName(parent, filter, suffix);
+    }
     // A one-line input box: nullopt when the user cancels.
     virtual std::optional<QString> InputBox(
         const QString& caption, const QString& prompt, const QString& value)

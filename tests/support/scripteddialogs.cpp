@@ -73,6 +73,13 @@ QString ScriptedDialogs::SaveFileName(QWidget*, const QString& filter, const QSt
     return NextFileName(filter, suffix);
 }
 
+QString ScriptedDialogs::SaveFileNameFrom(
+    QWidget*, const QString& filter, const QString& suffix, const QString& proposed)
+{
+    lastProposed = proposed;
+    return NextFileName(filter, suffix);
+}
+
 std::optional<QString> ScriptedDialogs::InputBox(
     const QString& caption, const QString& prompt, const QString& value)
 {

@@ -62,11 +62,15 @@ public:
     int ShowModal(QWidget& window) override;
     QString OpenFileName(QWidget* parent, const QString& filter, const QString& suffix) override;
     QString SaveFileName(QWidget* parent, const QString& filter, const QString& suffix) override;
+    QString SaveFileNameFrom(QWidget* parent, const QString& filter, const QString& suffix,
+        const QString& proposed) override;
     std::optional<QString> InputBox(
         const QString& caption, const QString& prompt, const QString& value) override;
 
     QString lastFilter;
     QString lastSuffix;
+    // Where the last save dialog that proposed a name started.
+    QString lastProposed;
 
 private:
     QString NextFileName(const QString& filter, const QString& suffix);
