@@ -2,6 +2,7 @@
 #include "app/singleinstance.h"
 #include "app/termination.h"
 #include "gui/catalogue/tform1.h"
+#include "gui/minor/tf5cs.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/look.h"
 
@@ -72,6 +73,9 @@ int main(int argc, char* argv[])
     // The main window is closed already, so the event loop would never end by itself.
     if (endRequested && program->Shutdown())
         return 0;
+    // The run ends with the invisible main window.
+    QObject::connect(
+        program->F5CS, &memoral::TF5CS::RunEnded, &application, [] { QCoreApplication::exit(0); });
 
     QObject::connect(&guard, &memoral::SingleInstance::ActivationRequested, &application, [&] {
         memoral::TForm1* catalogue = program->Form1;

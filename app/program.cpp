@@ -1,7 +1,6 @@
 #include "app/program.h"
 
 #include "app/startupload.h"
-#include "core/bank/snapshotsave.h"
 #include "core/settings/savesettings.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
@@ -17,13 +16,9 @@
 
 namespace memoral {
 
-template<class Window> Window* Program::Create()
+template<class Window, class... Needs> Window* Program::Create(Needs&&... needs)
 {
-    std::unique_ptr<Window> window;
-    if constexpr (std::is_constructible_v<Window, memoral::Windows&>)
-        window = std::make_unique<Window>(static_cast<memoral::Windows&>(*this));
-    else
-        window = std::make_unique<Window>();
+    auto window = std::make_unique<Window>(std::forward<Needs>(needs)...);
     Window* raw = window.get();
     order_.push_back(raw);
     windows_.push_back(std::move(window));
@@ -33,30 +28,40 @@ template<class Window> Window* Program::Create()
 Program::Program(QStringList arguments)
     : Arguments(std::move(arguments))
 {
+    // A failed background save is told on the user-interface thread, as every error is.
+    QObject::connect(&saves_, &TThrSave::Failed, &saves_, [](const std::exception_ptr& error) {
+        Guarded([&error] { std::rethrow_exception(error); });
+    });
+
     F5CS = Create<TF5CS>();
-    Form1 = Create<TForm1>();
-    Form1->AttachExit([this] { return Exit(); });
-    Form2 = Create<TForm2>();
-    Form1->AttachSectionList(Form2->ComboBox1);
-    Form1->AttachEditor(Form2);
-    Form3 = Create<TForm3>();
-    Form1->AttachQuizWindow(Form3);
-    Form4 = Create<TForm4>();
-    Form1->AttachSettings(Form4);
+    Form1 = Create<TForm1>(settings_);
+    TForm1* catalogue = Form1;
+    Form1->AttachExit([this] { return Ended() || Exit(); });
+    const QuizHold holdQuiz = [catalogue] { return catalogue->HoldQuizTick(); };
+    Form2 = Create<TForm2>(*Form1, holdQuiz);
+    Form1->AttachEditor(*Form2);
+    Form3 = Create<TForm3>([catalogue] { return catalogue->QuizTimerActive(); });
+    Form1->AttachQuizWindow(*Form3);
+    Form4 = Create<TForm4>(*Form1, settings_);
+    Form1->AttachSettingsDialog(*Form4);
     Form4->AttachSave([this] { StartSnapshotSave(); });
     // The loader runs as part of the settings dialog's creation, before the later windows
     // exist; an error while loading is shown and the creation goes on.
-    Guarded([this] { StartupLoad(*this, Arguments); });
-    Form6 = Create<TForm6>();
-    Form1->AttachViewer(Form6);
-    Form8 = Create<TForm8>();
-    Form7 = Create<TForm7>();
+    Guarded([this] { StartupLoad(*Form1, *Form4, settings_, Arguments); });
+    Form6 = Create<TForm6>(*Form1);
+    Form1->AttachViewer(*Form6);
+    Form8 = Create<TForm8>(*Form2, *Form6, holdQuiz);
+    Form2->AttachPasswordDialog(*Form8);
+    Form6->AttachPasswordDialog(*Form8);
+    Form7 = Create<TForm7>(*Form1);
+    Form1->AttachAboutBox(*Form7);
     Form9 = Create<TForm9>();
     Form9->Attach(
         *Form1, Form1->QuestionList(), [this] { return Form1->QuestionListName(); },
         [this](const QString& line) { F5->DevLog(line); });
     Form1->AttachPrintWindow(Form9);
     F5 = Create<TF5>();
+    Form1->AttachDeveloperWindow(*F5);
     // While the catalogue window is hidden in the tray the program has no taskbar entry:
     // the other windows are transient for the catalogue window, so none shows one of its
     // own. (Each is destroyed before the catalogue window, in reverse order.)
@@ -68,26 +73,28 @@ Program::Program(QStringList arguments)
 Program::~Program()
 {
     // No save started from the settings dialog outlives the program's folder.
-    TThrSave::WaitForAll();
+    saves_.WaitForAll();
     while (!windows_.empty())
         windows_.pop_back();
 }
 
 SettingsFile Program::CaptureSettings() const
 {
-    SettingsFile file = Form4->CaptureSettings();
+    SettingsFile file;
+    file.Record = settings_.Record;
+    file.WatchList = settings_.WatchList;
     Form1->CaptureSizes(file);
     return file;
 }
 
 void Program::SaveSettings()
 {
-    WriteSettings(CaptureSettings());
+    Guarded([this] { WriteSettings(CaptureSettings()); });
 }
 
 void Program::StartSnapshotSave()
 {
-    TThrSave::Start(CaptureSettings(), Form1->Catalogue().Themes());
+    saves_.Start(CaptureSettings(), Form1->Catalogue().Themes());
 }
 
 bool Program::SaveAtExit()
@@ -105,7 +112,8 @@ bool Program::SaveAtExit()
         return false;
     }
     // A save started from the settings dialog may still be writing the settings file.
-    TThrSave::WaitForAll();
+    saves_.WaitForAll();
+    // A failed write of the settings is told and does not stop the exit.
     SaveSettings();
     return true;
 }

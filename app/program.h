@@ -1,6 +1,7 @@
 #pragma once
 
-#include "gui/windows.h"
+#include "core/bank/snapshotsave.h"
+#include "core/settings/quizsettings.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -10,12 +11,22 @@
 namespace memoral {
 
 struct SettingsFile;
+class TF5CS;
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm6;
+class TForm8;
+class TForm7;
+class TForm9;
+class TF5;
 
-// Owns every window of the run. Each window is created once, in the fixed order, and
-// reaches the others through the Windows this program fills. What spans several windows
-// is composed here: the start-up loader, the settings capture, the snapshot save and the
-// exit.
-class Program final : public Windows
+// Owns every window of the run and hands each what it needs: no window finds another by
+// itself. Each window is created once, in the fixed order. What spans several windows is
+// composed here: the settings in force, the start-up loader, the settings capture, the
+// snapshot save and the exit.
+class Program final
 {
     Q_DISABLE_COPY_MOVE(Program)
 
@@ -25,20 +36,38 @@ public:
 
     const QStringList Arguments;
 
-    // The windows in the order they were created.
+    // The windows the program created, each once; a window created later is still null
+    // while an earlier one is being built.
+    TF5CS* F5CS = nullptr;
+    TForm1* Form1 = nullptr;
+    TForm2* Form2 = nullptr;
+    TForm3* Form3 = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm6* Form6 = nullptr;
+    TForm8* Form8 = nullptr;
+    TForm7* Form7 = nullptr;
+    TForm9* Form9 = nullptr;
+    TF5* F5 = nullptr;
+    // The same in the order they were created.
     const std::vector<QWidget*>& Windows() const { return order_; }
 
-    // The values "settings.ini" keeps: the settings dialog's and the catalogue window's.
-    // The dialog's undo snapshot stays as it is.
+    // The settings in force: what the settings dialog shows, what the quiz reads.
+    const QuizSettings& SettingsInForce() const { return settings_; }
+    // The values "settings.ini" keeps: the settings in force and the catalogue window's
+    // sizes. The dialog's undo snapshot stays as it is.
     SettingsFile CaptureSettings() const;
-    // Writes "settings.ini" from the live settings (user-interface thread).
+    // Writes "settings.ini" with the values of this moment (user-interface thread); a failed
+    // write is shown in the error box.
     void SaveSettings();
     // Starts the background save of "settings.ini" and "questions.saq" with the values of
-    // this moment.
+    // this moment; the dialog does not wait for it, and a failed write is shown in the error
+    // box once the save thread is done with it.
     void StartSnapshotSave();
+    // The saves started from the settings dialog.
+    TThrSave& SnapshotSaves() { return saves_; }
 
     // The exit's saves: the quiz stopped, "questions.qls" written (when that fails, the error
-    // box and false), a snapshot save still running waited for, "settings.ini" written.
+    // box and false), the snapshot saves still queued waited for, "settings.ini" written.
     // The desktop session's end runs only these.
     bool SaveAtExit();
     // The exit: its saves, then the end of the run; false when a failed save kept the
@@ -51,8 +80,10 @@ public:
     bool Ended() const;
 
 private:
-    template<class Window> Window* Create();
+    template<class Window, class... Needs> Window* Create(Needs&&... needs);
 
+    QuizSettings settings_;
+    TThrSave saves_;
     std::vector<std::unique_ptr<QWidget>> windows_;
     std::vector<QWidget*> order_;
 };

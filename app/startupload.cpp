@@ -1,23 +1,24 @@
 #include "app/startupload.h"
 
+#include "core/settings/quizsettings.h"
 #include "core/settings/settingsfile.h"
 #include "core/system/programfolder.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
-#include "gui/windows.h"
 
 #include <QCoreApplication>
 
 namespace memoral {
 
-void StartupLoad(Windows& windows, const QStringList& arguments)
+void StartupLoad(TForm1& catalogue, TForm4& settingsDialog, const QuizSettings& settings,
+    const QStringList& arguments)
 {
     // 1. The settings file: into the dialog's controls and the window sizes.
     if (const std::optional<SettingsFile> file
         = ReadSettingsFile(ProgramFile(QStringLiteral("settings.ini")))) {
-        windows.Form4->ApplySettingsFile(*file);
-        windows.Form1->ApplySizes(*file);
+        settingsDialog.ApplySettingsFile(*file);
+        catalogue.ApplySizes(*file);
     }
     // Once, when the program moved its files to the data folder at this start.
     if (const QString note = TakeProgramFolderNote(); !note.isEmpty()) {
@@ -27,14 +28,13 @@ void StartupLoad(Windows& windows, const QStringList& arguments)
 
     // 2. The working question file. A file that cannot be read is reported, and the start
     // goes on with the empty catalogue, so the user still gets a window to work in.
-    Guarded([&windows] { windows.Form1->LoadWorkingFile(); });
+    Guarded([&catalogue] { catalogue.LoadWorkingFile(); });
 
     // 3-4. The word "start" among the arguments (exactly so spelled; the first is the
     // program's own name) starts a quiz; with a quiz running and tray-on-start checked, the
     // catalogue window stays hidden in the tray.
-    TForm1& catalogue = *windows.Form1;
     if (arguments.mid(1).contains(QStringLiteral("start"))) {
-        if (catalogue.StartQuiz() && windows.Form4->LiveSettings().TrayOnStart) {
+        if (catalogue.StartQuiz() && settings.Record.TrayOnStart) {
             catalogue.MinimiseToTray();
             return;
         }

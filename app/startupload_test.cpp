@@ -471,8 +471,15 @@ TEST_P(SettingsThatAreNoFile, StartWithTheDesignSettings)
     EXPECT_TRUE(program->Form1->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
 
+    // The exit cannot write the settings there: it says so, and ends all the same.
+    dialogs.answers = { QMessageBox::Ok };
     ASSERT_TRUE(program->Form1->close());
     EXPECT_TRUE(program->Ended());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(
+        QStringLiteral("Не удалось записать файл «%1»: ").arg(path)))
+        << dialogs.messages[0].text.toStdString();
     const QFileInfo after(path);
     EXPECT_EQ(after.isSymLink(), before.isSymLink());
     EXPECT_EQ(after.isDir(), before.isDir());

@@ -411,7 +411,7 @@ QByteArray DoubleBytes(double value)
     return bytes;
 }
 
-// "settings.ini" of the design's values but a fixed period of two seconds.
+// "settings.ini" of the default values but a fixed period of two seconds.
 QByteArray TwoSecondSettings()
 {
     QByteArray bytes("\x01\x01\x00\x00\x00\x00\x00\x00", 8);

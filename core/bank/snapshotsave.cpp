@@ -3,92 +3,121 @@
 #include "core/bank/questionfile.h"
 #include "core/bank/workingfile.h"
 #include "core/settings/savesettings.h"
+#include "core/system/error.h"
 
-#include <QMutex>
-#include <QWaitCondition>
+#include <QMutexLocker>
 
 namespace memoral {
 
-namespace {
-QMutex stateMutex;
-QWaitCondition changed;
-int running = 0;
-int waiting = 0;
-// The turn the next save gets, and the turn whose writes may run now.
-uint64_t nextTurn = 0;
-uint64_t currentTurn = 0;
-std::function<void()> beforeWriting;
-} // namespace
+TThrSave::Failures WriteSnapshot(const TThrSave::Snapshot& snapshot)
+{
+    TThrSave::Failures failures;
+    try {
+        WriteSettings(snapshot.Settings);
+    } catch (...) {
+        failures.push_back(std::current_exception());
+    }
+    if (snapshot.Catalogue) {
+        try {
+            SaveBank(*snapshot.Catalogue, SpareCopyPath());
+        } catch (...) {
+            failures.push_back(std::current_exception());
+        }
+    }
+    return failures;
+}
 
-TThrSave::TThrSave(SettingsFile settings, std::optional<Sections> catalogue, uint64_t turn)
-    : settings_(std::move(settings))
-    , catalogue_(std::move(catalogue))
-    , turn_(turn)
+TThrSave::TThrSave()
+    : writer_(WriteSnapshot)
 {
 }
 
-TThrSave* TThrSave::Start(SettingsFile settings, const Sections& sections)
+TThrSave::~TThrSave()
 {
-    std::optional<Sections> catalogue;
+    {
+        QMutexLocker lock(&mutex_);
+        ending_ = true;
+        changed_.wakeAll();
+    }
+    wait();
+}
+
+void TThrSave::Start(SettingsFile settings, const Sections& sections)
+{
+    Snapshot snapshot { std::move(settings), std::nullopt };
     // An empty catalogue (no section, or only an empty root) has no spare copy.
     if (!IsEmptyCatalogue(sections))
-        catalogue = sections;
-    uint64_t turn = 0;
+        snapshot.Catalogue = sections;
     {
-        QMutexLocker lock(&stateMutex);
-        turn = nextTurn++;
-        ++running;
+        QMutexLocker lock(&mutex_);
+        queue_.push_back(std::move(snapshot));
+        changed_.wakeAll();
     }
-    auto* worker = new TThrSave(std::move(settings), std::move(catalogue), turn);
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start(QThread::LowPriority);
-    return worker;
+    if (!isRunning())
+        start(QThread::LowPriority);
 }
 
 void TThrSave::WaitForAll()
 {
-    QMutexLocker lock(&stateMutex);
-    while (running > 0)
-        changed.wait(&stateMutex);
+    {
+        QMutexLocker lock(&mutex_);
+        while (!queue_.empty() || writing_)
+            changed_.wait(&mutex_);
+    }
+    TellFailures();
 }
 
-int TThrSave::Waiting()
+int TThrSave::Waiting() const
 {
-    QMutexLocker lock(&stateMutex);
-    return waiting;
+    QMutexLocker lock(&mutex_);
+    return static_cast<int>(queue_.size());
 }
 
-void TThrSave::SetBeforeWriting(std::function<void()> hook)
+void TThrSave::SetWriter(Writer writer)
 {
-    QMutexLocker lock(&stateMutex);
-    beforeWriting = std::move(hook);
+    QMutexLocker lock(&mutex_);
+    writer_ = std::move(writer);
 }
 
 void TThrSave::run()
 {
-    std::function<void()> hook;
+    QMutexLocker lock(&mutex_);
+    for (;;) {
+        while (queue_.empty() && !ending_)
+            changed_.wait(&mutex_);
+        if (queue_.empty())
+            return;
+        const Snapshot snapshot = std::move(queue_.front());
+        queue_.pop_front();
+        writing_ = true;
+        const Writer write = writer_;
+        lock.unlock();
+        Failures failures;
+        try {
+            failures = write(snapshot);
+        } catch (...) {
+            failures.push_back(std::current_exception());
+        }
+        lock.relock();
+        writing_ = false;
+        if (!failures.empty()) {
+            failures_.insert(failures_.end(), failures.begin(), failures.end());
+            // Told on the user-interface thread, where this object lives.
+            QMetaObject::invokeMethod(this, &TThrSave::TellFailures, Qt::QueuedConnection);
+        }
+        changed_.wakeAll();
+    }
+}
+
+void TThrSave::TellFailures()
+{
+    Failures failures;
     {
-        // Threads may start in any order; the writes keep the order of the presses.
-        QMutexLocker lock(&stateMutex);
-        ++waiting;
-        while (currentTurn != turn_)
-            changed.wait(&stateMutex);
-        --waiting;
-        hook = beforeWriting;
+        QMutexLocker lock(&mutex_);
+        failures.swap(failures_);
     }
-    if (hook)
-        hook();
-    // Errors here end the thread without a message; the files keep their old contents.
-    try {
-        WriteSettings(settings_);
-        if (catalogue_)
-            SaveBank(*catalogue_, SpareCopyPath());
-    } catch (...) {
-    }
-    QMutexLocker lock(&stateMutex);
-    ++currentTurn;
-    --running;
-    changed.wakeAll();
+    for (const std::exception_ptr& failure : failures)
+        emit Failed(failure);
 }
 
 } // namespace memoral

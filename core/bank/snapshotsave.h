@@ -3,46 +3,79 @@
 #include "core/bank/questionbank.h"
 #include "core/settings/settingsfile.h"
 
+#include <QMutex>
 #include <QThread>
-#include <cstdint>
+#include <QWaitCondition>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace memoral {
 
-// Writes "settings.ini" and the spare copy "questions.saq" beside the user-interface
-// thread. Everything it writes is captured when it is started, on the user-interface
-// thread, so it shows the state at the moment of the press whatever happens afterwards.
-// Saves started one after another write one after another, in the order they were
-// started, so the files always end with the values of the latest press.
+// The background save behind "ОК" and "Применить": writes "settings.ini" and the spare copy
+// "questions.saq" beside the user-interface thread. One thread, at one step below normal
+// priority, takes the saves in the order they were started, so the files always end with
+// the values of the latest press. Everything a save writes is captured when it is started,
+// on the user-interface thread, so it shows the state at the moment of the press whatever
+// happens afterwards. A write that fails is told on the user-interface thread (Failed).
 class TThrSave final : public QThread
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TThrSave)
 
 public:
-    // Takes the settings captured on the user-interface thread and (unless the catalogue is
-    // empty) a copy of the catalogue's sections, then starts at one step below normal
-    // priority; the thread frees itself when done.
-    static TThrSave* Start(SettingsFile settings, const Sections& sections);
-    // Exit waits for every running save, so two writes of a file never overlap.
-    static void WaitForAll();
-    // Saves started and waiting for an earlier one to finish its writes.
-    static int Waiting();
-    // Runs on the save's thread once its turn has come, just before it writes; tests hold a
-    // save there to see that a later one waits. Set it while no save runs.
-    static void SetBeforeWriting(std::function<void()> hook);
+    // What one save writes: the settings, and the catalogue unless it was empty.
+    struct Snapshot
+    {
+        SettingsFile Settings;
+        std::optional<Sections> Catalogue;
+    };
+    // The errors of the writes that failed, each an Error naming the file and why.
+    using Failures = std::vector<std::exception_ptr>;
+    // The writes of one save. WriteSnapshot unless a test gives its own.
+    using Writer = std::function<Failures(const Snapshot&)>;
+
+    // Lives on the user-interface thread; the save thread starts with the first save.
+    TThrSave();
+    // Writes what is still queued, then the thread ends.
+    ~TThrSave() override;
+
+    // Queues a save of the settings captured on the user-interface thread and (unless the
+    // catalogue is empty) a copy of the catalogue; returns at once.
+    void Start(SettingsFile settings, const Sections& sections);
+    // On the user-interface thread: waits until every save started so far has written, and
+    // tells the failures among them before it returns.
+    void WaitForAll();
+    // Saves started and not yet writing.
+    int Waiting() const;
+    // Set it while no save runs.
+    void SetWriter(Writer writer);
+
+signals:
+    // A write failed; the error says which file and why, in Russian. On the thread this
+    // object lives on, once per failure.
+    void Failed(std::exception_ptr error);
 
 protected:
     void run() override;
 
 private:
-    TThrSave(SettingsFile settings, std::optional<Sections> catalogue, uint64_t turn);
+    // Emits Failed for every failure not told yet.
+    void TellFailures();
 
-    SettingsFile settings_;
-    std::optional<Sections> catalogue_;
-    // The order of the press: this save writes once every earlier one has written.
-    uint64_t turn_;
+    mutable QMutex mutex_;
+    QWaitCondition changed_;
+    std::deque<Snapshot> queue_;
+    bool writing_ = false;
+    bool ending_ = false;
+    Failures failures_;
+    Writer writer_;
 };
+
+// The writes of one save: "settings.ini", then "questions.saq" when there is a catalogue to
+// copy; each failure leaves the old file whole.
+TThrSave::Failures WriteSnapshot(const TThrSave::Snapshot& snapshot);
 
 } // namespace memoral

@@ -90,7 +90,7 @@ TEST(StoredText, APlainTextLosesItsBlanksEvenWhenItsRestIsEnciphered)
     EXPECT_EQ(StoredText("  " + enciphered), enciphered);
 }
 
-// The seven-character text of the design, its fourth character a blank.
+// A seven-character text, its fourth character a blank.
 constexpr std::string_view Seven = "abc def";
 
 TEST(DropIntoSameMemo, TheFirstThreeDroppedAtTheEndMoveThereSelected)
@@ -185,7 +185,7 @@ TEST(MemoDragState, AClickWithoutASelectionArmsNothing)
     drag.MouseMove(5, 0);
     drag.LeftButtonUp();
     EXPECT_FALSE(drag.DragArmed);
-    // The press is still counted as selecting, as the design keeps it.
+    // The release leaves the press counted as selecting.
     EXPECT_TRUE(drag.DragSelecting);
     EXPECT_FALSE(drag.LeftButtonDown());
 }

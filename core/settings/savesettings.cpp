@@ -1,5 +1,6 @@
 #include "core/settings/savesettings.h"
 
+#include "core/system/error.h"
 #include "core/system/programfolder.h"
 
 #include <mutex>
@@ -11,8 +12,10 @@ void WriteSettings(const SettingsFile& settings)
     // The save thread of the dialog and the exit may both write; one at a time.
     static std::mutex writing;
     const std::lock_guard lock(writing);
-    // A failed write is not reported; the committed save leaves the old file whole.
-    WriteSettingsFile(ProgramFile(QStringLiteral("settings.ini")), settings);
+    // The committed save leaves the old file whole when it fails.
+    if (QString error;
+        !WriteSettingsFile(ProgramFile(QStringLiteral("settings.ini")), settings, &error))
+        throw Error(error.toStdString());
 }
 
 } // namespace memoral

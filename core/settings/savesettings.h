@@ -5,7 +5,8 @@
 namespace memoral {
 
 // Writes "settings.ini" in the program folder; safe on any thread. Writes never overlap.
-// Reports nothing: a failed write leaves the old file as it was.
+// A failed write leaves the old file as it was and throws Error, which names the file and
+// says why.
 void WriteSettings(const SettingsFile& settings);
 
 } // namespace memoral

@@ -184,11 +184,9 @@ SettingsFile DecodeSettingsFile(const QByteArray& bytes)
     return file;
 }
 
-bool WriteSettingsFile(const QString& path, const SettingsFile& file)
+bool WriteSettingsFile(const QString& path, const SettingsFile& file, QString* error)
 {
-    const QByteArray bytes = EncodeSettingsFile(file);
-    // Nothing is reported: the caller has no one to tell.
-    return WriteFileAtomically(path, bytes);
+    return WriteFileAtomically(path, EncodeSettingsFile(file), error);
 }
 
 std::optional<SettingsFile> ReadSettingsFile(const QString& path)

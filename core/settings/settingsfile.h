@@ -53,8 +53,9 @@ QByteArray EncodeSettingsFile(const SettingsFile& file);
 // Never throws and never allocates from the stored count.
 SettingsFile DecodeSettingsFile(const QByteArray& bytes);
 
-// Written in one committed save; false when the file could not be written.
-bool WriteSettingsFile(const QString& path, const SettingsFile& file);
+// Written in one committed save; false when the file could not be written (the old file
+// stays whole), with *error, when given, saying why in Russian and naming the file.
+bool WriteSettingsFile(const QString& path, const SettingsFile& file, QString* error = nullptr);
 // nullopt when the file does not exist, cannot be read, or is not a regular file (a
 // folder, a named pipe, a device: none of them is opened).
 std::optional<SettingsFile> ReadSettingsFile(const QString& path);

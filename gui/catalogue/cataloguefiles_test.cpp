@@ -26,9 +26,8 @@ class Persistence : public ProgramFixture
 protected:
     void TearDown() override
     {
-        TThrSave::WaitForAll();
-        // Finished save threads are freed by the event loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (program)
+            program->SnapshotSaves().WaitForAll();
         ProgramFixture::TearDown();
     }
 
@@ -294,13 +293,13 @@ TEST_F(Persistence, SnapshotOfAnEmptyCatalogueWritesOnlyTheSettings)
 {
     Start();
     program->StartSnapshotSave();
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
     EXPECT_FALSE(FileExists(QStringLiteral("questions.saq")));
 
     Inside(*program->Form1).Bank.AppendQuestion(0, Question("q", "a"));
     program->StartSnapshotSave();
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_EQ(
         Load(FilePath(QStringLiteral("questions.saq"))), program->Form1->Catalogue().Themes());
 }
@@ -321,7 +320,7 @@ TEST_F(Persistence, SnapshotIsTheCatalogueAtThePress)
         form.Bank.AppendQuestion(0, Question("новый", "new"));
     }
     form.Bank.InsertSection(0, Utf8ToCp1251("Позже"));
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_EQ(Load(FilePath(QStringLiteral("questions.saq"))), atPress);
 }
 

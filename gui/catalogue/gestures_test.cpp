@@ -1,365 +1,14 @@
-// Every entry point built so far, reached by the user's own gesture on the real widget and
-// checked by what its command does. A handler called directly shows that the handler works,
-// not that the user can reach it. A row per entry point; a window built later adds the rows
-// of the entry points it brings.
-#include "core/bank/questionfile.h"
-#include "core/bank/snapshotsave.h"
-#include "core/protect/cipher.h"
-#include "core/quiz/quiet.h"
-#include "core/settings/timeofday.h"
-#include "core/system/autostart.h"
-#include "core/system/cp1251.h"
-#include "gui/catalogue/catalogueview.h"
-#include "gui/catalogue/questionlistmodel.h"
-#include "gui/catalogue/quizcontrol.h"
-#include "gui/catalogue/tform1.h"
-#include "gui/catalogue/tray.h"
-#include "gui/editor/memo.h"
-#include "gui/editor/tform2.h"
-#include "gui/editor/tform6.h"
-#include "gui/editor/tform8.h"
-#include "gui/minor/tf5.h"
-#include "gui/minor/tform7.h"
-#include "gui/minor/thrload.h"
-#include "gui/print/tform9.h"
-#include "gui/quiz/tform3.h"
-#include "gui/settings/tform4.h"
-#include "gui/widgets/imagelists.h"
-#include "gui/widgets/listview.h"
-#include "gui/widgets/menuitem.h"
-#include "gui/widgets/sectiontree.h"
-#include "gui/widgets/statusbar.h"
-#include "gui/widgets/timepicker.h"
-#include "tests/support/catalogues.h"
-#include "tests/support/editing.h"
-#include "tests/support/files.h"
-#include "tests/support/form1inside.h"
-#include "tests/support/gestures.h"
-#include "tests/support/pointer.h"
-#include "tests/support/programfixture.h"
-#include "tests/support/sectionchecks.h"
-#include "tests/support/settingsdialog.h"
-#include "tests/support/typing.h"
-
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QCursor>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QSplitter>
-#include <QSystemTrayIcon>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTest>
-#include <QTimeZone>
-#include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
-#include <QWindow>
-#include <optional>
+// The catalogue window's entry points: its menus, tool bar, keys, the tree and the list
+// under the mouse, the search bar, the tray icon's menu and the close button.
+#include "gui/catalogue/gestures_test.h"
 
 namespace memoral::test {
 namespace {
-
-using P = TForm1Parts;
-class GestureTable;
-using Step = std::function<void(GestureTable&)>;
-
-// The user's gesture: how it is made, and making it.
-struct Gesture
-{
-    const char* how;
-    Step make;
-};
-
-struct EntryPoint
-{
-    const char* name; // the test's name: the design name and its command
-    const char* caption; // the caption and where it sits
-    Gesture gesture;
-    Step arrange; // the state where the command acts; may be empty
-    Step check; // the command's effect
-};
-
-// Failure messages name the row.
-void PrintTo(const EntryPoint& entry, std::ostream* out)
-{
-    *out << entry.name;
-}
-
-class GestureTable : public ProgramFixture, public ::testing::WithParamInterface<EntryPoint>
-{
-public:
-    // "Все"(0) › { Столицы(1) › Европа(2), Реки(3), Горы(4) }
-    static Sections Catalogue()
-    {
-        return { Section("Все", 0, { Question("корень", "root") }),
-            Section("Столицы", 0,
-                { Question("Франция", "Париж", 2), Question("Италия", "Рим", 3),
-                    Question("Испания", "Мадрид", 1) }),
-            Section("Европа", 1, { Question("Австрия", "Вена") }),
-            Section("Реки", 0,
-                { Question("Волга", "Каспий", 4), Question("Нил", "Средиземное", 0, false) }),
-            // Texts enciphered under "secret1", for the viewer's buttons.
-            Section("Горы", 0,
-                { TTest { Utf8ToCp1251("Эверест"), EncipherText(Utf8ToCp1251("Непал"), "secret1"),
-                      0, false },
-                    TTest { EncipherText(Utf8ToCp1251("Килиманджаро"), "secret1"),
-                        Utf8ToCp1251("Танзания"), 0, false } }) };
-    }
-
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        StartOn(Catalogue());
-        // What the commands write is looked for from here on.
-        QFile::remove(FilePath(QStringLiteral("questions.qls")));
-        window = program->Form1;
-        f = &Inside(*window);
-        f->tray->TrayAvailable = [] { return true; };
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-
-    // Arranging steps, made as the user makes them.
-    void Choose(int section) { ASSERT_TRUE(ClickNode(*f, section)); }
-    void Select(int row)
-    {
-        ASSERT_TRUE(ClickRow(*f, row));
-        ASSERT_EQ(f->catalogueView->SelectedRow(), row);
-    }
-    void OpenSearchBar()
-    {
-        if (f->CoolBar1->isHidden())
-            f->N42->trigger();
-        ASSERT_TRUE(f->CoolBar1->isVisible());
-    }
-    void Find(const QString& text)
-    {
-        OpenSearchBar();
-        TypeText(f->SearchEd, text + QStringLiteral("\n"));
-    }
-    // A quiz with its first question, "корень", due.
-    void StartQuiz() { ASSERT_TRUE(window->StartQuiz()); }
-    // The same in the tray, on a clock of the test's own.
-    void QuizInTray()
-    {
-        f->quizControl->SetClock([this] { return Now(); });
-        StartQuiz();
-        window->MinimiseToTray();
-    }
-    QDateTime Now() const
-    {
-        return QDateTime(QDate(2026, 12, 25), QTime(14, 20), QTimeZone::systemTimeZone());
-    }
-    // The quiz's tick asks its question; `gesture` is made while it is up.
-    void AskAndDo(const std::function<void(TForm3&)>& gesture)
-    {
-        dialogs.onModal = [this, gesture](QWidget& shown) {
-            auto& asked = static_cast<TForm3&>(shown);
-            shown.show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
-            if (inShowing)
-                inShowing(asked);
-            gesture(asked);
-            quizWindowClosed = !shown.isVisible();
-            focusInShowing = QApplication::focusWidget();
-            shown.hide();
-            return 0;
-        };
-        f->Timer1->stop();
-        f->quizControl->Timer1Timer();
-    }
-
-    // What the checks read.
-    QStringList Questions(int section) const
-    {
-        QStringList texts;
-        for (const TTest& question : f->Bank.Themes()[static_cast<std::size_t>(section)].Tests)
-            texts.push_back(FromCp1251(question.Que));
-        return texts;
-    }
-    QStringList Listed() const
-    {
-        QStringList rows;
-        for (int row = 0; row < f->ListModel->rowCount(); ++row)
-            rows.push_back(FromCp1251(f->ListModel->Row(row).Que));
-        return rows;
-    }
-    const TTest& Asked(int section, int question) const
-    {
-        return f->Bank.Themes()[static_cast<std::size_t>(section)]
-            .Tests[static_cast<std::size_t>(question)];
-    }
-    QStringList MessageTexts() const
-    {
-        QStringList texts;
-        for (const ShownMessage& message : dialogs.messages)
-            texts.push_back(message.text);
-        return texts;
-    }
-    bool Written() const { return FileExists(QStringLiteral("questions.qls")); }
-    Sections Saved() const
-    {
-        Sections read;
-        LoadBankFile(FilePath(QStringLiteral("questions.qls")), read);
-        return read;
-    }
-    // A score and a section's count of checked questions as "questions.qls" holds them;
-    // nothing when the file does not hold that question or section.
-    std::optional<int32_t> SavedScore(int section, int question) const
-    {
-        const Sections saved = Saved();
-        if (section >= static_cast<int>(saved.size())
-            || question >= saved[static_cast<std::size_t>(section)].Size())
-            return std::nullopt;
-        return saved[static_cast<std::size_t>(section)]
-            .Tests[static_cast<std::size_t>(question)]
-            .Sco;
-    }
-    std::optional<int32_t> SavedChecked(int section) const
-    {
-        const Sections saved = Saved();
-        if (section >= static_cast<int>(saved.size()))
-            return std::nullopt;
-        return saved[static_cast<std::size_t>(section)].EnabledCount;
-    }
-    bool InStepWithTheTree() const
-    {
-        return InStep(*f->TreeView1, f->Bank.Themes(), *program->Form2->ComboBox1);
-    }
-    // Whether `menu` is the pop-up menu open now; it is closed again.
-    bool PopupOpen(QWidget* menu) const
-    {
-        QWidget* open = QApplication::activePopupWidget();
-        if (open)
-            open->close();
-        return open == menu;
-    }
-    // The list's menu opened from the keyboard: below the chosen row, with its commands on.
-    void ExpectListMenuAtRow(int row) const
-    {
-        const QRect place = f->ListView1->visualRect(f->ListModel->index(row, 0));
-        EXPECT_EQ(f->PopupMenu1->pos(), f->ListView1->viewport()->mapToGlobal(place.bottomLeft()));
-        EXPECT_EQ(f->catalogueView->SelectedRow(), row);
-        EXPECT_TRUE(f->N9->isEnabled());
-        EXPECT_TRUE(PopupOpen(f->PopupMenu1));
-    }
-    QColor FieldColour() const { return f->SearchEd->palette().color(QPalette::Base); }
-    TForm3& QuizWindow() const { return *program->Form3; }
-    TForm4& SettingsDialog() const { return *program->Form4; }
-    void ShowDeveloperWindow()
-    {
-        program->F5->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(program->F5));
-    }
-    // The settings as the quiz reads them, and whether they hold a change not saved.
-    memoral::Settings Live() const { return program->Form4->LiveSettings(); }
-    bool SettingsChanged() const { return program->Form4->BitBtn3->isEnabled(); }
-    // The settings dialog's rows: the page the gesture is made on (opened through "Опрос" ›
-    // "Настройки" first), and what is done there before the gesture.
-    int settingsPage = -1;
-    Step inSettings;
-    // "Настройки" brought the dialog up as it should.
-    bool settingsUp = false;
-    // The settings as they were when the dialog came up.
-    memoral::Settings atShowing;
-    QStringList listAtShowing;
-    bool SettingsFileHolds(bool trayOnStart) const
-    {
-        TThrSave::WaitForAll();
-        const std::optional<SettingsFile> file
-            = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
-        return file && file->Record && file->Record->TrayOnStart == trayOnStart;
-    }
-    QStringList ListedPrograms() const
-    {
-        QStringList names;
-        for (int row = 0; row < SettingsDialog().ListBox1->count(); ++row)
-            names.push_back(SettingsDialog().ListBox1->item(row)->text());
-        return names;
-    }
-
-    TForm6& Viewer() const { return *program->Form6; }
-    // The editor opened by "Новый" on the current section: what is done in it first (the
-    // row's arrangement), then the gesture; its boxes as they were before it closed.
-    void InEditor(const std::function<void(TForm2&)>& gesture)
-    {
-        script.editor.push_back([this, gesture](TForm2& editor) {
-            if (inEditor)
-                inEditor(editor);
-            gesture(editor);
-            if (editor.isVisible())
-                boxes = { editor.QueEd->Text(), editor.AnsEd->Text() };
-        });
-        f->Y1->trigger();
-    }
-    // The texts of the editor's boxes, in the user's UTF-8.
-    std::pair<std::string, std::string> Boxes(const char* que, const char* ans) const
-    {
-        return { Utf8ToCp1251(que), Utf8ToCp1251(ans) };
-    }
-
-    TForm1* window = nullptr;
-    TForm1Parts* f = nullptr;
-    ModalScript script { dialogs };
-    std::function<void(TForm2&)> inEditor;
-    std::pair<std::string, std::string> boxes;
-    // Done in the showing before the gesture, to reach the state the gesture needs.
-    std::function<void(TForm3&)> inShowing;
-    bool quizWindowClosed = false;
-    QWidget* focusInShowing = nullptr;
-
-    using ProgramFixture::dialogs;
-    using ProgramFixture::FileExists;
-    using ProgramFixture::FilePath;
-    using ProgramFixture::printers;
-    using ProgramFixture::program;
-    using ProgramFixture::ReadFile;
-    using ProgramFixture::WriteFile;
-};
-
-// The gestures.
-
-template<class Item> Gesture MainMenu(QMenu* P::*menu, Item* P::*item)
-{
-    return { "the menu's title and then the item clicked with the mouse", [=](GestureTable& t) {
-                ASSERT_TRUE(ChooseFromMenuBar(
-                    *t.window->menuBar(), { (t.f->*menu)->menuAction(), t.f->*item }));
-            } };
-}
-
-Gesture SubMenu(QMenu* P::*menu, QMenu* P::*sub, TMenuItem* P::*item)
-{
-    return { "the menu's title, the sub-menu's item and then the item clicked with the mouse",
-        [=](GestureTable& t) {
-            ASSERT_TRUE(ChooseFromMenuBar(*t.window->menuBar(),
-                { (t.f->*menu)->menuAction(), (t.f->*sub)->menuAction(), t.f->*item }));
-        } };
-}
 
 Gesture MenuBar(TMenuItem* P::*item)
 {
     return { "the item on the menu bar clicked with the mouse", [=](GestureTable& t) {
                 ASSERT_TRUE(ChooseFromMenuBar(*t.window->menuBar(), { t.f->*item }));
-            } };
-}
-
-Gesture ListMenu(int row, TMenuItem* P::*item)
-{
-    return { "a right click on a row of the list, then the item clicked", [=](GestureTable& t) {
-                ASSERT_TRUE(ClickRow(*t.f, row, Qt::RightButton));
-                ASSERT_TRUE(ChooseFromMenu(*t.f->PopupMenu1, t.f->*item));
             } };
 }
 
@@ -384,25 +33,19 @@ Gesture TrayMenu(TMenuItem* P::*item)
             if (!t.f->PopupMenu3->isVisible() && icon->contextMenu())
                 icon->contextMenu()->popup(QCursor::pos());
             ASSERT_TRUE(ChooseFromMenu(
-                *t.f->PopupMenu3, item ? t.f->*item : t.f->SnoozeMenu->menuAction()));
+                *t.f->PopupMenu3, item ? t.f->*item : t.f->snoozeMenu->menuAction()));
         } };
 }
 
 // The same, through the tray menu's sub-menu "Отложить", which opens as the pointer clicks it.
-Gesture SnoozeMenu(TMenuItem* P::*item)
+Gesture FromSnoozeMenu(TMenuItem* P::*item)
 {
     return { "the tray icon's right click as the platform reports it, then \"Отложить\" and "
              "the item clicked",
         [=](GestureTable& t) {
             TrayMenu(nullptr).make(t);
-            ASSERT_TRUE(ChooseFromMenu(*t.f->SnoozeMenu, t.f->*item));
+            ASSERT_TRUE(ChooseFromMenu(*t.f->snoozeMenu, t.f->*item));
         } };
-}
-
-Gesture ToolButton(QAction* P::*button)
-{
-    return { "the tool button clicked with the mouse",
-        [=](GestureTable& t) { ASSERT_TRUE(ClickToolButton(*t.f->ToolBar1, t.f->*button)); } };
 }
 
 Gesture HeaderSection(int column)
@@ -435,349 +78,12 @@ template<class Widget> Gesture Click(Widget* P::*widget, QPoint at)
     return { "a click with the mouse", [=](GestureTable& t) { PointerClick(t.f->*widget, at); } };
 }
 
-template<class Button> Gesture Mark(Button* P::*button)
-{
-    return { "a click with the mouse on the box's mark",
-        [=](GestureTable& t) { ASSERT_TRUE(ClickMark(*(t.f->*button))); } };
-}
-
-// The settings dialog's controls.
-template<class Button> Gesture Mark(Button* TForm4::*button)
-{
-    return { "a click with the mouse on the button's mark",
-        [=](GestureTable& t) { ASSERT_TRUE(ClickMark(*(t.SettingsDialog().*button))); } };
-}
-
-Gesture Press(QPushButton* TForm4::*button)
-{
-    return { "a click with the mouse on the button", [=](GestureTable& t) {
-                QWidget* target = t.SettingsDialog().*button;
-                ASSERT_TRUE(target->isVisible());
-                PointerMove(target, target->rect().center());
-                PointerClick(target, target->rect().center());
-            } };
-}
-
-Gesture PickerStep(TDateTimePicker* TForm4::*picker, QDateTimeEdit::Section section, Qt::Key key)
-{
-    return { "a click on a section of the picker's time, then the arrow key", [=](GestureTable& t) {
-                ASSERT_TRUE(StepPicker(*(t.SettingsDialog().*picker), section, key));
-            } };
-}
-
-template<class Widget> Gesture KeyIn(Widget* TForm4::*focus, Qt::Key key)
-{
-    return { "the key pressed where the focus is",
-        [=](GestureTable& t) { PressKey(t.SettingsDialog().*focus, key); } };
-}
-
-Gesture DeveloperButton(QPushButton* TF5::*button)
-{
-    return { "a click with the mouse on the button",
-        [=](GestureTable& t) { ASSERT_TRUE(PressButton(*(t.program->F5->*button))); } };
-}
-
-Gesture Answer(const char* typed, bool waitForTheCloseTimer = false)
-{
-    return { "typed into the answer box while the question is up", [=](GestureTable& t) {
-                t.AskAndDo([=](TForm3& asked) {
-                    TypeText(asked.Memo1, QString::fromUtf8(typed));
-                    if (waitForTheCloseTimer) {
-                        EXPECT_TRUE(
-                            QTest::qWaitFor([&asked] { return !asked.isVisible(); }, EventWaitMs));
-                    }
-                });
-            } };
-}
-
-// The row commands act on section "Столицы" with a row chosen.
-Step RowOf(int row)
-{
-    return [row](GestureTable& t) {
-        t.Choose(1);
-        t.Select(row);
-    };
-}
-
-// The settings dialog, opened through "Опрос" › "Настройки" on a page: `before` is the state
-// its controls had when it opened (as a settings file leaves them), `inside` what the user
-// did on the page before the gesture.
-Step SettingsPage(int page, std::function<void(TForm4&)> before = nullptr,
-    std::function<void(GestureTable&)> inside = nullptr)
-{
-    return [=](GestureTable& t) {
-        if (before)
-            before(t.SettingsDialog());
-        t.settingsPage = page;
-        if (inside)
-            t.inSettings = inside;
-    };
-}
-
-// A picker's time as the dialog opens, with the random period chosen when it is one of its
-// pickers.
-std::function<void(TForm4&)> PickerAt(TDateTimePicker* TForm4::*picker, double time)
-{
-    return [=](TForm4& dialog) {
-        if (picker == &TForm4::DateTimePicker2 || picker == &TForm4::DateTimePicker3)
-            dialog.RadioButton2->setChecked(true);
-        (dialog.*picker)->SetDateTime(time);
-    };
-}
-
-// The time a picker's guard left, as the quiz reads it, and the change unsaved.
-Step GuardedTo(double memoral::Settings::*field, int seconds)
-{
-    return [=](GestureTable& t) {
-        EXPECT_EQ(TimeOfDaySeconds(t.Live().*field), seconds);
-        EXPECT_TRUE(t.SettingsChanged());
-    };
-}
-
-// "notepad" typed into the program field.
-Step NotepadTyped()
-{
-    return SettingsPage(2, nullptr,
-        [](GestureTable& t) { TypeText(t.SettingsDialog().Edit1, QStringLiteral("notepad")); });
-}
-
-Step NotepadAdded()
-{
-    return [](GestureTable& t) {
-        EXPECT_EQ(t.ListedPrograms(), QStringList { "notepad.exe" });
-        EXPECT_TRUE(t.SettingsDialog().Edit1->text().isEmpty());
-        EXPECT_TRUE(t.SettingsChanged());
-        EXPECT_TRUE(t.SettingsDialog().isVisible());
-    };
-}
-
-// "calc.exe" in the program list as the dialog opens, and chosen with a click.
-Step CalcChosen()
-{
-    return SettingsPage(
-        2, [](TForm4& dialog) { dialog.ListBox1->addItem(QStringLiteral("calc.exe")); },
-        [](GestureTable& t) { ASSERT_TRUE(ClickEntry(*t.SettingsDialog().ListBox1, 0)); });
-}
-
-Step Capitals()
-{
-    return [](GestureTable& t) { t.Choose(1); };
-}
-
-// The print window's buttons.
-Gesture Press(QPushButton* TForm9::*button)
-{
-    return { "a click with the mouse on the button", [=](GestureTable& t) {
-                QWidget* target = t.program->Form9->*button;
-                ASSERT_TRUE(target->isVisible());
-                PointerMove(target, target->rect().center());
-                PointerClick(target, target->rect().center());
-            } };
-}
-
-// The print window open on "Столицы", the default printer writing to "job.pdf"; with short
-// pages each of the three rows takes a page of its own.
-Step PrintWindowOn(bool shortPages = false, int nextClicks = 0)
-{
-    return [=](GestureTable& t) {
-        t.printers.installed = true;
-        t.printers.outputFile = t.FilePath(QStringLiteral("job.pdf"));
-        if (shortPages) {
-            t.printers.pageSize = QPageSize(QSizeF(100, 12), QPageSize::Millimeter);
-            t.printers.margins = {};
-        }
-        t.Choose(1);
-        TForm9& window = *t.program->Form9;
-        window.N51Click();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        for (int click = 0; click < nextClicks; ++click)
-            window.Btn2->click();
-    };
-}
-
-TForm9& PrintWindow(GestureTable& t)
-{
-    return *t.program->Form9;
-}
-
-// ---- The print window's controls beyond the first ones: the preview's scale, the stop
-// after each page, the closing. ----
-
-Gesture Tick(QCheckBox* TForm9::*box)
-{
-    return { "a click with the mouse on the box", [=](GestureTable& t) {
-                QCheckBox* target = t.program->Form9->*box;
-                ASSERT_TRUE(target->isVisible());
-                PointerMove(target, QPoint(8, target->height() / 2));
-                PointerClick(target, QPoint(8, target->height() / 2));
-            } };
-}
-
-Gesture PrintWindowKey(Qt::Key key)
-{
-    return { "the key in the print window", [=](GestureTable& t) {
-                TForm9& window = *t.program->Form9;
-                QWidget* focus = window.focusWidget() ? window.focusWidget() : &window;
-                QTest::keyClick(focus, key);
-            } };
-}
-
-// The print window open, its preview at 150 %.
-Step PrintWindowZoomed()
-{
-    return [](GestureTable& t) {
-        PrintWindowOn()(t);
-        TForm9& window = *t.program->Form9;
-        while (window.Zoom() < 1.5)
-            window.ZoomInButton->click();
-    };
-}
-
-// ---- End of the print window's additions. ----
-
-void ExpectCapitals(GestureTable& t, const QStringList& order)
-{
-    EXPECT_EQ(t.Questions(1), order);
-    EXPECT_EQ(t.Listed(), order);
-}
-
 QColor WindowColour()
 {
     return QPalette().color(QPalette::Base);
 }
 
-// The editor's step of a row that opens it: a new question, or the chosen row's answer
-// changed, and the commit.
-Step NewQuestionTyped()
-{
-    return [](GestureTable& t) {
-        t.Choose(1);
-        t.script.editor.push_back([](TForm2& editor) {
-            EXPECT_EQ(editor.windowTitle(), QStringLiteral("Добавление вопроса"));
-            EXPECT_EQ(editor.ComboBox1->currentIndex(), 1);
-            TypeInto(editor.QueEd, QStringLiteral("Германия"));
-            TypeInto(editor.AnsEd, QStringLiteral("Берлин"));
-            Commit(editor);
-        });
-    };
-}
-
-void ExpectNewQuestion(GestureTable& t)
-{
-    EXPECT_EQ(t.script.editorOpenings, 1);
-    ExpectCapitals(t, { "Франция", "Италия", "Испания", "Германия" });
-    EXPECT_EQ(t.f->catalogueView->SelectedRow(), 3);
-    EXPECT_EQ(t.Saved()[1].Tests[3], Question("Германия", "Берлин"));
-}
-
-Step AnswerChanged(Step choose)
-{
-    return [choose](GestureTable& t) {
-        choose(t);
-        t.script.editor.push_back([](TForm2& editor) {
-            EXPECT_EQ(editor.windowTitle(), QStringLiteral("Редактирование вопроса"));
-            EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("Италия"));
-            TypeInto(editor.AnsEd, QStringLiteral("Roma"));
-            Commit(editor);
-        });
-    };
-}
-
-void ExpectAnswerChanged(GestureTable& t)
-{
-    EXPECT_EQ(t.script.editorOpenings, 1);
-    EXPECT_EQ(t.Asked(1, 1), Question("Италия", "Roma", 0));
-    EXPECT_EQ(t.Saved()[1].Tests[1], Question("Италия", "Roma", 0));
-}
-
-// A gesture in the editor opened by "Новый" on "Столицы".
-Gesture EditorGesture(const char* how, std::function<void(GestureTable&, TForm2&)> gesture)
-{
-    return { how, [gesture](GestureTable& t) {
-                t.Choose(1);
-                t.InEditor([&t, gesture](TForm2& editor) { gesture(t, editor); });
-            } };
-}
-
-Gesture EditorButton(QToolButton* TForm2::*button)
-{
-    return EditorGesture("a click on the editor's button with the mouse",
-        [button](GestureTable&, TForm2& editor) { ClickMiddle(editor.*button); });
-}
-
-// What the user has in the editor's boxes before the gesture: typed, or an enciphered text
-// pasted, and the password given when the dialog asks.
-Step EditorHolds(const char* que, const char* ans)
-{
-    return [que, ans](GestureTable& t) {
-        t.inEditor = [que, ans](TForm2& editor) {
-            TypeInto(editor.QueEd, QString::fromUtf8(que));
-            TypeInto(editor.AnsEd, QString::fromUtf8(ans));
-        };
-    };
-}
-
-Step EditorHoldsEnciphered(bool question)
-{
-    return [question](GestureTable& t) {
-        const QString enciphered = FromCp1251(EncipherText(Utf8ToCp1251("секрет"), "secret1"));
-        t.inEditor = [question, enciphered](TForm2& editor) {
-            TypeInto(editor.QueEd, QStringLiteral("вопрос"));
-            TypeInto(editor.AnsEd, QStringLiteral("ответ"));
-            PasteText(question ? editor.QueEd : editor.AnsEd, enciphered);
-        };
-    };
-}
-
-// The password "secret1" given when the dialog asks: typed twice for a new one, or once.
-Step PasswordGiven(bool twice)
-{
-    return [twice](GestureTable& t) {
-        t.script.password.push_back([twice](TForm8& dialog) {
-            if (twice)
-                SetPassword(dialog, QStringLiteral("secret1"));
-            else
-                EnterPassword(dialog, QStringLiteral("secret1"));
-        });
-    };
-}
-
-Step Both(Step first, Step second)
-{
-    return [first, second](GestureTable& t) {
-        first(t);
-        second(t);
-    };
-}
-
-// The password dialog asked for by a cipher button of the editor, and a gesture in it.
-Gesture PasswordGesture(
-    const char* how, QToolButton* TForm2::*button, std::function<void(TForm8&)> gesture)
-{
-    return { how, [button, gesture](GestureTable& t) {
-                t.script.password.push_back(gesture);
-                t.Choose(1);
-                t.InEditor([button](TForm2& editor) { ClickMiddle(editor.*button); });
-            } };
-}
-
-// The viewer on a question of "Горы".
-Step ViewerShows(int row)
-{
-    return [row](GestureTable& t) {
-        t.Choose(4);
-        ASSERT_TRUE(DoubleClickRow(*t.f, row));
-        ASSERT_TRUE(t.Viewer().isVisible());
-    };
-}
-
-Gesture ViewerButton(QToolButton* TForm6::*button)
-{
-    return { "a click on the viewer's button with the mouse",
-        [button](GestureTable& t) { ClickMiddle(t.Viewer().*button); } };
-}
-
-const EntryPoint Table[] = {
+const EntryPoint CatalogueWindowRows[] = {
     // The main menu "Файл".
     { "N2_Open", "Файл › Открыть", MainMenu(&P::N1, &P::N2),
         [](GestureTable& t) {
@@ -813,7 +119,8 @@ const EntryPoint Table[] = {
             LoadBankFile(t.FilePath(QStringLiteral("saved.xml")), saved);
             EXPECT_EQ(saved, GestureTable::Catalogue());
         } },
-    { "ImportTable1_Import", "Файл › Импорт из таблицы…", MainMenu(&P::N1, &P::ImportTable1),
+    { "importTableAction_Import", "Файл › Импорт из таблицы…",
+        MainMenu(&P::N1, &P::importTableAction),
         [](GestureTable& t) {
             t.Choose(3);
             t.WriteFile(QStringLiteral("words.csv"),
@@ -830,7 +137,8 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.f->Bank.Themes()[3].EnabledCount, 3);
             EXPECT_EQ(t.Saved()[3], t.f->Bank.Themes()[3]);
         } },
-    { "ExportTable1_Export", "Файл › Экспорт в таблицу…", MainMenu(&P::N1, &P::ExportTable1),
+    { "exportTableAction_Export", "Файл › Экспорт в таблицу…",
+        MainMenu(&P::N1, &P::exportTableAction),
         [](GestureTable& t) {
             t.Choose(1);
             t.dialogs.fileNames = { t.FilePath(QStringLiteral("capitals.tsv")) };
@@ -851,7 +159,6 @@ const EntryPoint Table[] = {
             EXPECT_FALSE(t.window->isVisible());
             EXPECT_EQ(t.Saved(), GestureTable::Catalogue());
         } },
-
     // The main menu "Вопрос": the twins of the list's menu, with a row chosen so that they act.
     { "N7_Delete", "Вопрос › Удалить", MainMenu(&P::N4, &P::N7),
         [](GestureTable& t) {
@@ -889,7 +196,6 @@ const EntryPoint Table[] = {
             EXPECT_TRUE(t.f->CoolBar1->isVisible());
             EXPECT_EQ(QApplication::focusWidget(), t.f->SearchEd);
         } },
-
     // The main menu "Опрос" and "Помощь".
     { "N14_Start", "Опрос › Старт", MainMenu(&P::N13, &P::N14), nullptr,
         [](GestureTable& t) {
@@ -898,14 +204,14 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.f->Timer1->interval(), 300000);
             EXPECT_EQ(t.f->N14->text(), QStringLiteral("Стоп"));
             EXPECT_EQ(t.f->N14->ImageIndex(), MenuImage::Stop);
-            // "При старте опроса сворачивать окно в трей" is on by design.
+            // "При старте опроса сворачивать окно в трей" is on in a new program.
             EXPECT_FALSE(t.window->isVisible());
             EXPECT_TRUE(t.f->tray->IconShown());
         } },
-    { "Autostart1_On", "Опрос › Запускать при входе в систему (unchecked)",
-        MainMenu(&P::N13, &P::Autostart1), nullptr,
+    { "startAtLoginAction_On", "Опрос › Запускать при входе в систему (unchecked)",
+        MainMenu(&P::N13, &P::startAtLoginAction), nullptr,
         [](GestureTable& t) {
-            EXPECT_TRUE(t.f->Autostart1->isChecked());
+            EXPECT_TRUE(t.f->startAtLoginAction->isChecked());
             EXPECT_TRUE(AutostartRuns(QCoreApplication::applicationFilePath()));
             const QString entry = t.FilePath(QStringLiteral("config/autostart/memoral.desktop"));
             ASSERT_EQ(AutostartEntryPath(), entry);
@@ -913,11 +219,11 @@ const EntryPoint Table[] = {
                 EXPECT_TRUE(DesktopEntryValid(entry));
             }
         } },
-    { "Autostart1_Off", "Опрос › Запускать при входе в систему (checked)",
-        MainMenu(&P::N13, &P::Autostart1),
+    { "startAtLoginAction_Off", "Опрос › Запускать при входе в систему (checked)",
+        MainMenu(&P::N13, &P::startAtLoginAction),
         [](GestureTable&) { WriteAutostartEntry(QCoreApplication::applicationFilePath()); },
         [](GestureTable& t) {
-            EXPECT_FALSE(t.f->Autostart1->isChecked());
+            EXPECT_FALSE(t.f->startAtLoginAction->isChecked());
             EXPECT_FALSE(QFileInfo::exists(AutostartEntryPath()));
         } },
     { "N25_Help", "Помощь › Справка", MainMenu(&P::N43, &P::N25),
@@ -940,7 +246,6 @@ const EntryPoint Table[] = {
             EXPECT_TRUE(t.program->Form7->isVisible());
             t.program->Form7->hide();
         } },
-
     // The list's pop-up menu, opened with a right click on a row of "Столицы".
     { "N9_Delete", "list menu › Удалить", ListMenu(1, &P::N9),
         [](GestureTable& t) {
@@ -977,7 +282,6 @@ const EntryPoint Table[] = {
             EXPECT_FALSE(t.f->ListModel->Checked(0));
             EXPECT_EQ(t.SavedChecked(1), 0);
         } },
-
     // The tree's pop-up menu, opened with a right click on a node.
     { "N10_AddSection", "tree menu › Добавить", TreeMenu(3, &P::N10),
         [](GestureTable& t) { t.dialogs.inputs = { QStringLiteral("Озёра") }; },
@@ -1036,7 +340,6 @@ const EntryPoint Table[] = {
             EXPECT_TRUE(t.Asked(3, 1).Ena);
             EXPECT_EQ(t.SavedChecked(3), 2);
         } },
-
     // The tray icon's menu, with the catalogue window in the tray.
     { "N29_TrayStart", "tray menu › Старт", TrayMenu(&P::N29),
         [](GestureTable& t) { t.window->MinimiseToTray(); },
@@ -1059,31 +362,30 @@ const EntryPoint Table[] = {
             EXPECT_FALSE(t.f->tray->IconShown());
             EXPECT_EQ(t.Saved(), GestureTable::Catalogue());
         } },
-
     // The tray menu's "Отложить", with a quiz running in the tray and the clock at 14:20.
-    { "SnoozeQuarter_Tray", "tray menu › Отложить › на 15 минут", SnoozeMenu(&P::SnoozeQuarter),
-        [](GestureTable& t) { t.QuizInTray(); },
+    { "snoozeQuarterHourAction_Tray", "tray menu › Отложить › на 15 минут",
+        FromSnoozeMenu(&P::snoozeQuarterHourAction), [](GestureTable& t) { t.QuizInTray(); },
         [](GestureTable& t) {
             EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(15 * 60));
             EXPECT_EQ(t.f->Timer1->interval(), 15 * 60 * 1000);
             EXPECT_TRUE(t.f->Timer1->isActive());
             EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("отложен до 14:35")));
         } },
-    { "SnoozeHour_Tray", "tray menu › Отложить › на 1 час", SnoozeMenu(&P::SnoozeHour),
-        [](GestureTable& t) { t.QuizInTray(); },
+    { "snoozeHourAction_Tray", "tray menu › Отложить › на 1 час",
+        FromSnoozeMenu(&P::snoozeHourAction), [](GestureTable& t) { t.QuizInTray(); },
         [](GestureTable& t) {
             EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(60 * 60));
             EXPECT_EQ(t.f->Timer1->interval(), 60 * 60 * 1000);
         } },
-    { "SnoozeMorning_Tray", "tray menu › Отложить › до завтра", SnoozeMenu(&P::SnoozeMorning),
-        [](GestureTable& t) { t.QuizInTray(); },
+    { "snoozeUntilMorningAction_Tray", "tray menu › Отложить › до завтра",
+        FromSnoozeMenu(&P::snoozeUntilMorningAction), [](GestureTable& t) { t.QuizInTray(); },
         [](GestureTable& t) {
             EXPECT_EQ(t.f->quizControl->SnoozedUntil(),
                 QDateTime(QDate(2026, 12, 26), QTime(6, 0), t.Now().timeZone()));
             EXPECT_EQ(t.f->Timer1->interval(), t.Now().msecsTo(t.f->quizControl->SnoozedUntil()));
             EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("до 06:00 26.12")));
         } },
-    { "SnoozeResume_Tray", "tray menu › Отложить › Продолжить", SnoozeMenu(&P::SnoozeResume),
+    { "resumeAction_Tray", "tray menu › Отложить › Продолжить", FromSnoozeMenu(&P::resumeAction),
         [](GestureTable& t) {
             t.QuizInTray();
             t.f->quizControl->SnoozeClick(SnoozeLength::Hour);
@@ -1092,9 +394,8 @@ const EntryPoint Table[] = {
             EXPECT_FALSE(t.f->quizControl->Snoozed());
             EXPECT_EQ(t.f->Timer1->interval(), 300000);
             EXPECT_TRUE(t.f->Timer1->isActive());
-            EXPECT_FALSE(t.f->SnoozeResume->isVisible());
+            EXPECT_FALSE(t.f->resumeAction->isVisible());
         } },
-
     // The tool bar, with a row of "Столицы" chosen.
     { "ToolButton3_Delete", "tool button \"Удалить вопрос\"", ToolButton(&P::ToolButton3),
         [](GestureTable& t) {
@@ -1134,7 +435,6 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("Справка"));
             EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
         } },
-
     // Keys.
     { "CtrlF_Search", "Ctrl+F", Key(&P::ListView1, Qt::Key_F, Qt::ControlModifier), nullptr,
         [](GestureTable& t) {
@@ -1333,7 +633,6 @@ const EntryPoint Table[] = {
             EXPECT_EQ(t.f->SearchEd->width(), 810);
             EXPECT_EQ(t.f->BitBtn1->x(), 852);
         } },
-
     // The search bar's own controls.
     { "BitBtn1_Find", "the search button", Click(&P::BitBtn1, QPoint(16, 16)),
         [](GestureTable& t) {
@@ -1359,7 +658,6 @@ const EntryPoint Table[] = {
             PressKey(t.f->SearchEd, Qt::Key_Return);
             EXPECT_EQ(t.Listed(), QStringList { "Австрия" });
         } },
-
     // The catalogue window's close button.
     { "TForm1_Close", "the catalogue window's close button",
         { "the window manager's close", [](GestureTable& t) { CloseByWindowManager(t.window); } },
@@ -1369,524 +667,9 @@ const EntryPoint Table[] = {
             EXPECT_FALSE(t.window->isVisible());
             EXPECT_EQ(t.Saved(), GestureTable::Catalogue());
         } },
-
-    // The quiz window, while its question "корень" (answer "root") is up.
-    { "Memo1_RightAnswer", "the answer typed", Answer("root", true),
-        [](GestureTable& t) { t.StartQuiz(); },
-        [](GestureTable& t) {
-            EXPECT_EQ(t.Asked(0, 0).Sco, 1);
-            // The close timer closed the window, and its refresh saved the score.
-            EXPECT_TRUE(t.quizWindowClosed);
-            EXPECT_EQ(t.SavedScore(0, 0), 1);
-        } },
-    { "Memo1_QuestionText", "the question's own text typed (giving up)", Answer("корень"),
-        [](GestureTable& t) { t.StartQuiz(); },
-        [](GestureTable& t) {
-            EXPECT_EQ(t.Asked(0, 0).Sco, -1);
-            EXPECT_EQ(t.QuizWindow().RichEdit1->toPlainText(), QStringLiteral("root"));
-            EXPECT_FALSE(t.quizWindowClosed);
-            EXPECT_FALSE(t.Written());
-        } },
-    { "Memo1_Leave", "\"выход\" typed after giving up", Answer("выход"),
-        [](GestureTable& t) {
-            t.StartQuiz();
-            t.inShowing = [](TForm3& asked) { TypeText(asked.Memo1, QStringLiteral("корень")); };
-        },
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.quizWindowClosed);
-            EXPECT_EQ(t.SavedScore(0, 0), -1);
-        } },
-    { "TForm3_Close", "the quiz window's close button",
-        { "the window manager's close while the question is up",
-            [](GestureTable& t) {
-                t.AskAndDo([](TForm3& asked) { CloseByWindowManager(&asked); });
-            } },
-        [](GestureTable& t) { t.StartQuiz(); },
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.quizWindowClosed);
-            EXPECT_EQ(t.Asked(0, 0).Sco, 0);
-            EXPECT_FALSE(t.Written());
-            // The next period began when the window closed.
-            EXPECT_TRUE(t.f->Timer1->isActive());
-        } },
-    { "RichEdit1_Click", "a click on the question box",
-        { "a click on the question box while the question is up",
-            [](GestureTable& t) {
-                t.AskAndDo([](TForm3& asked) {
-                    PointerClick(asked.RichEdit1->viewport(), QPoint(20, 10));
-                });
-            } },
-        [](GestureTable& t) { t.StartQuiz(); },
-        [](GestureTable& t) {
-            // The answer box keeps the keyboard.
-            EXPECT_EQ(t.focusInShowing, t.QuizWindow().Memo1);
-        } },
-
-    // The settings dialog: "Настройки", then its controls, each on its page of the dialog
-    // opened through that item and worked while it is up.
-    { "N15_Settings", "Опрос › Настройки", MainMenu(&P::N13, &P::N15),
-        [](GestureTable& t) {
-            // The start-up's rules left Apply on; the showing switches it off.
-            t.SettingsDialog().CheckBox3->setChecked(true);
-            t.dialogs.onModal = [&t](QWidget& shown) {
-                QTimer::singleShot(0, &shown, [&t, &shown] {
-                    t.settingsUp = QTest::qWaitForWindowExposed(&shown)
-                        && QApplication::activeModalWidget() == &shown && !t.SettingsChanged()
-                        && t.SettingsDialog().Record == t.Live();
-                    const QPoint offset
-                        = shown.frameGeometry().center() - t.window->frameGeometry().center();
-                    t.settingsUp = t.settingsUp && offset.manhattanLength() <= 2;
-                    EXPECT_TRUE(PressButton(*t.SettingsDialog().BitBtn2));
-                });
-                return SystemDialogs().ShowModal(shown);
-            };
-        },
-        [](GestureTable& t) {
-            EXPECT_EQ(t.dialogs.modalWindows, QStringList { "TForm4" });
-            // Up, modal, centred over the catalogue window, its snapshot taken, Apply off.
-            EXPECT_TRUE(t.settingsUp);
-            EXPECT_FALSE(t.SettingsDialog().isVisible());
-        } },
-    { "TForm4_RadioButton1", "settings › \"каждые\"", Mark(&TForm4::RadioButton1),
-        SettingsPage(0, [](TForm4& dialog) { dialog.RadioButton2->setChecked(true); }),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.SettingsDialog().RadioButton1->isChecked());
-            EXPECT_TRUE(t.SettingsDialog().DateTimePicker1->isEnabled());
-            EXPECT_FALSE(t.SettingsDialog().DateTimePicker2->isEnabled());
-            EXPECT_TRUE(t.SettingsChanged());
-            EXPECT_TRUE(t.Live().FixedPeriod);
-        } },
-    { "TForm4_RadioButton2", "settings › \"случайный от … до\"", Mark(&TForm4::RadioButton2),
-        SettingsPage(0),
-        [](GestureTable& t) {
-            EXPECT_FALSE(t.SettingsDialog().DateTimePicker1->isEnabled());
-            EXPECT_TRUE(t.SettingsDialog().DateTimePicker2->isEnabled());
-            EXPECT_TRUE(t.SettingsDialog().DateTimePicker3->isEnabled());
-            EXPECT_TRUE(t.SettingsChanged());
-            EXPECT_FALSE(t.Live().FixedPeriod);
-        } },
-    { "TForm4_RadioButton3", "settings › \"по порядку\"", Mark(&TForm4::RadioButton3),
-        SettingsPage(0,
-            [](TForm4& dialog) {
-                dialog.RadioButton4->setChecked(true);
-                dialog.CheckBox2->setChecked(true);
-            }),
-        [](GestureTable& t) {
-            EXPECT_FALSE(t.SettingsDialog().CheckBox2->isEnabled());
-            EXPECT_FALSE(t.SettingsDialog().CheckBox2->isChecked());
-            EXPECT_TRUE(t.SettingsChanged());
-            EXPECT_TRUE(t.Live().InOrder);
-        } },
-    { "TForm4_RadioButton4", "settings › \"случайные\"", Mark(&TForm4::RadioButton4),
-        SettingsPage(0),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.SettingsDialog().CheckBox2->isEnabled());
-            EXPECT_TRUE(t.SettingsChanged());
-            EXPECT_FALSE(t.Live().InOrder);
-        } },
-    { "TForm4_CheckBox1", "settings › \"При старте опроса сворачивать окно в трей\"",
-        Mark(&TForm4::CheckBox1), SettingsPage(0),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.SettingsChanged());
-            EXPECT_FALSE(t.Live().TrayOnStart);
-        } },
-    { "TForm4_CheckBox2", "settings › \"без повторов\"", Mark(&TForm4::CheckBox2),
-        SettingsPage(0, [](TForm4& dialog) { dialog.RadioButton4->setChecked(true); }),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.SettingsChanged());
-            EXPECT_TRUE(t.Live().NoRepeats);
-        } },
-    { "TForm4_CheckBox3", "settings › Режим › \"повторять вопрос пока нет верного ответа\"",
-        Mark(&TForm4::CheckBox3), SettingsPage(1),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.SettingsChanged());
-            EXPECT_TRUE(t.Live().RepeatUntilRight);
-        } },
-    { "TForm4_CheckBox4", "settings › Режим › \"приоритет вопросов с низким счетом\"",
-        Mark(&TForm4::CheckBox4), SettingsPage(1),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.SettingsChanged());
-            EXPECT_TRUE(t.Live().LowScoreFirst);
-        } },
-    { "TForm4_Button1", "settings › Условия › \"Тест\"", Press(&TForm4::Button1),
-        SettingsPage(2, nullptr,
-            [](GestureTable& t) {
-                TypeText(t.SettingsDialog().Edit1, QStringLiteral("memoral-no-such-program"));
-                t.dialogs.answers = { QMessageBox::Ok };
-            }),
-        [](GestureTable& t) {
-            ASSERT_EQ(t.MessageTexts(),
-                QStringList { "Программа memoral-no-such-program.exe - не запущена" });
-            EXPECT_EQ(t.dialogs.messages[0].caption, QStringLiteral("Information"));
-            EXPECT_EQ(
-                t.SettingsDialog().Edit1->text(), QStringLiteral("memoral-no-such-program.exe"));
-            EXPECT_FALSE(t.SettingsChanged());
-        } },
-    // 0:00:00 is turned into 0:00:01.
-    { "TForm4_DateTimePicker1", "settings › the picker after \"каждые\"",
-        PickerStep(&TForm4::DateTimePicker1, QDateTimeEdit::SecondSection, Qt::Key_Down),
-        SettingsPage(0, PickerAt(&TForm4::DateTimePicker1, TimeValue(0, 0, 1))),
-        GuardedTo(&memoral::Settings::Period, 1) },
-    // Up to the maximum, 0:05:00: one second before it.
-    { "TForm4_DateTimePicker2", "settings › the picker \"минимум\"",
-        PickerStep(&TForm4::DateTimePicker2, QDateTimeEdit::MinuteSection, Qt::Key_Up),
-        SettingsPage(0, PickerAt(&TForm4::DateTimePicker2, TimeValue(0, 4, 0))),
-        GuardedTo(&memoral::Settings::PeriodMin, 299) },
-    // Down to the minimum, 0:01:00: one second after it.
-    { "TForm4_DateTimePicker3", "settings › the picker \"максимум\"",
-        PickerStep(&TForm4::DateTimePicker3, QDateTimeEdit::MinuteSection, Qt::Key_Down),
-        SettingsPage(0, PickerAt(&TForm4::DateTimePicker3, TimeValue(0, 2, 0))),
-        GuardedTo(&memoral::Settings::PeriodMax, 61) },
-    // 0:00:30 is turned into 0:01:00.
-    { "TForm4_DateTimePicker4", "settings › Условия › the picker after \"Проверять через\"",
-        PickerStep(&TForm4::DateTimePicker4, QDateTimeEdit::MinuteSection, Qt::Key_Down),
-        SettingsPage(2, PickerAt(&TForm4::DateTimePicker4, TimeValue(0, 1, 30))),
-        GuardedTo(&memoral::Settings::CheckEvery, 60) },
-    { "TForm4_Button2", "settings › Условия › \"Добавить\"", Press(&TForm4::Button2),
-        NotepadTyped(), NotepadAdded() },
-    // The dialog stays: no default button takes the key.
-    { "TForm4_Edit1_Enter", "settings › Условия › Enter in the program field",
-        KeyIn(&TForm4::Edit1, Qt::Key_Return), NotepadTyped(), NotepadAdded() },
-    { "TForm4_Button3", "settings › Условия › \"Изменить\"", Press(&TForm4::Button3), CalcChosen(),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.ListedPrograms().isEmpty());
-            EXPECT_EQ(t.SettingsDialog().Edit1->text(), QStringLiteral("calc.exe"));
-            EXPECT_TRUE(t.SettingsChanged());
-        } },
-    { "TForm4_Button4", "settings › Условия › \"Удалить\"", Press(&TForm4::Button4), CalcChosen(),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.ListedPrograms().isEmpty());
-            EXPECT_TRUE(t.SettingsDialog().Edit1->text().isEmpty());
-            EXPECT_TRUE(t.SettingsChanged());
-        } },
-    { "TForm4_BitBtn1", "settings › \"ОК\"", Press(&TForm4::BitBtn1),
-        SettingsPage(0, nullptr,
-            [](GestureTable& t) { ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox1)); }),
-        [](GestureTable& t) {
-            EXPECT_FALSE(t.SettingsDialog().isVisible());
-            EXPECT_FALSE(t.SettingsChanged());
-            EXPECT_FALSE(t.Live().TrayOnStart);
-            EXPECT_TRUE(t.SettingsFileHolds(false));
-            Sections spare;
-            LoadBankFile(t.FilePath(QStringLiteral("questions.saq")), spare);
-            EXPECT_EQ(spare, GestureTable::Catalogue());
-        } },
-    { "TForm4_BitBtn2", "settings › \"Отмена\"", Press(&TForm4::BitBtn2),
-        SettingsPage(2, nullptr,
-            [](GestureTable& t) {
-                TypeText(t.SettingsDialog().Edit1, QStringLiteral("notepad\n"));
-                ASSERT_TRUE(ChoosePage(t.SettingsDialog(), 0));
-                ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox1));
-            }),
-        [](GestureTable& t) {
-            EXPECT_FALSE(t.SettingsDialog().isVisible());
-            EXPECT_EQ(t.Live(), t.atShowing);
-            EXPECT_EQ(t.ListedPrograms(), t.listAtShowing);
-            EXPECT_FALSE(t.FileExists(QStringLiteral("settings.ini")));
-        } },
-    { "TForm4_BitBtn3", "settings › \"Применить\"", Press(&TForm4::BitBtn3),
-        SettingsPage(0, nullptr,
-            [](GestureTable& t) { ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox1)); }),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.SettingsDialog().isVisible());
-            EXPECT_FALSE(t.SettingsChanged());
-            EXPECT_TRUE(t.SettingsFileHolds(false));
-        } },
-    { "TForm4_Close", "settings › the dialog's close button",
-        { "the window manager's close",
-            [](GestureTable& t) { CloseByWindowManager(&t.SettingsDialog()); } },
-        SettingsPage(1, nullptr,
-            [](GestureTable& t) { ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox4)); }),
-        [](GestureTable& t) {
-            EXPECT_FALSE(t.SettingsDialog().isVisible());
-            EXPECT_EQ(t.Live(), t.atShowing);
-        } },
-    { "TForm4_Escape", "settings › Escape", KeyIn(&TForm4::CheckBox3, Qt::Key_Escape),
-        SettingsPage(1, nullptr,
-            [](GestureTable& t) { ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox3)); }),
-        [](GestureTable& t) {
-            EXPECT_FALSE(t.SettingsDialog().isVisible());
-            EXPECT_EQ(t.Live(), t.atShowing);
-        } },
-
-    // "Помощь" › "Обновление" › "Проверить обновление": nothing to ask, nothing shown.
-    { "N45_CheckUpdate", "Помощь › Обновление › Проверить обновление",
-        SubMenu(&P::N43, &P::N46, &P::N45), nullptr,
-        [](GestureTable& t) {
-            EXPECT_TRUE(QTest::qWaitFor(
-                [] { return TThrLoad::Living() == 0 && TThrLoad::Current() == nullptr; },
-                EventWaitMs));
-            EXPECT_TRUE(t.dialogs.messages.empty());
-            EXPECT_FALSE(t.program->Ended());
-        } },
-
-    // The developer window's buttons. Its menu item "Разработка" (N53) is never visible, so
-    // no gesture opens the window; it is shown as that item would show it.
-    { "TF5_Btn1", "developer window › \"Btn1\"", DeveloperButton(&TF5::Btn1),
-        [](GestureTable& t) { t.ShowDeveloperWindow(); },
-        [](GestureTable& t) {
-            EXPECT_EQ(t.program->F5->M1->toPlainText(), QStringLiteral("M1\nhello"));
-            t.program->F5->hide();
-        } },
-    { "TF5_Btn2", "developer window › \"Btn2\"", DeveloperButton(&TF5::Btn2),
-        [](GestureTable& t) { t.ShowDeveloperWindow(); },
-        [](GestureTable& t) {
-            // The code of "E", the first letter of "Edt1".
-            EXPECT_EQ(t.program->F5->M1->toPlainText(), QStringLiteral("M1\n69"));
-            t.program->F5->hide();
-        } },
-
-    { "N51_Print", "Файл › Печать", MainMenu(&P::N1, &P::N51), Capitals(),
-        [](GestureTable& t) {
-            TForm9& window = PrintWindow(t);
-            EXPECT_TRUE(window.isVisible());
-            EXPECT_EQ(window.Lbl1->text(), QStringLiteral("Страниц: 1"));
-            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 1"));
-            EXPECT_EQ(window.ListRows().size(), 3u);
-            window.hide();
-        } },
-    { "TForm9_Button4", "print window › \"Печать\"", Press(&TForm9::Button4),
-        [](GestureTable& t) {
-            PrintWindowOn()(t);
-            t.printers.choices = { {} };
-        },
-        [](GestureTable& t) {
-            // The print dialog, then the job, with no question on the way.
-            EXPECT_EQ(t.printers.asked.size(), 1u);
-            EXPECT_TRUE(t.MessageTexts().isEmpty());
-            EXPECT_EQ(PdfPageCount(t.FilePath(QStringLiteral("job.pdf"))), 1);
-            PrintWindow(t).hide();
-        } },
-    { "TForm9_Btn2", "print window › \">\"", Press(&TForm9::Btn2), PrintWindowOn(true),
-        [](GestureTable& t) {
-            TForm9& window = PrintWindow(t);
-            EXPECT_GE(window.PageCount, 2);
-            EXPECT_EQ(window.CurrentPage, 2);
-            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 2"));
-            window.hide();
-        } },
-    { "TForm9_Btn1", "print window › \"<\"", Press(&TForm9::Btn1), PrintWindowOn(true, 1),
-        [](GestureTable& t) {
-            TForm9& window = PrintWindow(t);
-            EXPECT_EQ(window.CurrentPage, 1);
-            EXPECT_EQ(window.Lbl2->text(), QStringLiteral("Текущая страница: 1"));
-            window.hide();
-        } },
-    { "TForm9_Button1", "print window › \"Button1\"", Press(&TForm9::Button1), PrintWindowOn(),
-        [](GestureTable& t) {
-            TForm9& window = PrintWindow(t);
-            const QStringList log = t.program->F5->M1->toPlainText().split(QLatin1Char('\n'));
-            ASSERT_GE(log.size(), 2);
-            EXPECT_EQ(log[log.size() - 2], QStringLiteral("область печати:"));
-            EXPECT_EQ(log.back(), QStringLiteral("w > %1; h > %2").arg(window.W).arg(window.H));
-            EXPECT_GT(window.W, 0);
-            window.hide();
-        } },
-
-    // ---- The print window's additions. ----
-    { "TForm9_FitButton", "print window › \"По размеру страницы\"", Press(&TForm9::FitButton),
-        PrintWindowZoomed(),
-        [](GestureTable& t) {
-            TForm9& window = PrintWindow(t);
-            EXPECT_TRUE(window.FitButton->isChecked());
-            EXPECT_LE(window.Img1->height(), window.ScrollBox1->maximumViewportSize().height());
-            EXPECT_LT(window.Zoom(), 1.5);
-            window.hide();
-        } },
-    { "TForm9_ZoomInButton", "print window › \"+\"", Press(&TForm9::ZoomInButton),
-        PrintWindowZoomed(),
-        [](GestureTable& t) {
-            TForm9& window = PrintWindow(t);
-            EXPECT_EQ(window.ZoomLabel->text(), QStringLiteral("200 %"));
-            EXPECT_FALSE(window.FitButton->isChecked());
-            window.hide();
-        } },
-    { "TForm9_ZoomOutButton", "print window › \"−\"", Press(&TForm9::ZoomOutButton),
-        PrintWindowZoomed(),
-        [](GestureTable& t) {
-            TForm9& window = PrintWindow(t);
-            EXPECT_EQ(window.ZoomLabel->text(), QStringLiteral("125 %"));
-            window.hide();
-        } },
-    { "TForm9_StopCheck", "print window › \"Останавливаться после каждой страницы\"",
-        Tick(&TForm9::StopCheck), PrintWindowOn(true),
-        [](GestureTable& t) {
-            TForm9& window = PrintWindow(t);
-            EXPECT_TRUE(window.StopCheck->isChecked());
-            // Printing now stops after each page.
-            t.printers.choices = { {} };
-            t.dialogs.answers.assign(static_cast<std::size_t>(window.PageCount), QMessageBox::Ok);
-            window.Button4->click();
-            EXPECT_EQ(t.MessageTexts(), QStringList(window.PageCount, "сдед. страница"));
-            window.hide();
-        } },
-    { "TForm9_CloseButton", "print window › \"Закрыть\"", Press(&TForm9::CloseButton),
-        PrintWindowOn(), [](GestureTable& t) { EXPECT_FALSE(PrintWindow(t).isVisible()); } },
-    { "TForm9_Escape", "print window › Escape", PrintWindowKey(Qt::Key_Escape), PrintWindowOn(),
-        [](GestureTable& t) { EXPECT_FALSE(PrintWindow(t).isVisible()); } },
-    // ---- End of the print window's additions. ----
-
-    // The question editor, opened by "Новый" and "Изменить" from the list's menu, the main
-    // menu and the tool bar; its commit is made in it.
-    { "Y1_New", "list menu › Новый", ListMenu(0, &P::Y1), NewQuestionTyped(), ExpectNewQuestion },
-    { "N5_New", "Вопрос › Новый", MainMenu(&P::N4, &P::N5), NewQuestionTyped(), ExpectNewQuestion },
-    { "ToolButton1_New", "tool button \"Новый вопрос\"", ToolButton(&P::ToolButton1),
-        NewQuestionTyped(), ExpectNewQuestion },
-    { "N8_Edit", "list menu › Изменить", ListMenu(1, &P::N8), AnswerChanged(Capitals()),
-        ExpectAnswerChanged },
-    { "N6_Edit", "Вопрос › Изменить", MainMenu(&P::N4, &P::N6), AnswerChanged(RowOf(1)),
-        ExpectAnswerChanged },
-    { "ToolButton2_Edit", "tool button \"Изменить вопрос\"", ToolButton(&P::ToolButton2),
-        AnswerChanged(RowOf(1)), ExpectAnswerChanged },
-
-    // The editor's own controls.
-    { "TForm2_BitBtn1", "editor › \"Добавить\"",
-        EditorGesture("a click on the button with the mouse",
-            [](GestureTable&, TForm2& editor) { ClickMiddle(editor.BitBtn1); }),
-        EditorHolds("Германия", "Берлин"),
-        [](GestureTable& t) {
-            EXPECT_FALSE(t.program->Form2->isVisible());
-            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Германия" });
-            EXPECT_TRUE(t.Written());
-        } },
-    { "TForm2_SpeedButton1", "editor › \"Зашифровать\" of the question",
-        EditorButton(&TForm2::SpeedButton1),
-        Both(EditorHolds("вопрос", "ответ"), PasswordGiven(true)),
-        [](GestureTable& t) {
-            EXPECT_EQ(t.boxes.first, EncipherText(Utf8ToCp1251("вопрос"), "secret1"));
-            EXPECT_EQ(t.boxes.second, Utf8ToCp1251("ответ"));
-        } },
-    { "TForm2_SpeedButton2", "editor › \"Зашифровать\" of the answer",
-        EditorButton(&TForm2::SpeedButton2),
-        Both(EditorHolds("вопрос", "ответ"), PasswordGiven(true)),
-        [](GestureTable& t) {
-            EXPECT_EQ(t.boxes.first, Utf8ToCp1251("вопрос"));
-            EXPECT_EQ(t.boxes.second, EncipherText(Utf8ToCp1251("ответ"), "secret1"));
-        } },
-    { "TForm2_SpeedButton3", "editor › \"Расшифровать\" of the question",
-        EditorButton(&TForm2::SpeedButton3),
-        Both(EditorHoldsEnciphered(true), PasswordGiven(false)),
-        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("секрет", "ответ")); } },
-    { "TForm2_SpeedButton4", "editor › \"Расшифровать\" of the answer",
-        EditorButton(&TForm2::SpeedButton4),
-        Both(EditorHoldsEnciphered(false), PasswordGiven(false)),
-        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("вопрос", "секрет")); } },
-    { "TForm2_SpeedButton5", "editor › \"Поменять местами\"", EditorButton(&TForm2::SpeedButton5),
-        EditorHolds("вопрос", "ответ\nв две строки"),
-        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("ответ\r\nв две строки", "вопрос")); } },
-    { "TForm2_Drag", "editor › text dragged from the question box into the answer box",
-        EditorGesture("press on the selection, move and release over the answer box",
-            [](GestureTable&, TForm2& editor) {
-                PressMoveRelease(*editor.QueEd, 1, *editor.AnsEd, 1);
-            }),
-        [](GestureTable& t) {
-            EditorHolds("abc def", "xy")(t);
-            // "abc" selected with the mouse.
-            t.inEditor = [typed = t.inEditor](TForm2& editor) {
-                typed(editor);
-                SelectWithMouse(*editor.QueEd, 0, 3);
-            };
-        },
-        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes(" def", "xabcy")); } },
-    { "TForm2_Close", "the editor's close button",
-        EditorGesture("the window manager's close",
-            [](GestureTable&, TForm2& editor) { CloseByWindowManager(&editor); }),
-        EditorHolds("вопрос", "ответ"),
-        [](GestureTable& t) {
-            EXPECT_FALSE(t.program->Form2->isVisible());
-            EXPECT_EQ(t.program->Form2->QueEd->Text(), "");
-            EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
-            EXPECT_FALSE(t.Written());
-        } },
-
-    // The password dialog, asked for by the editor's cipher buttons.
-    { "TForm8_BitBtn1", "password dialog › \"Принять\" of a new password",
-        PasswordGesture("the password typed twice, then a click on the button",
-            &TForm2::SpeedButton2,
-            [](TForm8& dialog) { SetPassword(dialog, QStringLiteral("secret1")); }),
-        EditorHolds("вопрос", "ответ"),
-        [](GestureTable& t) {
-            EXPECT_EQ(t.boxes.second, EncipherText(Utf8ToCp1251("ответ"), "secret1"));
-        } },
-    { "Enter_TForm8Edit2", "Enter in the password dialog's second field",
-        PasswordGesture("the password typed twice, the second time ending with Enter",
-            &TForm2::SpeedButton1,
-            [](TForm8& dialog) {
-                TypeText(dialog.Edit1, QStringLiteral("secret1"));
-                TypeText(dialog.Edit2, QStringLiteral("secret1\n"));
-            }),
-        EditorHolds("вопрос", "ответ"),
-        [](GestureTable& t) {
-            EXPECT_EQ(t.boxes.first, EncipherText(Utf8ToCp1251("вопрос"), "secret1"));
-        } },
-    { "TForm8_BitBtn2", "password dialog › \"Принять\" of a password entered",
-        PasswordGesture("the password typed, then a click on the button", &TForm2::SpeedButton4,
-            [](TForm8& dialog) { EnterPassword(dialog, QStringLiteral("secret1")); }),
-        EditorHoldsEnciphered(false),
-        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("вопрос", "секрет")); } },
-    { "Enter_TForm8Edit1", "Enter in the password dialog's field",
-        PasswordGesture("the password typed, ending with Enter", &TForm2::SpeedButton3,
-            [](TForm8& dialog) { TypeText(dialog.Edit1, QStringLiteral("secret1\n")); }),
-        EditorHoldsEnciphered(true),
-        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("секрет", "ответ")); } },
-    { "TForm8_Close", "the password dialog's close button",
-        PasswordGesture("the window manager's close", &TForm2::SpeedButton2,
-            [](TForm8& dialog) {
-                TypeText(dialog.Edit1, QStringLiteral("secret1"));
-                CloseByWindowManager(&dialog);
-            }),
-        EditorHolds("вопрос", "ответ"),
-        [](GestureTable& t) {
-            EXPECT_EQ(t.boxes, t.Boxes("вопрос", "ответ"));
-            EXPECT_TRUE(t.program->Form8->Edit1->text().isEmpty());
-        } },
-
-    // The viewer.
-    { "ListView1_DoubleClick", "a double click on a row",
-        { "a double click on the row",
-            [](GestureTable& t) { ASSERT_TRUE(DoubleClickRow(*t.f, 1)); } },
-        Capitals(),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.Viewer().isVisible());
-            EXPECT_EQ(t.Viewer().Memo1->Text(), Utf8ToCp1251("Италия"));
-            EXPECT_EQ(t.Viewer().Memo2->Text(), Utf8ToCp1251("Рим"));
-            t.Viewer().hide();
-        } },
-    { "N54_Viewer", "list menu › Окно просмотра", ListMenu(0, &P::N54), Capitals(),
-        [](GestureTable& t) {
-            EXPECT_TRUE(t.Viewer().isVisible());
-            EXPECT_EQ(t.Viewer().Memo1->Text(), "");
-            t.Viewer().hide();
-        } },
-    { "TForm6_SpeedButton1", "viewer › \"Расшифровать\" of the question",
-        ViewerButton(&TForm6::SpeedButton1), Both(ViewerShows(1), PasswordGiven(false)),
-        [](GestureTable& t) {
-            EXPECT_EQ(t.Viewer().Memo1->Text(), Utf8ToCp1251("Килиманджаро"));
-            EXPECT_TRUE(t.Viewer().Panel2->isHidden());
-            EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
-            t.Viewer().hide();
-        } },
-    { "TForm6_SpeedButton2", "viewer › \"Расшифровать\" of the answer",
-        ViewerButton(&TForm6::SpeedButton2), Both(ViewerShows(0), PasswordGiven(false)),
-        [](GestureTable& t) {
-            EXPECT_EQ(t.Viewer().Memo2->Text(), Utf8ToCp1251("Непал"));
-            EXPECT_TRUE(t.Viewer().Panel4->isHidden());
-            EXPECT_FALSE(t.Written());
-            t.Viewer().hide();
-        } },
-    { "TForm6_Close", "the viewer's close button",
-        { "the window manager's close",
-            [](GestureTable& t) { CloseByWindowManager(&t.Viewer()); } },
-        ViewerShows(0),
-        [](GestureTable& t) {
-            EXPECT_FALSE(t.Viewer().isVisible());
-            // Only hidden: "Окно просмотра" shows it as it was.
-            t.f->N54->trigger();
-            EXPECT_EQ(t.Viewer().Memo1->Text(), Utf8ToCp1251("Эверест"));
-            t.Viewer().hide();
-        } },
-
 };
+
+} // namespace
 
 TEST_P(GestureTable, TheGestureReachesItsCommand)
 {
@@ -1916,8 +699,7 @@ TEST_P(GestureTable, TheGestureReachesItsCommand)
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(EntryPoints, GestureTable, ::testing::ValuesIn(Table),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EntryPoints, GestureTable, ::testing::ValuesIn(CatalogueWindowRows), RowName);
 
-} // namespace
 } // namespace memoral::test

@@ -114,7 +114,7 @@ public:
         dialogs.fileNames = { FilePath(QStringLiteral("more.tsv")) };
         dialogs.answers = { QMessageBox::Ok };
         ASSERT_TRUE(ChooseFromMenuBar(
-            *program->Form1->menuBar(), { f->N1->menuAction(), f->ImportTable1 }));
+            *program->Form1->menuBar(), { f->N1->menuAction(), f->importTableAction }));
     }
 
     // The list's marks are the stored ones, row by row.

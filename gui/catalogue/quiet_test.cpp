@@ -115,7 +115,7 @@ TEST_F(Quiet, AFullScreenWindowHoldsTheTickAsAWatchedProgramDoes)
     Tick();
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->Timer1->interval(), 180000); // the design's 0:03:00
+    EXPECT_EQ(form->Timer1->interval(), 180000); // the default 0:03:00
     dialogs.answers = { QMessageBox::Ok };
     quiz->ListView1ColumnClick(2);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -195,13 +195,13 @@ TEST_F(Quiet, ASnoozeFiresOnceAtItsEndWithTheQuestionThatWasNext)
 {
     Start();
     Tick(); // "Франция"; "Италия" is next
-    form->SnoozeQuarter->trigger();
+    form->snoozeQuarterHourAction->trigger();
     EXPECT_TRUE(quiz->Snoozed());
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 15 * 60 * 1000);
     EXPECT_TRUE(IconIs(HeldTrayIcon()));
     EXPECT_EQ(Tip(), Title() + QStringLiteral("\nОпрос отложен до 14:35"));
-    EXPECT_TRUE(form->SnoozeResume->isVisible());
+    EXPECT_TRUE(form->resumeAction->isVisible());
 
     // A tick before the end (let through by a hold) waits for the rest.
     now = now.addSecs(10 * 60);
@@ -217,13 +217,13 @@ TEST_F(Quiet, ASnoozeFiresOnceAtItsEndWithTheQuestionThatWasNext)
     EXPECT_EQ(form->Timer1->interval(), 300000);
     EXPECT_TRUE(IconIs(ApplicationIcon()));
     EXPECT_EQ(Tip(), Title() + QStringLiteral("\nОпрос идет"));
-    EXPECT_FALSE(form->SnoozeResume->isVisible());
+    EXPECT_FALSE(form->resumeAction->isVisible());
 }
 
 TEST_F(Quiet, AtTheSnoozesEndTheOtherHoldsStillCome)
 {
     Start();
-    form->SnoozeHour->trigger();
+    form->snoozeHourAction->trigger();
     EXPECT_EQ(form->Timer1->interval(), 60 * 60 * 1000);
     now = now.addSecs(60 * 60);
     fullScreen = true;
@@ -238,42 +238,42 @@ TEST_F(Quiet, UntilTomorrowChosenAtTwoInTheNightEndsThatMorningAtSix)
 {
     now = QDateTime(QDate(2026, 12, 26), QTime(2, 0), QTimeZone::systemTimeZone());
     Start();
-    form->SnoozeMorning->trigger();
+    form->snoozeUntilMorningAction->trigger();
     EXPECT_EQ(quiz->SnoozedUntil(), QDateTime(QDate(2026, 12, 26), QTime(6, 0), now.timeZone()));
     EXPECT_EQ(form->Timer1->interval(), now.msecsTo(quiz->SnoozedUntil()));
     EXPECT_EQ(Tip(), Title() + QStringLiteral("\nОпрос отложен до 06:00"));
     now = now.addSecs(12 * 3600);
-    form->SnoozeMorning->trigger();
+    form->snoozeUntilMorningAction->trigger();
     EXPECT_EQ(Tip(), Title() + QStringLiteral("\nОпрос отложен до 06:00 27.12"));
 }
 
 TEST_F(Quiet, ContinueEndsTheSnoozeAndStartsTheUsualPeriodAtOnce)
 {
     Start();
-    form->SnoozeMorning->trigger();
-    form->SnoozeResume->trigger();
+    form->snoozeUntilMorningAction->trigger();
+    form->resumeAction->trigger();
     EXPECT_FALSE(quiz->Snoozed());
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 300000);
     EXPECT_EQ(quiz->State(), QuizState::Running);
-    EXPECT_FALSE(form->SnoozeResume->isVisible());
+    EXPECT_FALSE(form->resumeAction->isVisible());
     Tick();
     EXPECT_EQ(shown, QStringList { "Франция" });
 }
 
 TEST_F(Quiet, StopEndsTheSnoozeAndAStoppedQuizCannotBeSnoozed)
 {
-    EXPECT_FALSE(form->SnoozeMenu->menuAction()->isEnabled());
+    EXPECT_FALSE(form->snoozeMenu->menuAction()->isEnabled());
     Start();
-    EXPECT_TRUE(form->SnoozeMenu->menuAction()->isEnabled());
-    form->SnoozeQuarter->trigger();
+    EXPECT_TRUE(form->snoozeMenu->menuAction()->isEnabled());
+    form->snoozeQuarterHourAction->trigger();
     form->N29->trigger();
     EXPECT_FALSE(quiz->Running());
     EXPECT_FALSE(quiz->Snoozed());
     EXPECT_FALSE(form->Timer1->isActive());
-    EXPECT_FALSE(form->SnoozeMenu->menuAction()->isEnabled());
-    EXPECT_FALSE(form->SnoozeResume->isVisible());
+    EXPECT_FALSE(form->snoozeMenu->menuAction()->isEnabled());
+    EXPECT_FALSE(form->resumeAction->isVisible());
     quiz->SnoozeClick(SnoozeLength::Hour);
     EXPECT_FALSE(quiz->Snoozed());
     EXPECT_FALSE(form->Timer1->isActive());
@@ -286,7 +286,7 @@ TEST_F(Quiet, StopEndsTheSnoozeAndAStoppedQuizCannotBeSnoozed)
 TEST_F(Quiet, ASnoozeIsNotStoredSoARestartEndsIt)
 {
     Start();
-    form->SnoozeMorning->trigger();
+    form->snoozeUntilMorningAction->trigger();
     ASSERT_TRUE(program->Shutdown());
     program.reset();
     ProgramFixture::Start({ QStringLiteral("start") });

@@ -77,7 +77,7 @@ TEST_F(DesktopProgram, AFullScreenWindowHoldsTheQuestionBackUntilItLeavesFullScr
     AskNow();
     EXPECT_EQ(showings, 0);
     EXPECT_TRUE(Inside(*form).Timer1->isActive());
-    EXPECT_EQ(Inside(*form).Timer1->interval(), 180000); // the design's 0:03:00
+    EXPECT_EQ(Inside(*form).Timer1->interval(), 180000); // the default 0:03:00
     EXPECT_EQ(quiz.State(), QuizState::FullScreen);
     EXPECT_TRUE(Inside(*form).tray->Icon()->toolTip().endsWith(
         QStringLiteral("\nОпрос ждет: активное окно во весь экран")));

@@ -18,12 +18,13 @@
 
 namespace memoral {
 
-QuizControl::QuizControl(
-    const Controls& controls, Catalogue& catalogue, CatalogueView& view, Tray& tray)
+QuizControl::QuizControl(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
+    Tray& tray, const QuizSettings& settings)
     : c_(controls)
     , catalogue_(catalogue)
     , view_(view)
     , tray_(tray)
+    , settings_(settings)
     , chance_(ChanceFrom(RandomGenerator()))
     , desktop_ { ActiveWindowFullScreen, InputIdleMilliseconds }
     , clock_(SystemClock())
@@ -40,7 +41,7 @@ SelectionMode QuizControl::Mode(const Settings& values) const
 
 bool QuizControl::WatchedProgramRunning() const
 {
-    return settings_.WatchList && AnyWatchedProgramRunning(settings_.WatchList());
+    return AnyWatchedProgramRunning(settings_.WatchList);
 }
 
 void QuizControl::SetCaptions(bool running)
@@ -63,7 +64,7 @@ void QuizControl::StartStopQuiz()
         SetState(QuizState::Stopped);
         return;
     }
-    const Settings values = settings_.Values ? settings_.Values() : Settings {};
+    const Settings values = settings_.Record;
     if (!selection.Start(catalogue_.Themes(), Mode(values), chance_)) {
         Dialogs().MessageBox(QStringLiteral("Список вопросов пуст, либо не отмечен ни один вопрос"),
             QCoreApplication::applicationName(), QMessageBox::NoIcon, QMessageBox::Ok,
@@ -91,7 +92,7 @@ void QuizControl::N14Click()
     if (showing_)
         return;
     StartStopQuiz();
-    if (running_ && settings_.Values && settings_.Values().TrayOnStart)
+    if (running_ && settings_.Record.TrayOnStart)
         tray_.MinimiseToTray();
 }
 
@@ -102,7 +103,7 @@ void QuizControl::N29Click()
         return;
     }
     StartStopQuiz();
-    if (running_ && settings_.Values && settings_.Values().TrayOnStart)
+    if (running_ && settings_.Record.TrayOnStart)
         tray_.HideWindow();
 }
 
@@ -126,7 +127,7 @@ void QuizControl::Timer1Timer()
         }
         snoozedUntil_ = {};
     }
-    Settings values = settings_.Values ? settings_.Values() : Settings {};
+    Settings values = settings_.Record;
 
     // 2-3. A watched program postpones the question, and so does a full-screen window; the
     // selection waits with them. Typing in another program makes the tick look again soon,
@@ -155,7 +156,7 @@ void QuizControl::Timer1Timer()
             showing_ = false;
             emit ShowingEnded();
             // The dialog may have been changed while the question was up.
-            values = settings_.Values ? settings_.Values() : values;
+            values = settings_.Record;
             // 5. The same question comes again until it is answered right, when asked to.
             if (!(values.RepeatUntilRight && !quizWindow_->AnsweredRight()))
                 selection.MoveOn(catalogue_.Themes(), Mode(values), chance_);
@@ -213,8 +214,7 @@ void QuizControl::ResumeClick()
         return;
     snoozedUntil_ = {};
     c_.Timer1->stop();
-    c_.Timer1->setInterval(
-        static_cast<int>(UsualInterval(settings_.Values ? settings_.Values() : Settings {})));
+    c_.Timer1->setInterval(static_cast<int>(UsualInterval(settings_.Record)));
     c_.Timer1->start();
     SetState(QuizState::Running);
 }
@@ -239,7 +239,7 @@ void QuizControl::CatalogueReplaced()
 {
     if (!running_)
         return;
-    const Settings values = settings_.Values ? settings_.Values() : Settings {};
+    const Settings values = settings_.Record;
     selection.Restart(catalogue_.Themes(), Mode(values), chance_);
 }
 

@@ -4,7 +4,7 @@
 #include "core/quiz/chance.h"
 #include "core/quiz/quiet.h"
 #include "core/quiz/selection.h"
-#include "core/settings/settingsfile.h"
+#include "core/settings/quizsettings.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -37,13 +37,6 @@ public:
         TMenuItem* N14 = nullptr; // "Старт" / "Стоп" of the main menu
         TMenuItem* N29 = nullptr; // "Старт" / "Стоп" of the tray menu
     };
-    // The live settings: the settings dialog's controls as they stand at the moment of use.
-    struct SettingsSource
-    {
-        std::function<Settings()> Values;
-        std::function<std::vector<std::string>()> WatchList;
-    };
-
     // What the desktop says at the moment of a tick: whether the active window is
     // full-screen, and how long the keyboard and the mouse have been idle (nothing when it
     // cannot tell). The X server's answers unless a test gives its own.
@@ -53,12 +46,12 @@ public:
         std::function<std::optional<uint32_t>()> IdleMs;
     };
 
-    QuizControl(const Controls& controls, Catalogue& catalogue, CatalogueView& view, Tray& tray);
+    // The settings in force are read at the moment of use.
+    QuizControl(const Controls& controls, Catalogue& catalogue, CatalogueView& view, Tray& tray,
+        const QuizSettings& settings);
 
-    // The quiz window and the settings dialog are created after the catalogue window; the
-    // program hands them over then.
+    // The quiz window is created after the catalogue window; the program hands it over then.
     void SetQuizWindow(TForm3* window) { quizWindow_ = window; }
-    void SetSettings(SettingsSource settings) { settings_ = std::move(settings); }
     // Draws come from the program's one generator unless a test gives its own.
     void SetChance(Chance chance) { chance_ = std::move(chance); }
     void SetDesktop(DesktopSource desktop) { desktop_ = std::move(desktop); }
@@ -134,7 +127,7 @@ private:
     Tray& tray_;
     bool running_ = false;
     TForm3* quizWindow_ = nullptr;
-    SettingsSource settings_;
+    const QuizSettings& settings_;
     Chance chance_;
     bool showing_ = false;
     int holds_ = 0;

@@ -115,7 +115,7 @@ TEST_F(Quiz, StartSetsTheFirstPeriodAndShowsNothingUntilTheFirstTick)
     form->N14->trigger();
     EXPECT_TRUE(form->quizControl->Running());
     EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->Timer1->interval(), 300000); // the design's 0:05:00
+    EXPECT_EQ(form->Timer1->interval(), 300000); // the default 0:05:00
     EXPECT_EQ(form->N14->text(), QStringLiteral("Стоп"));
     EXPECT_EQ(form->N14->ImageIndex(), 8);
     EXPECT_EQ(form->N29->text(), QStringLiteral("Стоп"));
@@ -171,7 +171,7 @@ TEST_F(Quiz, AWatchedProgramPostponesTheQuestionUntilNoneRuns)
     form->Timer1->stop();
     quiz->Timer1Timer();
     EXPECT_EQ(showings, 0);
-    EXPECT_EQ(form->Timer1->interval(), 180000); // the design's 0:03:00
+    EXPECT_EQ(form->Timer1->interval(), 180000); // the default 0:03:00
     EXPECT_TRUE(form->Timer1->isActive());
 
     delete program->Form4->ListBox1->takeItem(0);
@@ -401,7 +401,7 @@ TEST_F(Quiz, DuringAShowingTheQuizCanBeNeitherStartedNorStopped)
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_FALSE(program->Ended());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    // The window's outer size counts, as the design's Height and Width do.
+    // The window's outer size counts, frame included.
     EXPECT_EQ(centred.topLeft(),
         QPoint(
             screen.width() / 2 - centred.width() / 2, screen.height() / 2 - centred.height() / 2));
@@ -443,7 +443,7 @@ protected:
     {
         Quiz::SetUp();
         StartOn(ThreeChecked());
-        form->tray->TrayAvailable = [] { return true; };
+        form->tray->SetTrayAvailable([] { return true; });
     }
 };
 
@@ -508,7 +508,7 @@ TEST_F(TrayStates, ExitFromTheTrayWithAFailedSaveBringsTheWindowBack)
 
 TEST_F(TrayStates, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
 {
-    form->tray->TrayAvailable = [] { return false; };
+    form->tray->SetTrayAvailable([] { return false; });
     form->N26->trigger();
     EXPECT_TRUE(window->isMinimized());
     EXPECT_FALSE(form->tray->IconShown());
@@ -527,7 +527,7 @@ TEST_F(Quiz, TheWordStartStartsTheQuizAtLaunch)
 {
     StartOn(ThreeChecked(), { QStringLiteral("start") });
     EXPECT_TRUE(form->quizControl->Running());
-    EXPECT_TRUE(window->isVisible()); // tray on start is off by design
+    EXPECT_TRUE(window->isVisible()); // tray on start is off here
 }
 
 TEST_F(Quiz, TheWordStartWithTrayOnStartKeepsTheWindowOutOfSight)

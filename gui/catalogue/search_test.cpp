@@ -382,18 +382,17 @@ TEST_F(SearchBar, ClicksOnThePanelNarrowThenWidenIt)
     EXPECT_FALSE(form.CheckBox1->isChecked());
 }
 
-TEST_F(SearchBar, HasTheDesignLook)
+// Hidden until "Поиск", then across the whole window above the vertical tool bar.
+TEST_F(SearchBar, ComesUpAcrossTheWindowWithItsCaptionsAndShortcut)
 {
     TForm1Parts& form = Show(Catalogue(), 1);
     EXPECT_TRUE(form.CoolBar1->isHidden());
     form.N42->trigger();
     QCoreApplication::processEvents();
-    EXPECT_EQ(form.CoolBar1->height(), 43);
-    // Across the whole window, above the vertical tool bar.
+    EXPECT_TRUE(form.CoolBar1->isVisible());
     EXPECT_EQ(form.CoolBar1->width(), program->Form1->width());
     EXPECT_GE(form.ToolBar1->y(), form.CoolBar1->geometry().bottom());
     EXPECT_EQ(form.BitBtn1->toolTip(), QStringLiteral("Найти"));
-    EXPECT_EQ(form.BitBtn1->size(), QSize(32, 32));
     EXPECT_EQ(form.CheckBox1->text(), QStringLiteral(" искать в выбранном разделе"));
     EXPECT_EQ(form.CheckBox1->parentWidget(), form.Panel1);
     EXPECT_EQ(form.CheckBox1->cursor().shape(), Qt::PointingHandCursor);

@@ -35,7 +35,7 @@ protected:
         PointerMove(bar, title);
         PointerClick(bar, title);
         EXPECT_TRUE(QTest::qWaitFor([this] { return f->N13->isVisible(); }, EventWaitMs));
-        const bool checked = f->Autostart1->isChecked();
+        const bool checked = f->startAtLoginAction->isChecked();
         f->N13->close();
         return checked;
     }
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(StartingAtLogin, TheMarkFollowsTheEntryOnDiskWhenTheMenuOpens)
 {
-    EXPECT_TRUE(f->Autostart1->isCheckable());
+    EXPECT_TRUE(f->startAtLoginAction->isCheckable());
     EXPECT_FALSE(MarkedWhenOpened());
     WriteAutostartEntry(self);
     EXPECT_TRUE(MarkedWhenOpened());
@@ -54,10 +54,10 @@ TEST_F(StartingAtLogin, TheMarkFollowsTheEntryOnDiskWhenTheMenuOpens)
     WriteAutostartEntry(QStringLiteral("/opt/other/memoral"));
     EXPECT_FALSE(MarkedWhenOpened());
     // Checking it again makes the entry start this program.
-    ASSERT_TRUE(
-        ChooseFromMenuBar(*program->Form1->menuBar(), { f->N13->menuAction(), f->Autostart1 }));
+    ASSERT_TRUE(ChooseFromMenuBar(
+        *program->Form1->menuBar(), { f->N13->menuAction(), f->startAtLoginAction }));
     EXPECT_TRUE(AutostartRuns(self));
-    EXPECT_TRUE(f->Autostart1->isChecked());
+    EXPECT_TRUE(f->startAtLoginAction->isChecked());
     if (!DesktopFileValidateMissing()) {
         EXPECT_TRUE(DesktopEntryValid(AutostartEntryPath()));
     }
@@ -68,12 +68,12 @@ TEST_F(StartingAtLogin, AnEntryThatCannotBeWrittenSaysWhyAndStaysUnchecked)
     // The configuration folder is a file: no autostart folder can be made in it.
     WriteFile(QStringLiteral("config"), "not a folder");
     dialogs.answers = { QMessageBox::Ok };
-    ASSERT_TRUE(
-        ChooseFromMenuBar(*program->Form1->menuBar(), { f->N13->menuAction(), f->Autostart1 }));
+    ASSERT_TRUE(ChooseFromMenuBar(
+        *program->Form1->menuBar(), { f->N13->menuAction(), f->startAtLoginAction }));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Не удалось создать папку")));
-    EXPECT_FALSE(f->Autostart1->isChecked());
+    EXPECT_FALSE(f->startAtLoginAction->isChecked());
 }
 
 } // namespace

@@ -59,8 +59,8 @@ protected:
         PointerMove(bar, title);
         PointerClick(bar, title);
         EXPECT_TRUE(QTest::qWaitFor([this] { return f->N1->isVisible(); }, EventWaitMs));
-        const std::pair<bool, bool> enabled { f->ImportTable1->isEnabled(),
-            f->ExportTable1->isEnabled() };
+        const std::pair<bool, bool> enabled { f->importTableAction->isEnabled(),
+            f->exportTableAction->isEnabled() };
         f->N1->close();
         return enabled;
     }
@@ -87,7 +87,7 @@ TEST_F(Tables, ASpreadsheetsCsvIsAddedToTheSectionAndSavedOnce)
     dialogs.fileNames = { FilePath(QStringLiteral("words.csv")) };
     dialogs.answers = { QMessageBox::Ok };
     ScopedFolderSync writes;
-    ASSERT_TRUE(Choose(f->ImportTable1));
+    ASSERT_TRUE(Choose(f->importTableAction));
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
@@ -113,11 +113,11 @@ TEST_F(Tables, WhatIsExportedComesBackIntoAnEmptySection)
 {
     ASSERT_TRUE(ClickNode(*f, 1));
     dialogs.fileNames = { FilePath(QStringLiteral("words.tsv")) };
-    ASSERT_TRUE(Choose(f->ExportTable1));
+    ASSERT_TRUE(Choose(f->exportTableAction));
     ASSERT_TRUE(ClickNode(*f, 2));
     dialogs.fileNames = { FilePath(QStringLiteral("words.tsv")) };
     dialogs.answers = { QMessageBox::Ok };
-    ASSERT_TRUE(Choose(f->ImportTable1));
+    ASSERT_TRUE(Choose(f->importTableAction));
 
     EXPECT_EQ(dialogs.messages.at(0).text, QStringLiteral("Добавлено вопросов: 4."));
     ASSERT_EQ(Shown(2).Tests.size(), Shown(1).Tests.size());
@@ -138,7 +138,7 @@ TEST_F(Tables, TheExportInSearchModeWritesTheHits)
     ASSERT_TRUE(f->view.SearchMode);
     EXPECT_EQ(TableItemsEnabled(), std::make_pair(false, true));
     dialogs.fileNames = { FilePath(QStringLiteral("hits.tsv")) };
-    ASSERT_TRUE(Choose(f->ExportTable1));
+    ASSERT_TRUE(Choose(f->exportTableAction));
     EXPECT_EQ(QString::fromUtf8(ReadFile(QStringLiteral("hits.tsv"))),
         QStringLiteral("Вопрос\tОтвет\tСчет\nФранция\tПариж\t2\n"));
 }
@@ -153,8 +153,8 @@ TEST_F(Tables, ImportNeedsASectionAndNoSearch)
     f->N42->trigger();
     TypeText(f->SearchEd, QStringLiteral("Париж\n"));
     ASSERT_TRUE(f->view.SearchMode);
-    f->ImportTable1->setEnabled(true);
-    f->ImportTable1->trigger();
+    f->importTableAction->setEnabled(true);
+    f->importTableAction->trigger();
     EXPECT_EQ(dialogs.fileDialogs, 0);
 }
 
@@ -166,7 +166,7 @@ TEST_F(Tables, AFileThatCannotBeReadChangesNothing)
     for (const QString& name : { QStringLiteral("missing.csv"), QStringLiteral("folder.csv") }) {
         dialogs.fileNames = { FilePath(name) };
         dialogs.answers = { QMessageBox::Ok };
-        ASSERT_TRUE(Choose(f->ImportTable1));
+        ASSERT_TRUE(Choose(f->importTableAction));
         ASSERT_EQ(dialogs.messages.size(), 1u) << name.toStdString();
         EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(dialogs.messages[0].text.contains(FilePath(name))) << name.toStdString();
@@ -176,7 +176,7 @@ TEST_F(Tables, AFileThatCannotBeReadChangesNothing)
     }
     // A cancelled dialog asks nothing more.
     dialogs.fileNames = { QString() };
-    ASSERT_TRUE(Choose(f->ImportTable1));
+    ASSERT_TRUE(Choose(f->importTableAction));
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(f->Bank.Themes(), before);
 }
@@ -189,7 +189,7 @@ TEST_F(Tables, AnExportThatCannotBeWrittenSaysWhyAndLeavesTheOldFile)
     dialogs.answers = { QMessageBox::Ok };
     {
         ScopedDiskRoom full(10);
-        ASSERT_TRUE(Choose(f->ExportTable1));
+        ASSERT_TRUE(Choose(f->exportTableAction));
     }
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);

@@ -2,6 +2,7 @@
 
 #include "core/bank/catalogue.h"
 #include "core/bank/workingfile.h"
+#include "core/settings/quizsettings.h"
 #include "core/settings/settingsfile.h"
 #include "gui/catalogue/viewstate.h"
 
@@ -23,7 +24,6 @@ class QToolButton;
 namespace memoral {
 
 class TListView;
-struct Windows;
 class CatalogueFiles;
 class CatalogueView;
 class EditorCommands;
@@ -38,10 +38,12 @@ class Tray;
 class TreeDragDrop;
 class QuestionListModel;
 class TMenuItem;
+class TF5;
 class TForm2;
 class TForm3;
 class TForm4;
 class TForm6;
+class TForm7;
 class TForm9;
 class TStatusBar;
 class TTreeView;
@@ -80,9 +82,9 @@ struct TForm1Parts
     TMenuItem* N26 = nullptr; // "Свернуть в трей", image 20
     TMenuItem* N27 = nullptr; // "Выход", image 21
     // Questions in and out as plain tables, between "Сохранить" and "Печать".
-    TMenuItem* TableSeparator1 = nullptr;
-    TMenuItem* ImportTable1 = nullptr; // "Импорт из таблицы…"
-    TMenuItem* ExportTable1 = nullptr; // "Экспорт в таблицу…"
+    TMenuItem* tableSeparator = nullptr;
+    TMenuItem* importTableAction = nullptr; // "Импорт из таблицы…"
+    TMenuItem* exportTableAction = nullptr; // "Экспорт в таблицу…"
     // Main menu "Вопрос"; the row commands' twins start with their greyed images.
     QMenu* N4 = nullptr;
     TMenuItem* N5 = nullptr; // "Новый", image 0
@@ -97,8 +99,8 @@ struct TForm1Parts
     QMenu* N13 = nullptr;
     TMenuItem* N14 = nullptr; // "Старт" / "Стоп", images 7 / 8
     TMenuItem* N15 = nullptr; // "Настройки", image 11
-    TMenuItem* AutostartSeparator1 = nullptr;
-    TMenuItem* Autostart1 = nullptr; // "Запускать при входе в систему", checkable
+    TMenuItem* startAtLoginSeparator = nullptr;
+    TMenuItem* startAtLoginAction = nullptr; // "Запускать при входе в систему", checkable
     // Main menu "Помощь".
     QMenu* N43 = nullptr;
     TMenuItem* N25 = nullptr; // "Справка", image 13
@@ -147,11 +149,11 @@ struct TForm1Parts
     // The tray icon's menu.
     QMenu* PopupMenu3 = nullptr;
     TMenuItem* N29 = nullptr; // "Старт" / "Стоп", images 7 / 8
-    QMenu* SnoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
-    TMenuItem* SnoozeQuarter = nullptr; // "на 15 минут"
-    TMenuItem* SnoozeHour = nullptr; // "на 1 час"
-    TMenuItem* SnoozeMorning = nullptr; // "до завтра"
-    TMenuItem* SnoozeResume = nullptr; // "Продолжить", shown while a snooze runs
+    QMenu* snoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
+    TMenuItem* snoozeQuarterHourAction = nullptr; // "на 15 минут"
+    TMenuItem* snoozeHourAction = nullptr; // "на 1 час"
+    TMenuItem* snoozeUntilMorningAction = nullptr; // "до завтра"
+    TMenuItem* resumeAction = nullptr; // "Продолжить", shown while a snooze runs
     TMenuItem* N28 = nullptr; // "Восстановить", image 9
     TMenuItem* N31 = nullptr; // "Выход", image 21
     TMenuItem* N32 = nullptr; // separator
@@ -209,15 +211,22 @@ class TForm1 final : public QMainWindow, private TForm1Parts
     Q_DISABLE_COPY_MOVE(TForm1)
 
 public:
-    explicit TForm1(Windows& windows);
+    // The quiz reads the settings in force at the moment of use.
+    explicit TForm1(const QuizSettings& settings);
     ~TForm1() override;
 
-    // The windows created after this one, handed over by the program as it creates them:
-    // the editor's section list, kept as the sections' names in catalogue order; the quiz
-    // window; the settings dialog, whose controls are the live settings the quiz reads.
-    void AttachSectionList(QComboBox* list);
-    void AttachQuizWindow(TForm3* window);
-    void AttachSettings(const TForm4* dialog);
+    // The windows created after this one, handed over by the program as it creates them.
+    // The question editor: its commit files the question here, and its section list is kept
+    // as the sections' names in catalogue order.
+    void AttachEditor(TForm2& editor);
+    void AttachQuizWindow(TForm3& window);
+    // "Настройки" shows the settings dialog.
+    void AttachSettingsDialog(TForm4& dialog);
+    // "Окно просмотра" and a double click on a row show the viewer.
+    void AttachViewer(TForm6& viewer);
+    // "О программе" and the hidden "Разработка" show their windows.
+    void AttachAboutBox(TForm7& box);
+    void AttachDeveloperWindow(TF5& window);
     // The print window: "Печать" opens it.
     void AttachPrintWindow(TForm9* window);
     // The question list as it shows its rows, and what it shows named: the current
@@ -226,12 +235,11 @@ public:
     QString QuestionListName() const;
     // What a close of the window runs: the program's exit, false when it keeps the window.
     void AttachExit(std::function<bool()> exit) { exit_ = std::move(exit); }
-    // The question editor, whose commit files the question here, and the viewer.
-    void AttachEditor(TForm2* editor);
-    void AttachViewer(TForm6* viewer);
     // Holds the quiz's tick while the returned object lives: a modal window whose typing or
     // dragging a question must not break into.
     [[nodiscard]] std::shared_ptr<void> HoldQuizTick();
+    // Whether the quiz's tick is on (off while a question is up or the quiz is stopped).
+    bool QuizTimerActive() const;
 
     // The start-up's steps. Reads "questions.qls" into the catalogue and builds the tree;
     // nothing is written. Throws Error when the file cannot be read (it is kept aside).
@@ -267,16 +275,16 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildToolBar();
-    void BuildControllers();
+    void BuildControllers(const QuizSettings& settings);
     void BuildQuestionControllers();
     void BuildSectionControllers();
-    // The table import and export and the start at login, items and controllers.
+    // The table import and export and the start at login: their items, then their
+    // controllers.
     void BuildTableAndLoginItems();
+    void BuildTableAndLoginControllers();
     // Every command and control event of the window, and what the controllers tell one
     // another, connected in one place.
     void Wire();
-    void WireQuizWindow(TForm3& window);
-    void WireEditor(TForm2& editor);
     void WirePrintWindow(TForm9& window);
 
     void FormCreate();
@@ -298,7 +306,7 @@ private:
     // Fits the window with its frame into the screen's free area and centres it there.
     void FitIntoScreen();
 
-    Windows& windows;
+    TForm4* settingsDialog_ = nullptr;
     std::function<bool()> exit_;
     bool placed_ = false;
     // The window manager's frame was known for a fit.

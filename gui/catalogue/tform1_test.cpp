@@ -1,15 +1,19 @@
+#include "core/bank/questionfile.h"
+#include "core/settings/designsettings.h"
 #include "gui/catalogue/questionlistmodel.h"
 #include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/minor/tf5.h"
 #include "gui/minor/tf5cs.h"
 #include "gui/minor/tform7.h"
+#include "gui/settings/tform4.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/diskseams.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
@@ -18,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -322,6 +327,33 @@ TEST_F(CatalogueWindow, AProgramFolderThatIsGoneFailsTheExitSaveAndKeepsTheWindo
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(program->Ended());
     EXPECT_TRUE(FileExists(QStringLiteral("questions.qls")));
+}
+
+// The disk runs full once the exit has written the catalogue: the error box names
+// "settings.ini" and why, the old file stays whole, and the program ends all the same.
+TEST_F(CatalogueWindow, AFailedWriteOfTheSettingsAtExitIsToldAndKeepsTheOldFile)
+{
+    WriteFile(QStringLiteral("settings.ini"), EncodeSettingsFile(DesignSettingsFile()));
+    StartOn({ Section("Все", 0, { Question("q", "a") }) });
+    const QByteArray before = ReadFile(QStringLiteral("settings.ini"));
+    // A change the exit would write.
+    program->Form4->CheckBox4->setChecked(true);
+    // Room for the catalogue the exit writes first, none for the settings after it.
+    SaveBank(program->Form1->Catalogue().Themes(), FilePath(QStringLiteral("measure.qls")));
+    const qint64 catalogue = QFileInfo(FilePath(QStringLiteral("measure.qls"))).size();
+    dialogs.answers = { QMessageBox::Ok };
+    {
+        const ScopedDiskRoom room(catalogue);
+        EXPECT_TRUE(program->Form1->close());
+    }
+    EXPECT_TRUE(program->Ended());
+    EXPECT_EQ(ReadFile(QStringLiteral("questions.qls")), ReadFile(QStringLiteral("measure.qls")));
+    EXPECT_EQ(ReadFile(QStringLiteral("settings.ini")), before);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(dialogs.messages[0].text,
+        QStringLiteral("Не удалось записать файл «%1»: на диске нет места.")
+            .arg(FilePath(QStringLiteral("settings.ini"))));
 }
 
 TEST_F(CatalogueWindow, ShutdownRunsTheCloseStepsOnce)

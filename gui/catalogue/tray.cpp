@@ -18,7 +18,7 @@
 namespace memoral {
 
 Tray::Tray(const Controls& controls)
-    : TrayAvailable([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+    : trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
     , c_(controls)
 {
     icon_ = new QSystemTrayIcon(ApplicationIcon(), this);
@@ -28,7 +28,7 @@ Tray::Tray(const Controls& controls)
     // A StatusNotifier host shows the menu itself; elsewhere the right button opens it here.
     if (singleClickActivates_)
         icon_->setContextMenu(c_.PopupMenu3);
-    // The icon is the tray's own: its activation reasons become the design's messages here.
+    // The icon is the tray's own: its activation reasons become the icon's mouse actions here.
     connect(icon_, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
 }
@@ -51,10 +51,10 @@ void Tray::ShowQuizState(QuizState state, const QString& words)
             : HeldBack(state)                  ? HeldTrayIcon()
                                                : ApplicationIcon());
     icon_->setToolTip(Tip(QCoreApplication::applicationName(), words));
-    if (c_.SnoozeMenu)
-        c_.SnoozeMenu->menuAction()->setEnabled(state != QuizState::Stopped);
-    if (c_.SnoozeResume)
-        c_.SnoozeResume->setVisible(state == QuizState::Snoozed);
+    if (c_.snoozeMenu)
+        c_.snoozeMenu->menuAction()->setEnabled(state != QuizState::Stopped);
+    if (c_.resumeAction)
+        c_.resumeAction->setVisible(state == QuizState::Snoozed);
 }
 
 bool Tray::SingleClickActivates()
@@ -126,7 +126,7 @@ void Tray::MinimiseToTray()
 
 void Tray::HideWindow()
 {
-    if (!TrayAvailable()) {
+    if (!trayAvailable_()) {
         minimisedToTaskbar_ = true;
         c_.Form1->showMinimized();
         return;

@@ -16,8 +16,8 @@ namespace memoral {
 class TForm3;
 
 // The tray icon and its menu, and the two states of the catalogue window: shown, or hidden
-// to the notification area. Qt's activation reasons become the design's two mouse
-// messages: a double click and a right-button release.
+// to the notification area. Qt's activation reasons become the two mouse actions on the icon
+// that do something: a double click and a right-button release.
 class Tray final : public QObject
 {
     Q_OBJECT
@@ -28,8 +28,8 @@ public:
     {
         QMainWindow* Form1 = nullptr; // the catalogue window
         QMenu* PopupMenu3 = nullptr;
-        QMenu* SnoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
-        QAction* SnoozeResume = nullptr; // "Продолжить", shown while a snooze runs
+        QMenu* snoozeMenu = nullptr; // "Отложить", enabled while a quiz runs
+        QAction* resumeAction = nullptr; // "Продолжить", shown while a snooze runs
     };
 
     explicit Tray(const Controls& controls);
@@ -39,8 +39,11 @@ public:
     void SetQuizWindow(TForm3* window);
     // Whether the quiz window asks a question now; then every tray action only re-centres it.
     void SetQuizShowing(bool showing) { quizShowing_ = showing; }
-    // Whether the desktop has a notification area; tests may say yes where it has none.
-    std::function<bool()> TrayAvailable;
+    // Whether the desktop has a notification area: Qt's answer unless a test gives its own.
+    void SetTrayAvailable(std::function<bool()> available)
+    {
+        trayAvailable_ = std::move(available);
+    }
 
     void AddTrayIcon();
     void RemoveTrayIcon();
@@ -53,7 +56,7 @@ public:
     // a modal window would end its modal loop while the question is still up.
     void CenterQuizWindow();
 
-    // The design's mouse messages of the icon.
+    // The icon's two mouse actions.
     void DoubleClick();
     void RightButtonUp();
 
@@ -85,6 +88,7 @@ private:
     bool Showing() const { return quizShowing_; }
     void LetClicksThroughQuizWindow();
 
+    std::function<bool()> trayAvailable_;
     Controls c_;
     QSystemTrayIcon* icon_ = nullptr;
     TForm3* quizWindow_ = nullptr;

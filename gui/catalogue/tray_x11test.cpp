@@ -220,9 +220,9 @@ QDateTime Afternoon()
 {
     if (auto opened = OpenTrayMenu(form); !opened)
         return opened;
-    if (auto clicked = ClickTrayMenuItem(form, Inside(form).SnoozeMenu->menuAction()); !clicked)
+    if (auto clicked = ClickTrayMenuItem(form, Inside(form).snoozeMenu->menuAction()); !clicked)
         return clicked;
-    QMenu& snooze = *Inside(form).SnoozeMenu;
+    QMenu& snooze = *Inside(form).snoozeMenu;
     if (!WaitUntil([&] { return snooze.isVisible() && X().Viewable(IdOf(snooze)); }))
         return ::testing::AssertionFailure() << "\"Отложить\" did not open its menu";
     const QRect place = snooze.actionGeometry(item);
@@ -252,9 +252,9 @@ TEST_P(TraySnoozeMenu, TheItemChosenWithTheMouseSetsTheTimerAndTheTip)
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
     QuizControl& quiz = *Inside(*form).quizControl;
     quiz.SetClock([] { return Afternoon(); });
-    const bool resume = GetParam().item == &TForm1Parts::SnoozeResume;
+    const bool resume = GetParam().item == &TForm1Parts::resumeAction;
     if (resume) {
-        ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).SnoozeHour));
+        ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).snoozeHourAction));
     }
     ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).*GetParam().item));
     EXPECT_EQ(quiz.Snoozed(), !resume);
@@ -267,15 +267,15 @@ TEST_P(TraySnoozeMenu, TheItemChosenWithTheMouseSetsTheTimerAndTheTip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, TraySnoozeMenu,
-    ::testing::Values(SnoozeItem { "SnoozeQuarter", &TForm1Parts::SnoozeQuarter, 15 * 60 * 1000,
-                          "\nОпрос отложен до 14:35" },
-        SnoozeItem {
-            "SnoozeHour", &TForm1Parts::SnoozeHour, 60 * 60 * 1000, "\nОпрос отложен до 15:20" },
-        SnoozeItem { "SnoozeMorning", &TForm1Parts::SnoozeMorning,
+    ::testing::Values(SnoozeItem { "snoozeQuarterHourAction", &TForm1Parts::snoozeQuarterHourAction,
+                          15 * 60 * 1000, "\nОпрос отложен до 14:35" },
+        SnoozeItem { "snoozeHourAction", &TForm1Parts::snoozeHourAction, 60 * 60 * 1000,
+            "\nОпрос отложен до 15:20" },
+        SnoozeItem { "snoozeUntilMorningAction", &TForm1Parts::snoozeUntilMorningAction,
             static_cast<int>(Afternoon().msecsTo(
                 QDateTime(QDate(2026, 12, 26), QTime(6, 0), QTimeZone::systemTimeZone()))),
             "\nОпрос отложен до 06:00 26.12" },
-        SnoozeItem { "SnoozeResume", &TForm1Parts::SnoozeResume, 300000, "\nОпрос идет" }),
+        SnoozeItem { "resumeAction", &TForm1Parts::resumeAction, 300000, "\nОпрос идет" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A snooze keeps the quiz's place: the question that was next comes at the snooze's end,
@@ -291,7 +291,7 @@ TEST_F(DesktopProgram, ASnoozeFromTheTrayMenuKeepsTheQuestionThatWasNext)
         = [&](TForm3& window) { asked.push_back(FromCp1251(window.showing.ShownQuestion)); };
     WhileAsked(note);
     AskNow(); // "France", closed unanswered; "Italy" is next
-    ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).SnoozeQuarter));
+    ASSERT_TRUE(ChooseSnoozeItem(*form, Inside(*form).snoozeQuarterHourAction));
     ASSERT_TRUE(quiz.Snoozed());
     EXPECT_EQ(Inside(*form).Timer1->interval(), 15 * 60 * 1000);
 

@@ -2,19 +2,18 @@
 
 #include "core/protect/cipher.h"
 #include "core/system/cp1251.h"
-#include "gui/catalogue/tform1.h"
 #include "gui/editor/memo.h"
 #include "gui/editor/tform8.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
-#include "gui/windows.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -57,9 +56,10 @@ bool IsEnter(const QEvent& event)
 
 } // namespace
 
-TForm2::TForm2(Windows& owner)
+TForm2::TForm2(QWidget& catalogueWindow, QuizHold holdQuiz)
     : QDialog(nullptr)
-    , windows(owner)
+    , catalogueWindow_(catalogueWindow)
+    , holdQuiz_(std::move(holdQuiz))
 {
     SetUpWindow(*this, "TForm2", QStringLiteral("Добавление вопроса"), QSize(419, 304), true,
         palette().color(QPalette::Light));
@@ -181,8 +181,8 @@ void TForm2::OpenToEdit(int32_t section, const TTest& question)
 void TForm2::FormShow()
 {
     QueEd->setFocus(Qt::ActiveWindowFocusReason);
-    if (!centred_ && windows.Form1) {
-        CentreOver(*this, *windows.Form1);
+    if (!centred_) {
+        CentreOver(*this, catalogueWindow_);
         centred_ = true;
     }
 }
@@ -222,8 +222,8 @@ void TForm2::BitBtn1Click()
             QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
-    if (Commit)
-        Commit(entry);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TForm2::Committed)))
+        emit Committed(entry);
     else
         Finish();
 }
@@ -231,12 +231,12 @@ void TForm2::BitBtn1Click()
 void TForm2::AskPassword(const TMemo& box, int tag, bool decipher)
 {
     const std::string text = box.Text();
-    if (text.empty() || (decipher && !IsEnciphered(text)) || !windows.Form8)
+    if (text.empty() || (decipher && !IsEnciphered(text)) || !passwordDialog_)
         return;
     if (decipher)
-        windows.Form8->OpenToEnter(tag);
+        passwordDialog_->OpenToEnter(tag);
     else
-        windows.Form8->OpenToSet(tag);
+        passwordDialog_->OpenToSet(tag);
 }
 
 void TForm2::SpeedButton1Click()
@@ -281,8 +281,8 @@ bool TForm2::QueEdMouseDown(TMemo& box, const QMouseEvent& event)
     box.SetSelection(drag.DragStart, drag.DragLength);
     SetBoxColours(QApplication::palette().color(QPalette::ToolTipBase));
     // A question popping up now would take the pointer away from the drag.
-    if (windows.Form1)
-        tickHold_ = windows.Form1->HoldQuizTick();
+    if (holdQuiz_)
+        tickHold_ = holdQuiz_();
     QApplication::setOverrideCursor(Qt::DragMoveCursor);
     return true;
 }

@@ -3,10 +3,10 @@
 #include "core/bank/questionbank.h"
 #include "core/editing/editorcommit.h"
 #include "core/editing/memotext.h"
+#include "gui/widgets/quizhold.h"
 
 #include <QDialog>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -16,7 +16,7 @@ class QToolButton;
 
 namespace memoral {
 
-struct Windows;
+class TForm8;
 class TMemo;
 
 // The question editor (adding and changing a question), shown modally. Each opening adds or
@@ -27,10 +27,13 @@ class TForm2 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm2)
 
 public:
-    explicit TForm2(Windows& windows);
+    // Centred over the catalogue window at its first opening; holds the quiz while text is
+    // dragged between its boxes.
+    TForm2(QWidget& catalogueWindow, QuizHold holdQuiz);
     ~TForm2() override;
 
-    Windows& windows;
+    // The password dialog of the cipher buttons, created after the editor.
+    void AttachPasswordDialog(TForm8& dialog) { passwordDialog_ = &dialog; }
 
     QLabel* Label1 = nullptr; // "Раздел назначения"
     // The section names in catalogue order: item index = section index. A typed name
@@ -51,9 +54,6 @@ public:
     bool EditMode = false;
     // The drag of selected text within and between the two boxes.
     MemoDragState drag;
-
-    // The catalogue's side of a commit that passed the check; it ends with Finish.
-    std::function<void(const EditorEntry&)> Commit;
 
     // Shows the editor modally for a new question, with a section chosen (-1: none).
     void OpenToAdd(int32_t section);
@@ -77,6 +77,10 @@ public:
 
     void done(int result) override;
 
+signals:
+    // A commit that passed the check: the catalogue files the entry and ends with Finish.
+    void Committed(const memoral::EditorEntry& entry);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -86,7 +90,7 @@ private:
     void BuildControls();
     void ConnectControls();
     void BuildSectionList();
-    // The design's memo handlers, shared by both boxes.
+    // The mouse handlers of a box, shared by both boxes.
     bool QueEdMouseDown(TMemo& box, const QMouseEvent& event);
     void QueEdMouseMove(TMemo& box, const QMouseEvent& event);
     void QueEdMouseUp(TMemo& box, const QMouseEvent& event);
@@ -104,6 +108,9 @@ private:
     // Centred over the catalogue window once ("the main window's Tag"); later it keeps the
     // place it was closed at.
     bool centred_ = false;
+    QWidget& catalogueWindow_;
+    QuizHold holdQuiz_;
+    TForm8* passwordDialog_ = nullptr;
     TMemo* dragSource_ = nullptr;
     std::shared_ptr<void> tickHold_;
 };

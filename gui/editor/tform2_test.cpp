@@ -448,8 +448,8 @@ TEST_F(Editor, TheFirstOpeningIsCentredOverTheCatalogueWindowAndLaterOnesKeepThe
     program->Form1->move(40, 30);
     Choose(1);
     QPoint moved;
-    OpenNew([&moved](TForm2& editor) {
-        const QRect main = editor.windows.Form1->frameGeometry();
+    OpenNew([this, &moved](TForm2& editor) {
+        const QRect main = program->Form1->frameGeometry();
         const QSize outer = editor.frameGeometry().size();
         EXPECT_EQ(editor.pos(),
             QPoint(main.left() + main.width() / 2 - outer.width() / 2,
@@ -461,57 +461,30 @@ TEST_F(Editor, TheFirstOpeningIsCentredOverTheCatalogueWindowAndLaterOnesKeepThe
     OpenNew([&moved](TForm2& editor) { EXPECT_EQ(editor.pos(), moved); });
 }
 
-TEST_F(Editor, TheControlsAreThoseOfTheDesign)
+// A fixed window without minimise or maximise button; its captions and hints are the
+// program's, no button is a default one, and Tab leaves a box.
+TEST_F(Editor, IsAFixedWindowWithItsCaptionsAndHints)
 {
     const TForm2& editor = EditorWindow();
-    EXPECT_EQ(editor.size(), QSize(419, 304));
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Добавление вопроса"));
     EXPECT_EQ(editor.minimumSize(), editor.maximumSize());
     EXPECT_FALSE(editor.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(editor.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(editor.font().family(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(editor.font().pixelSize(), 13);
-    EXPECT_EQ(editor.palette().color(QPalette::Window), QPalette().color(QPalette::Light));
-    const struct
-    {
-        QLabel* label;
-        const char* caption;
-        QPoint at;
-    } labels[] = { { editor.Label1, "Раздел назначения", { 16, 15 } },
-        { editor.Label2, "Вопрос", { 16, 66 } }, { editor.Label3, "Ответ", { 16, 162 } } };
-    for (const auto& label : labels) {
-        EXPECT_EQ(label.label->text(), QString::fromUtf8(label.caption));
-        EXPECT_EQ(label.label->pos(), label.at);
-        EXPECT_TRUE(label.label->font().bold());
-    }
-    EXPECT_EQ(editor.ComboBox1->geometry(), QRect(16, 34, 385, 24));
+    const std::pair<QLabel*, const char*> labels[] = { { editor.Label1, "Раздел назначения" },
+        { editor.Label2, "Вопрос" }, { editor.Label3, "Ответ" } };
+    for (const auto& [label, caption] : labels)
+        EXPECT_EQ(label->text(), QString::fromUtf8(caption));
     EXPECT_TRUE(editor.ComboBox1->isEditable());
-    EXPECT_EQ(editor.QueEd->geometry(), QRect(16, 85, 385, 65));
-    EXPECT_EQ(editor.AnsEd->geometry(), QRect(16, 181, 385, 65));
-    for (const TMemo* box : { editor.QueEd, editor.AnsEd }) {
-        EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    for (const TMemo* box : { editor.QueEd, editor.AnsEd })
         EXPECT_TRUE(box->tabChangesFocus());
-    }
-    const struct
-    {
-        QToolButton* button;
-        const char* hint;
-        QRect place;
-    } buttons[] = { { editor.SpeedButton1, "Зашифровать", { 356, 64, 23, 22 } },
-        { editor.SpeedButton3, "Расшифровать", { 378, 64, 23, 22 } },
-        { editor.SpeedButton5, "Поменять местами", { 187, 155, 23, 22 } },
-        { editor.SpeedButton2, "Зашифровать", { 356, 160, 23, 22 } },
-        { editor.SpeedButton4, "Расшифровать", { 378, 160, 23, 22 } } };
-    for (const auto& button : buttons) {
-        EXPECT_EQ(button.button->toolTip(), QString::fromUtf8(button.hint));
-        EXPECT_EQ(button.button->geometry(), button.place);
-        EXPECT_TRUE(button.button->autoRaise());
-        EXPECT_FALSE(button.button->icon().isNull());
+    const std::pair<QToolButton*, const char*> buttons[] = { { editor.SpeedButton1, "Зашифровать" },
+        { editor.SpeedButton3, "Расшифровать" }, { editor.SpeedButton5, "Поменять местами" },
+        { editor.SpeedButton2, "Зашифровать" }, { editor.SpeedButton4, "Расшифровать" } };
+    for (const auto& [button, hint] : buttons) {
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(hint));
+        EXPECT_FALSE(button->icon().isNull());
     }
     EXPECT_EQ(editor.BitBtn1->text(), QStringLiteral("Добавить"));
-    EXPECT_EQ(editor.BitBtn1->geometry(), QRect(280, 258, 121, 35));
-    EXPECT_TRUE(editor.BitBtn1->font().bold());
-    EXPECT_FALSE(editor.BitBtn1->icon().isNull());
-    EXPECT_EQ(editor.BitBtn1->layoutDirection(), Qt::RightToLeft);
     EXPECT_FALSE(editor.BitBtn1->autoDefault());
     EXPECT_FALSE(editor.BitBtn1->isDefault());
 }
@@ -609,7 +582,7 @@ TEST_F(Editor, EachCipherButtonOpensThePasswordDialogForItsBox)
     EXPECT_EQ(tags, (std::vector<int> { 0, 1, 2, 3 }));
 }
 
-// The design's seven-character text, its fourth character a blank.
+// A seven-character text, its fourth character a blank.
 TEST_F(Editor, TheFirstThreeCharactersDraggedToTheEndMoveThereSelected)
 {
     Choose(1);

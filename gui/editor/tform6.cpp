@@ -2,12 +2,10 @@
 
 #include "core/editing/memotext.h"
 #include "core/protect/cipher.h"
-#include "gui/catalogue/tform1.h"
 #include "gui/editor/memo.h"
 #include "gui/editor/tform8.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
-#include "gui/windows.h"
 
 #include <QHBoxLayout>
 #include <QSplitter>
@@ -18,8 +16,8 @@ namespace memoral {
 
 namespace {
 
-// The design's outer size, 366 x 286, less the frame of a resizable window (4 pixels each
-// side, a title bar of 22).
+// An outer size of 366 x 286, less the frame of a resizable window (4 pixels each side, a
+// title bar of 22).
 constexpr QSize ClientSize(358, 256);
 constexpr int QuestionHeight = 124;
 
@@ -59,9 +57,9 @@ QWidget* HalfPanel(QWidget* parent, const char* name, QWidget*& buttonPanel,
 
 } // namespace
 
-TForm6::TForm6(Windows& owner)
+TForm6::TForm6(QWidget& catalogueWindow)
     : QWidget(nullptr)
-    , windows(owner)
+    , catalogueWindow_(catalogueWindow)
 {
     SetUpWindow(*this, "TForm6", QStringLiteral("Просмотр вопроса"), ClientSize, false);
     setFont(DesignFont(QStringLiteral("Tahoma"), 11));
@@ -110,23 +108,22 @@ void TForm6::ShowViewer()
 void TForm6::SpeedButton1Click()
 {
     Tag = 1;
-    if (windows.Form8)
-        windows.Form8->OpenToEnter(TForm8::DecipherQuestion);
+    if (passwordDialog_)
+        passwordDialog_->OpenToEnter(TForm8::DecipherQuestion);
 }
 
 void TForm6::SpeedButton2Click()
 {
     Tag = 2;
-    if (windows.Form8)
-        windows.Form8->OpenToEnter(TForm8::DecipherQuestion);
+    if (passwordDialog_)
+        passwordDialog_->OpenToEnter(TForm8::DecipherQuestion);
 }
 
 void TForm6::showEvent(QShowEvent* event)
 {
     if (!placed_) {
         placed_ = true;
-        if (windows.Form1)
-            CentreOnScreen(*this, *windows.Form1);
+        CentreOnScreen(*this, catalogueWindow_);
     }
     QWidget::showEvent(event);
 }

@@ -9,7 +9,7 @@ class QToolButton;
 
 namespace memoral {
 
-struct Windows;
+class TForm8;
 class TMemo;
 
 // The question viewer: reads a question in full, beside the catalogue window, and
@@ -20,9 +20,11 @@ class TForm6 final : public QWidget
     Q_DISABLE_COPY_MOVE(TForm6)
 
 public:
-    explicit TForm6(Windows& windows);
+    // Centred on the desktop beside the catalogue window at its first showing.
+    explicit TForm6(QWidget& catalogueWindow);
 
-    Windows& windows;
+    // The password dialog of the decipher buttons, created after the viewer.
+    void AttachPasswordDialog(TForm8& dialog) { passwordDialog_ = &dialog; }
 
     QWidget* Panel1 = nullptr; // the question's half
     QWidget* Panel2 = nullptr; // its decipher button, shown for an enciphered question
@@ -53,6 +55,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget& catalogueWindow_;
+    TForm8* passwordDialog_ = nullptr;
     bool placed_ = false;
 };
 

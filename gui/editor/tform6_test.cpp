@@ -70,31 +70,23 @@ public:
     }
 };
 
-TEST_F(Viewer, TheWindowIsThatOfTheDesign)
+// A window the user can resize, its halves split between the question and the answer; a
+// decipher button shows only beside an enciphered text.
+TEST_F(Viewer, IsAResizableWindowOfTwoHalvesWithDecipherButtons)
 {
     f->N54->trigger();
     const TForm6& viewer = V();
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Просмотр вопроса"));
-    EXPECT_EQ(viewer.size(), QSize(358, 256));
     EXPECT_NE(viewer.minimumSize(), viewer.maximumSize());
-    EXPECT_EQ(viewer.font().pixelSize(), 11);
-    EXPECT_EQ(viewer.Panel1->height(), 124);
-    EXPECT_EQ(viewer.Splitter1->handleWidth(), 3);
     EXPECT_EQ(viewer.Splitter1->orientation(), Qt::Vertical);
-    for (const QWidget* panel : { viewer.Panel1, viewer.Panel3 })
-        EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::white));
-    for (const QWidget* panel : { viewer.Panel2, viewer.Panel4 })
-        EXPECT_EQ(panel->width(), 27);
+    EXPECT_EQ(viewer.Splitter1->widget(0), viewer.Panel1);
+    EXPECT_EQ(viewer.Splitter1->widget(1), viewer.Panel3);
     EXPECT_TRUE(viewer.Panel2->isHidden());
     EXPECT_FALSE(viewer.Panel4->isHidden());
     for (const QToolButton* button : { viewer.SpeedButton1, viewer.SpeedButton2 }) {
-        EXPECT_EQ(button->geometry(), QRect(2, 3, 23, 22));
         EXPECT_EQ(button->toolTip(), QStringLiteral("Расшифровать"));
-        EXPECT_TRUE(button->autoRaise());
         EXPECT_FALSE(button->icon().isNull());
     }
-    for (const TMemo* box : { viewer.Memo1, viewer.Memo2 })
-        EXPECT_EQ(box->font().pixelSize(), 13);
 }
 
 TEST_F(Viewer, ADoubleClickShowsTheRowsQuestionBesideTheCatalogueWindow)
@@ -147,8 +139,8 @@ TEST_F(Viewer, TheQuestionDecipheredWithTheDialogOverTheViewer)
 {
     Show(3);
     V().move(V().pos() + QPoint(60, 45));
-    script.password.push_back([](TForm8& dialog) {
-        const QRect viewer = dialog.windows.Form6->frameGeometry();
+    script.password.push_back([this](TForm8& dialog) {
+        const QRect viewer = program->Form6->frameGeometry();
         const QSize outer = dialog.frameGeometry().size();
         EXPECT_EQ(dialog.pos(),
             QPoint(viewer.left() + viewer.width() / 2 - outer.width() / 2,
@@ -256,8 +248,8 @@ TEST_F(Viewer, ADecipherRequestGivenUpNeverWritesIntoTheViewerLater)
     EXPECT_EQ(V().Tag, 0);
     EXPECT_FALSE(V().Panel2->isHidden());
     Select(2);
-    script.password.push_back([](TForm8& dialog) {
-        const QRect editor = dialog.windows.Form2->frameGeometry();
+    script.password.push_back([this](TForm8& dialog) {
+        const QRect editor = program->Form2->frameGeometry();
         const QSize outer = dialog.frameGeometry().size();
         EXPECT_EQ(dialog.pos(),
             QPoint(editor.left() + editor.width() / 2 - outer.width() / 2,

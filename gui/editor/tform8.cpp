@@ -2,14 +2,12 @@
 
 #include "core/protect/cipher.h"
 #include "core/system/cp1251.h"
-#include "gui/catalogue/tform1.h"
 #include "gui/editor/memo.h"
 #include "gui/editor/tform2.h"
 #include "gui/editor/tform6.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
-#include "gui/windows.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,8 +20,8 @@ namespace memoral {
 
 namespace {
 
-// The design's client height of each mode: its outer heights 191 and 143 less the 28 pixels
-// of its frame.
+// The client height of each mode: outer heights of 191 and 143 less the 28 pixels of the
+// frame.
 constexpr int SetPasswordHeight = 163;
 constexpr int EnterPasswordHeight = 115;
 constexpr int Width = 161;
@@ -93,9 +91,11 @@ bool IsEnter(const QKeyEvent& key)
 
 } // namespace
 
-TForm8::TForm8(Windows& owner)
+TForm8::TForm8(TForm2& editor, TForm6& viewer, QuizHold holdQuiz)
     : QDialog(nullptr)
-    , windows(owner)
+    , editor_(editor)
+    , viewer_(viewer)
+    , holdQuiz_(std::move(holdQuiz))
 {
     // An empty caption: Qt would put the program's name in place of an empty one.
     SetUpWindow(*this, "TForm8", QStringLiteral(" "), QSize(Width, SetPasswordHeight), true,
@@ -147,11 +147,11 @@ void TForm8::OpenToEnter(int tag)
     ShowHeld();
 }
 
-QWidget* TForm8::Caller() const
+QWidget& TForm8::Caller() const
 {
-    if (windows.Form6 && windows.Form6->Tag != 0)
-        return windows.Form6;
-    return windows.Form2;
+    if (viewer_.Tag != 0)
+        return viewer_;
+    return editor_;
 }
 
 void TForm8::ShowHeld()
@@ -159,12 +159,11 @@ void TForm8::ShowHeld()
     // The dialog belongs to its caller's window: a window manager raises a dialog together
     // with the window it belongs to, and would otherwise bury the viewer under the catalogue
     // window while its password is asked and after.
-    if (QWidget* caller = Caller()) {
-        createWinId();
-        caller->createWinId();
-        windowHandle()->setTransientParent(caller->windowHandle());
-    }
-    const std::shared_ptr<void> hold = windows.Form1 ? windows.Form1->HoldQuizTick() : nullptr;
+    QWidget& caller = Caller();
+    createWinId();
+    caller.createWinId();
+    windowHandle()->setTransientParent(caller.windowHandle());
+    const std::shared_ptr<void> hold = holdQuiz_ ? holdQuiz_() : nullptr;
     Dialogs().ShowModal(*this);
 }
 
@@ -173,8 +172,7 @@ void TForm8::FormShow()
     BitBtn1->setEnabled(false);
     Edit1->clear();
     Edit2->clear();
-    if (const QWidget* caller = Caller())
-        CentreOver(*this, *caller);
+    CentreOver(*this, Caller());
     Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
@@ -204,10 +202,7 @@ void TForm8::Edit2KeyPress()
 
 void TForm8::BitBtn1Click()
 {
-    TForm2* editor = windows.Form2;
-    if (!editor)
-        return;
-    TMemo& box = Tag == EncipherQuestion ? *editor->QueEd : *editor->AnsEd;
+    TMemo& box = Tag == EncipherQuestion ? *editor_.QueEd : *editor_.AnsEd;
     std::string password = ToCp1251(Edit1->text());
     box.SetText(EncipherText(box.Text(), password));
     Forget(password);
@@ -228,20 +223,19 @@ void TForm8::BitBtn2Click()
         }
         return plain;
     };
-    TForm6* viewer = windows.Form6;
-    if (viewer && viewer->Tag == 1) {
+    if (viewer_.Tag == 1) {
         // For reading only: from the question as stored, whatever the box shows now.
-        viewer->Memo1->SetText(decipher(viewer->ViewedQuestion.Que));
-        viewer->Tag = 0;
-        viewer->Panel2->hide();
-    } else if (viewer && viewer->Tag == 2) {
-        viewer->Memo2->SetText(decipher(viewer->ViewedQuestion.Ans));
-        viewer->Tag = 0;
-        viewer->Panel4->hide();
-    } else if (TForm2* editor = windows.Form2) {
+        viewer_.Memo1->SetText(decipher(viewer_.ViewedQuestion.Que));
+        viewer_.Tag = 0;
+        viewer_.Panel2->hide();
+    } else if (viewer_.Tag == 2) {
+        viewer_.Memo2->SetText(decipher(viewer_.ViewedQuestion.Ans));
+        viewer_.Tag = 0;
+        viewer_.Panel4->hide();
+    } else {
         // The editor is closed and empty while the viewer asks, so only its own requests
         // reach its boxes.
-        TMemo& box = Tag == DecipherQuestion ? *editor->QueEd : *editor->AnsEd;
+        TMemo& box = Tag == DecipherQuestion ? *editor_.QueEd : *editor_.AnsEd;
         box.SetText(decipher(box.Text()));
     }
     Forget(password);
@@ -254,8 +248,7 @@ void TForm8::done(int result)
     // button ends here, so a later "Принять" never writes into the viewer.
     Edit1->clear();
     Edit2->clear();
-    if (windows.Form6)
-        windows.Form6->Tag = 0;
+    viewer_.Tag = 0;
     QDialog::done(result);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/widgets/quizhold.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -8,7 +10,8 @@ class QPushButton;
 
 namespace memoral {
 
-struct Windows;
+class TForm2;
+class TForm6;
 
 // The password dialog: enciphers the editor's question or answer box under a password typed
 // twice, or deciphers that box or, for reading, the viewer's question or answer under a
@@ -19,9 +22,9 @@ class TForm8 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm8)
 
 public:
-    explicit TForm8(Windows& windows);
-
-    Windows& windows;
+    // Works on the editor's question and answer boxes and on the viewer's texts; holds the
+    // quiz while it is up.
+    TForm8(TForm2& editor, TForm6& viewer, QuizHold holdQuiz);
 
     QLabel* Label1 = nullptr; // "Пароль"
     QLineEdit* Edit1 = nullptr;
@@ -61,9 +64,13 @@ protected:
 
 private:
     // The window that asks: the viewer while its request is pending, otherwise the editor.
-    QWidget* Caller() const;
+    QWidget& Caller() const;
     void SetMode(bool settingPassword);
     void ShowHeld();
+
+    TForm2& editor_;
+    TForm6& viewer_;
+    QuizHold holdQuiz_;
 };
 
 } // namespace memoral

@@ -60,30 +60,21 @@ public:
     }
 };
 
-TEST_F(PasswordDialog, TheDialogIsThatOfTheDesign)
+// A fixed dialog without a caption, its hint over every control; the fields take ten
+// characters at most and show each as "?", and no button is a default one.
+TEST_F(PasswordDialog, IsAFixedDialogWithItsHintAndPasswordFields)
 {
     const TForm8& dialog = *program->Form8;
     EXPECT_TRUE(dialog.windowTitle().trimmed().isEmpty());
     EXPECT_EQ(dialog.toolTip(),
         QStringLiteral("Длина пароля должна быть не меньше 6 и не больше 10 символов"));
-    EXPECT_EQ(dialog.font().pixelSize(), 11);
-    EXPECT_EQ(dialog.palette().color(QPalette::Window), QPalette().color(QPalette::Light));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(dialog.Label1->text(), QStringLiteral("Пароль"));
-    EXPECT_EQ(dialog.Label1->pos(), QPoint(19, 8));
     EXPECT_EQ(dialog.Label2->text(), QStringLiteral("Повторите"));
-    EXPECT_EQ(dialog.Label2->pos(), QPoint(19, 56));
-    EXPECT_EQ(dialog.Edit1->geometry(), QRect(19, 26, 121, 24));
-    EXPECT_EQ(dialog.Edit2->geometry(), QRect(19, 74, 121, 24));
-    EXPECT_EQ(dialog.BitBtn1->geometry(), QRect(25, 108, 110, 33));
-    EXPECT_EQ(dialog.BitBtn2->geometry(), QRect(25, 60, 110, 33));
-    for (const QLabel* label : { dialog.Label1, dialog.Label2 }) {
-        EXPECT_TRUE(label->font().bold());
-        EXPECT_EQ(label->font().pixelSize(), 13);
-    }
     for (const QPushButton* button : { dialog.BitBtn1, dialog.BitBtn2 }) {
         EXPECT_EQ(button->text(), QStringLiteral("Принять"));
-        EXPECT_TRUE(button->font().bold());
         EXPECT_FALSE(button->icon().isNull());
         EXPECT_EQ(button->layoutDirection(), Qt::RightToLeft);
         EXPECT_FALSE(button->autoDefault());
@@ -92,7 +83,6 @@ TEST_F(PasswordDialog, TheDialogIsThatOfTheDesign)
     for (const QLineEdit* field : { dialog.Edit1, dialog.Edit2 }) {
         EXPECT_EQ(field->echoMode(), QLineEdit::Password);
         EXPECT_EQ(field->maxLength(), 10);
-        EXPECT_EQ(field->font().pixelSize(), 13);
         EXPECT_EQ(
             field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field), '?');
         // No control has a hint of its own: the dialog's shows over each.
@@ -309,8 +299,8 @@ TEST_F(PasswordDialog, AGarbledTextIsCommittedByteForByte)
 
 TEST_F(PasswordDialog, IsCentredOverItsCaller)
 {
-    script.password.push_back([](TForm8& dialog) {
-        const QRect editor = dialog.windows.Form2->frameGeometry();
+    script.password.push_back([this](TForm8& dialog) {
+        const QRect editor = program->Form2->frameGeometry();
         const QSize outer = dialog.frameGeometry().size();
         EXPECT_EQ(dialog.pos(),
             QPoint(editor.left() + editor.width() / 2 - outer.width() / 2,

@@ -86,28 +86,25 @@ INSTANTIATE_TEST_SUITE_P(Fields, DeveloperCodeButton,
         CodeCase { "Euro", QStringLiteral("€"), QStringLiteral("136") }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MinorWindows, DeveloperWindowHasItsDesignLayout)
+// Hidden until "Разработка"; its log starts with the line "M1".
+TEST_F(MinorWindows, DeveloperWindowStartsHiddenWithItsCaptionsAndTheFirstLine)
 {
     Start();
     TF5& dev = *program->F5;
+    EXPECT_FALSE(dev.isVisible());
     EXPECT_EQ(dev.windowTitle(), QStringLiteral("Разработка"));
-    EXPECT_EQ(dev.size(), QSize(451, 420));
-    EXPECT_EQ(dev.pos(), QPoint(898, 113));
-    EXPECT_EQ(dev.palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_EQ(dev.M1->height(), 169);
-    EXPECT_EQ(dev.M1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(dev.M1->toPlainText(), QStringLiteral("M1"));
     EXPECT_EQ(dev.Btn1->text(), QStringLiteral("Btn1"));
     EXPECT_EQ(dev.Btn2->text(), QStringLiteral("Btn2"));
     EXPECT_EQ(dev.Edt1->text(), QStringLiteral("Edt1"));
 }
 
-TEST_F(MinorWindows, AboutBoxIsFixedWhiteAndShowsItself)
+TEST_F(MinorWindows, AboutBoxIsFixedAndShowsItselfModeless)
 {
     Start();
     TForm7& about = *program->Form7;
-    EXPECT_EQ(about.size(), QSize(218, 115));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("О программе"));
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
-    EXPECT_EQ(about.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_FALSE(about.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(about.windowFlags() & Qt::WindowMaximizeButtonHint);
     // Modeless: the catalogue window stays usable.

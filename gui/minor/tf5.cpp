@@ -17,9 +17,8 @@ bool OnlyBlanks(const QString& text)
 }
 } // namespace
 
-TF5::TF5(Windows& owner)
+TF5::TF5()
     : QWidget(nullptr)
-    , windows(owner)
 {
     SetUpWindow(*this, "TF5", QStringLiteral("Разработка"), QSize(451, 420), false, Qt::white);
     setFont(DesignFont(QStringLiteral("Tahoma"), 15));

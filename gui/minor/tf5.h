@@ -8,8 +8,6 @@ class QPushButton;
 
 namespace memoral {
 
-struct Windows;
-
 // The developer window, reachable only through a hidden menu item.
 class TF5 final : public QWidget
 {
@@ -17,9 +15,8 @@ class TF5 final : public QWidget
     Q_DISABLE_COPY_MOVE(TF5)
 
 public:
-    explicit TF5(Windows& windows);
+    TF5();
 
-    Windows& windows;
     QPlainTextEdit* M1 = nullptr;
     QPushButton* Btn1 = nullptr;
     QLineEdit* Edt1 = nullptr;

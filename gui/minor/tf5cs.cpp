@@ -3,7 +3,6 @@
 #include "gui/widgets/look.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -13,7 +12,6 @@ namespace memoral {
 
 TF5CS::TF5CS()
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
-    , EndRun([] { QCoreApplication::exit(0); })
 {
     Named(this, "TF5CS");
     setWindowTitle(QStringLiteral("F5CS"));
@@ -43,8 +41,7 @@ void TF5CS::closeEvent(QCloseEvent* event)
 {
     closed_ = true;
     event->accept();
-    if (EndRun)
-        EndRun();
+    emit RunEnded();
 }
 
 bool TF5CS::eventFilter(QObject* watched, QEvent* event)

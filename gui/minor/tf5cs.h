@@ -2,7 +2,6 @@
 
 #include <QPoint>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 
@@ -22,10 +21,12 @@ public:
 
     // The window has been closed: the run is over.
     bool Closed() const { return closed_; }
-    // Ends the event loop once the window is closed. Tests that build the program in their
-    // own process observe the end instead: an application told to exit leaves every later
-    // modal loop returning at once.
-    std::function<void()> EndRun;
+
+signals:
+    // The window was closed. The program's main ends the event loop on it; tests that build
+    // the program in their own process observe the end instead (an application told to exit
+    // leaves every later modal loop returning at once).
+    void RunEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,17 +1,15 @@
 #include "gui/minor/tform7.h"
 
-#include "gui/catalogue/tform1.h"
 #include "gui/widgets/look.h"
-#include "gui/windows.h"
 
 #include <QFrame>
 #include <QLabel>
 
 namespace memoral {
 
-TForm7::TForm7(Windows& owner)
+TForm7::TForm7(QWidget& catalogueWindow)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
-    , windows(owner)
+    , catalogueWindow_(catalogueWindow)
 {
     SetUpWindow(*this, "TForm7", QStringLiteral("О программе"), QSize(218, 115), true, Qt::white);
     setFont(DesignFont(QStringLiteral("Tahoma"), 11));
@@ -38,7 +36,7 @@ TForm7::TForm7(Windows& owner)
 
 void TForm7::Show()
 {
-    CentreOver(*this, *windows.Form1);
+    CentreOver(*this, catalogueWindow_);
     show();
     raise();
 }

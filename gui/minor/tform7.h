@@ -4,8 +4,6 @@
 
 namespace memoral {
 
-struct Windows;
-
 // The about box.
 class TForm7 final : public QWidget
 {
@@ -13,11 +11,13 @@ class TForm7 final : public QWidget
     Q_DISABLE_COPY_MOVE(TForm7)
 
 public:
-    explicit TForm7(Windows& windows);
+    explicit TForm7(QWidget& catalogueWindow);
 
-    Windows& windows;
     // Shows the box at the centre of the catalogue window.
     void Show();
+
+private:
+    QWidget& catalogueWindow_;
 };
 
 } // namespace memoral

@@ -61,9 +61,9 @@ bool IsUserInput(QEvent::Type type)
 
 } // namespace
 
-TForm3::TForm3(Windows& owner)
+TForm3::TForm3(std::function<bool()> quizTimerActive)
     : QDialog(nullptr)
-    , windows(owner)
+    , quizTimerActive_(std::move(quizTimerActive))
 {
     const QColor btnHighlight = palette().color(QPalette::Light);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -208,7 +208,7 @@ void TForm3::Timer1Timer()
 
 bool TForm3::AnswerLocked() const
 {
-    return Timer1->isActive() || (QuizTimerActive && QuizTimerActive());
+    return Timer1->isActive() || (quizTimerActive_ && quizTimerActive_());
 }
 
 void TForm3::showEvent(QShowEvent* event)

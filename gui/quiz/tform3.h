@@ -16,7 +16,6 @@ class QTimer;
 namespace memoral {
 
 class Catalogue;
-struct Windows;
 
 // The quiz window that asks one question. The answer is checked after every change the
 // user makes to the answer box; there is no button to press.
@@ -26,9 +25,8 @@ class TForm3 final : public QDialog
     Q_DISABLE_COPY_MOVE(TForm3)
 
 public:
-    explicit TForm3(Windows& windows);
-
-    Windows& windows;
+    // Asks whether the main quiz timer is on; the answer box takes no input then.
+    explicit TForm3(std::function<bool()> quizTimerActive);
 
     QGroupBox* GroupBox1 = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr; // the question box, read-only
@@ -49,9 +47,6 @@ public:
     // Moves the window to the middle of the screen. It stays shown: hiding a modal dialog
     // would end its modal loop while the question is still being asked.
     void CenterOnScreen();
-
-    // Whether the main quiz timer is on; the answer box takes no input then.
-    std::function<bool()> QuizTimerActive;
 
     void FormShow();
     void RichEdit1Enter();
@@ -87,6 +82,7 @@ private:
     // The question on show; nothing when the position names no question.
     std::optional<Position> Shown() const;
 
+    std::function<bool()> quizTimerActive_;
     Catalogue* catalogue_ = nullptr;
     QColor windowText_;
 };

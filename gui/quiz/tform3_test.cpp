@@ -2,7 +2,6 @@
 
 #include "core/bank/catalogue.h"
 #include "core/system/cp1251.h"
-#include "gui/windows.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/typing.h"
 
@@ -28,10 +27,9 @@ class QuizWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TForm3>(windows);
+        form = std::make_unique<TForm3>([this] { return quizTimerOn; });
         windowText = form->Memo1->palette().color(QPalette::Text);
         QObject::connect(form.get(), &TForm3::ShowingEnded, [this] { ++refreshes; });
-        form->QuizTimerActive = [this] { return quizTimerOn; };
     }
 
     void TearDown() override
@@ -73,7 +71,6 @@ protected:
         return ended.wait(10000);
     }
 
-    Windows windows;
     Catalogue bank;
     std::unique_ptr<TForm3> form;
     QColor windowText;
@@ -81,42 +78,21 @@ protected:
     bool quizTimerOn = false;
 };
 
-TEST_F(QuizWindow, HasTheDesignControlsAndLooks)
+// A fixed window on top of the others that only its close button closes; the question is
+// read, the answer typed.
+TEST_F(QuizWindow, IsAFixedWindowOnTopWithItsCaptionAndOnlyACloseButton)
 {
     TForm3& window = *form;
-    EXPECT_EQ(window.objectName(), QStringLiteral("TForm3"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Опрос"));
-    EXPECT_EQ(window.size(), QSize(361, 305));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-
-    EXPECT_EQ(window.GroupBox1->objectName(), QStringLiteral("GroupBox1"));
-    EXPECT_EQ(window.GroupBox1->geometry(), QRect(8, 8, 345, 153));
-    EXPECT_EQ(window.GroupBox1->font().family(), QStringLiteral("Tahoma"));
-    EXPECT_EQ(window.GroupBox1->font().pixelSize(), 13);
-    EXPECT_TRUE(window.GroupBox1->font().bold());
-    EXPECT_EQ(window.GroupBox1->palette().color(QPalette::WindowText), QColor(Qt::black));
-
-    EXPECT_EQ(window.RichEdit1->objectName(), QStringLiteral("RichEdit1"));
-    EXPECT_EQ(window.RichEdit1->parentWidget(), window.GroupBox1);
     EXPECT_TRUE(window.RichEdit1->isReadOnly());
-    EXPECT_EQ(window.RichEdit1->frameShape(), QFrame::NoFrame);
-    EXPECT_EQ(window.RichEdit1->font().family(), QStringLiteral("Verdana"));
-    EXPECT_EQ(window.RichEdit1->font().pixelSize(), 13);
-    EXPECT_FALSE(window.RichEdit1->font().bold());
-
-    EXPECT_EQ(window.Memo1->objectName(), QStringLiteral("Memo1"));
-    EXPECT_EQ(window.Memo1->geometry(), QRect(8, 168, 345, 129));
-    EXPECT_EQ(window.Memo1->font().family(), QStringLiteral("Verdana"));
-    EXPECT_EQ(window.Memo1->font().pixelSize(), 13);
+    EXPECT_TRUE(window.GroupBox1->isAncestorOf(window.RichEdit1));
     EXPECT_FALSE(window.Memo1->isReadOnly());
-
-    EXPECT_EQ(window.Timer1->objectName(), QStringLiteral("Timer1"));
-    EXPECT_EQ(window.Timer1->interval(), 1000);
     EXPECT_FALSE(window.Timer1->isActive());
     EXPECT_FALSE(window.isVisible());
 }

@@ -5,12 +5,10 @@
 #include "core/settings/designsettings.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
-#include "gui/catalogue/tform1.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/look.h"
 #include "gui/widgets/timepicker.h"
-#include "gui/windows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -85,9 +83,10 @@ int CaptionLeft(const QRadioButton& button)
 
 } // namespace
 
-TForm4::TForm4(Windows& owner)
+TForm4::TForm4(QWidget& catalogueWindow, QuizSettings& settings)
     : QDialog(nullptr)
-    , windows(owner)
+    , catalogueWindow_(catalogueWindow)
+    , settings_(settings)
 {
     SetUpWindow(*this, "TForm4", QStringLiteral("Настройки "), QSize(327, 331), true, Qt::white);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -100,8 +99,15 @@ TForm4::TForm4(Windows& owner)
     BuildModePage();
     BuildConditionsPage();
     BuildButtons();
-    // Connected after the form values are in place: the design state has no unsaved change.
+    // Connected after the form values are in place: a new dialog has no unsaved change.
     ConnectRules();
+    SettingsChanged();
+}
+
+TForm4::~TForm4()
+{
+    // The list tells of its end after this part of the dialog is gone.
+    disconnect(ListBox1->model(), nullptr, this, nullptr);
 }
 
 void TForm4::ApplySettingsFile(const SettingsFile& file)
@@ -113,6 +119,8 @@ void TForm4::ApplySettingsFile(const SettingsFile& file)
         ListBox1->addItem(FromCp1251(name));
     if (file.Record)
         ApplyRecord(*file.Record);
+    // The reserved bytes come with the record, whatever the controls did.
+    SettingsChanged();
 }
 
 void TForm4::ApplyRecord(const Settings& record)
@@ -126,7 +134,7 @@ void TForm4::ApplyRecord(const Settings& record)
     CheckBox4->setChecked(record.LowScoreFirst);
 
     // A time that would show as 0:00:00 means the times were never set properly: all four
-    // pickers keep their design times.
+    // pickers keep the times they have.
     const double times[] = { record.Period, record.PeriodMin, record.PeriodMax, record.CheckEvery };
     for (double time : times) {
         if (TimeOfDaySeconds(time) < 1)
@@ -174,14 +182,6 @@ void TForm4::Button1Click()
         QStringLiteral("Information"), QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-SettingsFile TForm4::CaptureSettings() const
-{
-    SettingsFile file;
-    file.Record = LiveSettings();
-    file.WatchList = WatchList();
-    return file;
-}
-
 void TForm4::TakeSnapshot()
 {
     // The reserved bytes of the record stay as they are.
@@ -195,7 +195,7 @@ void TForm4::FormShow()
 {
     TakeSnapshot();
     BitBtn3->setEnabled(false);
-    CentreOver(*this, *windows.Form1);
+    CentreOver(*this, catalogueWindow_);
 }
 
 void TForm4::FormClose()
@@ -487,6 +487,28 @@ void TForm4::ConnectRules()
     on(BitBtn3, &QPushButton::clicked, &TForm4::BitBtn3Click);
     // Enter in the program field adds the program.
     Edit1->installEventFilter(this);
+
+    // Every change of a setting's control, by the user, by a rule or by program (the loader,
+    // the undo), reaches the settings in force.
+    for (QAbstractButton* choice : std::initializer_list<QAbstractButton*> { RadioButton1,
+             RadioButton2, RadioButton3, RadioButton4, CheckBox1, CheckBox2, CheckBox3, CheckBox4 })
+        connect(choice, &QAbstractButton::toggled, this, &TForm4::SettingsChanged);
+    for (TDateTimePicker* picker :
+        { DateTimePicker1, DateTimePicker2, DateTimePicker3, DateTimePicker4 })
+        connect(picker, &TDateTimePicker::DateTimeChanged, this, &TForm4::SettingsChanged);
+    QAbstractItemModel* list = ListBox1->model();
+    connect(list, &QAbstractItemModel::rowsInserted, this, &TForm4::SettingsChanged);
+    connect(list, &QAbstractItemModel::rowsRemoved, this, &TForm4::SettingsChanged);
+    connect(list, &QAbstractItemModel::rowsMoved, this, &TForm4::SettingsChanged);
+    connect(list, &QAbstractItemModel::dataChanged, this, &TForm4::SettingsChanged);
+    connect(list, &QAbstractItemModel::modelReset, this, &TForm4::SettingsChanged);
+    connect(list, &QAbstractItemModel::layoutChanged, this, &TForm4::SettingsChanged);
+}
+
+void TForm4::SettingsChanged()
+{
+    settings_.Record = LiveSettings();
+    settings_.WatchList = WatchList();
 }
 
 void TForm4::RadioButton1Click()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/settingsfile.h"
+#include "core/settings/quizsettings.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -20,21 +20,21 @@ class QWidget;
 
 namespace memoral {
 
-struct Windows;
 class TDateTimePicker;
 
-// The settings dialog. Its controls are the live settings: a change takes effect at once,
-// "ОК" and "Применить" make it permanent, and every other way of closing the dialog puts
-// back what the undo snapshot holds while there are unsaved changes.
+// The settings dialog. It edits the settings in force: every change of its controls takes
+// effect at once, "ОК" and "Применить" make it permanent, and every other way of closing the
+// dialog puts back what the undo snapshot holds while there are unsaved changes.
 class TForm4 final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm4)
 
 public:
-    explicit TForm4(Windows& windows);
-
-    Windows& windows;
+    // Centred over the catalogue window at each showing; puts every change of its controls
+    // into settings.
+    TForm4(QWidget& catalogueWindow, QuizSettings& settings);
+    ~TForm4() override;
 
     QTabWidget* PageControl1 = nullptr;
 
@@ -87,12 +87,9 @@ public:
 
     // Puts what "settings.ini" held into the controls and the record.
     void ApplySettingsFile(const SettingsFile& file);
-    // The values "settings.ini" keeps of this dialog: its controls and the program list
-    // (the window sizes are the catalogue window's). Renews nothing.
-    SettingsFile CaptureSettings() const;
-    // The settings as the controls stand now, applied or not: what the quiz reads.
+    // The settings as the controls stand now, applied or not, and the program list as it
+    // stands, in Windows-1251: what the settings in force hold after every change.
     Settings LiveSettings() const;
-    // The program list as it stands, in Windows-1251.
     std::vector<std::string> WatchList() const;
 
     // "Тест": whether the program named in the field runs.
@@ -145,7 +142,11 @@ private:
     void BuildConditionsPage();
     void BuildButtons();
     void ConnectRules();
+    // The settings in force follow the controls.
+    void SettingsChanged();
 
+    QWidget& catalogueWindow_;
+    QuizSettings& settings_;
     std::function<void()> save_;
 };
 

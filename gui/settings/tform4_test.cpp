@@ -8,6 +8,7 @@
 #include "gui/settings/tform4.h"
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
+#include "tests/support/diskseams.h"
 #include "tests/support/form1inside.h"
 #include "tests/support/gestures.h"
 #include "tests/support/programfixture.h"
@@ -27,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -385,8 +387,8 @@ protected:
     {
         // A save a failed test still holds is let go before it is waited for.
         release.release();
-        TThrSave::WaitForAll();
-        TThrSave::SetBeforeWriting(nullptr);
+        if (program)
+            program->SnapshotSaves().WaitForAll();
         ProgramFixture::TearDown();
     }
 
@@ -609,6 +611,9 @@ TEST_P(SettingsUndo, EveryWayOfClosingLeavesTheSettingsThatWereSaved)
     // The reserved bytes read from the file are kept throughout.
     EXPECT_EQ(Dialog().LiveSettings().Reserved[0], 7);
     EXPECT_EQ(Dialog().LiveSettings().Reserved[1], 9);
+    // The settings in force are what the controls show, after the undo too.
+    EXPECT_EQ(program->SettingsInForce().Record, Dialog().LiveSettings());
+    EXPECT_EQ(program->SettingsInForce().WatchList, Dialog().WatchList());
 }
 
 using S = UndoStep;
@@ -885,7 +890,7 @@ TEST_F(OpenDialog, OkAndApplyWriteTheSettingsAndTheSpareCopy)
         ASSERT_TRUE(PressButton(*dialog.BitBtn3));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(Applied(dialog));
-        TThrSave::WaitForAll();
+        program->SnapshotSaves().WaitForAll();
         const std::optional<SettingsFile> written
             = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
         ASSERT_TRUE(written);
@@ -895,7 +900,7 @@ TEST_F(OpenDialog, OkAndApplyWriteTheSettingsAndTheSpareCopy)
         ASSERT_TRUE(PressButton(*dialog.BitBtn1));
         EXPECT_FALSE(dialog.isVisible());
     });
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     Sections spare;
     LoadBankFile(FilePath(QStringLiteral("questions.saq")), spare);
     EXPECT_EQ(spare, program->Form1->Catalogue().Themes());
@@ -906,7 +911,7 @@ TEST_F(OpenDialog, OkWithAnEmptyCatalogueWritesNoSpareCopy)
     StartOnStoredSettings();
     QFile::remove(FilePath(QStringLiteral("settings.ini")));
     WhileOpen([&](TForm4& dialog) { ASSERT_TRUE(PressButton(*dialog.BitBtn1)); });
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_TRUE(FileExists(QStringLiteral("settings.ini")));
     EXPECT_FALSE(FileExists(QStringLiteral("questions.saq")));
 }
@@ -917,9 +922,10 @@ TEST_F(OpenDialog, TwoSavesWriteInTheOrderPressed)
 {
     StartOnStoredSettings({ Section("Все", 0, { Question("q", "a") }) });
     QFile::remove(FilePath(QStringLiteral("settings.ini")));
-    TThrSave::SetBeforeWriting([this] {
+    program->SnapshotSaves().SetWriter([this](const TThrSave::Snapshot& snapshot) {
         if (writes++ == 0)
             release.acquire();
+        return WriteSnapshot(snapshot);
     });
     Settings atOk;
     Sections catalogueAtOk;
@@ -935,11 +941,12 @@ TEST_F(OpenDialog, TwoSavesWriteInTheOrderPressed)
         catalogueAtOk = program->Form1->Catalogue().Themes();
         ASSERT_TRUE(PressButton(*dialog.BitBtn1));
     });
-    EXPECT_TRUE(QTest::qWaitFor([] { return TThrSave::Waiting() == 1; }, EventWaitMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return program->SnapshotSaves().Waiting() == 1; }, EventWaitMs))
         << "the later save did not wait for the earlier one";
     EXPECT_FALSE(FileExists(QStringLiteral("settings.ini")));
     release.release();
-    TThrSave::WaitForAll();
+    program->SnapshotSaves().WaitForAll();
     EXPECT_EQ(writes, 2);
     const std::optional<SettingsFile> written
         = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
@@ -949,6 +956,79 @@ TEST_F(OpenDialog, TwoSavesWriteInTheOrderPressed)
     LoadBankFile(FilePath(QStringLiteral("questions.saq")), spare);
     EXPECT_EQ(spare, catalogueAtOk);
 }
+
+struct FailedSaveCase
+{
+    const char* name;
+    bool apply; // "Применить"; otherwise "ОК"
+    const char* refused; // the file the full disk has no room for
+};
+
+class FailedSnapshotSave : public OpenDialog, public ::testing::WithParamInterface<FailedSaveCase>
+{
+};
+
+// The disk runs full under the save a button started: the error box names the file and why,
+// on the user-interface thread (while the dialog stays up after "Применить"), and the old file
+// stays whole.
+TEST_P(FailedSnapshotSave, IsToldAndLeavesTheOldFileWhole)
+{
+    const FailedSaveCase& save = GetParam();
+    const QString refused = QString::fromUtf8(save.refused);
+    const bool spareRefused = refused == QStringLiteral("questions.saq");
+    StartOnStoredSettings({ Section("Все", 0, { Question("q", "a") }) });
+    SaveBank({ Section("Все", 0, { Question("old", "copy") }) },
+        FilePath(QStringLiteral("questions.saq")));
+    const QByteArray before = ReadFile(refused);
+    // Room for the settings when only the spare copy is refused; none otherwise.
+    program->SnapshotSaves().SetWriter([spareRefused](const TThrSave::Snapshot& snapshot) {
+        const ScopedDiskRoom room(spareRefused ? EncodeSettingsFile(snapshot.Settings).size() : 0);
+        return WriteSnapshot(snapshot);
+    });
+    bool toldOnTheWindowsThread = false;
+    dialogs.onMessage = [&](const ShownMessage&) {
+        toldOnTheWindowsThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    };
+    // With no room at all the spare copy is refused too, and told after the settings.
+    dialogs.answers = { QMessageBox::Ok };
+    if (!spareRefused)
+        dialogs.answers.push_back(QMessageBox::Ok);
+    const auto told = [this] { return !dialogs.messages.empty(); };
+    WhileOpen([&](TForm4& dialog) {
+        ASSERT_TRUE(ChoosePage(dialog, 1));
+        ASSERT_TRUE(ClickMark(*dialog.CheckBox4));
+        ASSERT_TRUE(PressButton(save.apply ? *dialog.BitBtn3 : *dialog.BitBtn1));
+        if (save.apply) {
+            EXPECT_TRUE(QTest::qWaitFor(told, EventWaitMs));
+            EXPECT_TRUE(dialog.isVisible());
+        }
+    });
+    EXPECT_TRUE(QTest::qWaitFor(told, EventWaitMs));
+    program->SnapshotSaves().WaitForAll();
+    ASSERT_EQ(dialogs.messages.size(), spareRefused ? 1u : 2u);
+    const ShownMessage& shown = dialogs.messages[0];
+    EXPECT_EQ(shown.icon, QMessageBox::Critical);
+    EXPECT_EQ(shown.text,
+        QStringLiteral("Не удалось записать файл «%1»: на диске нет места.")
+            .arg(FilePath(refused)));
+    EXPECT_TRUE(toldOnTheWindowsThread);
+    EXPECT_EQ(ReadFile(refused), before);
+    if (!spareRefused) {
+        EXPECT_TRUE(dialogs.messages[1].text.contains(FilePath(QStringLiteral("questions.saq"))));
+    } else {
+        const std::optional<SettingsFile> written
+            = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(written);
+        EXPECT_TRUE(written->Record->LowScoreFirst);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, FailedSnapshotSave,
+    ::testing::Values(FailedSaveCase { "OkSettings", false, "settings.ini" },
+        FailedSaveCase { "ApplySettings", true, "settings.ini" },
+        FailedSaveCase { "OkSpareCopy", false, "questions.saq" },
+        FailedSaveCase { "ApplySpareCopy", true, "questions.saq" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // While the dialog is up with a change not saved, the quiz's tick already uses it.
 TEST_F(OpenDialog, AQuizTickReadsTheControlsAsTheyStand)

@@ -94,7 +94,7 @@ public:
     {
         QFileDialog dialog(parent, QString(), QString(), filter);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        // The filter shows its description alone, as the design names it.
+        // The filter shows its description alone, without Qt's copy of the pattern.
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(suffix);

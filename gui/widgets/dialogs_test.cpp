@@ -58,8 +58,7 @@ TEST(RealDialogs, MessageTextIsPlainWithCarriageReturnsAsLineBreaks)
     EXPECT_EQ(format, Qt::PlainText);
 }
 
-// A message box's button is the "OK" of the design's message boxes, as Qt's Russian texts
-// have it.
+// A message box's button is "OK", as Qt's Russian texts have it.
 TEST(RealDialogs, TheOkButtonIsOkAndTheBoxIsWideEnoughForItsCaption)
 {
     QString button;

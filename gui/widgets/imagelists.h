@@ -27,8 +27,8 @@ const ImageList& ImageList1();
 // Tree state marks: 0 none, 1 the node of the selected search hit.
 const ImageList& ImageList2();
 
-// The pictures of ImageList1 by what they show. The design picks a picture by its index,
-// so an item may show the picture of another command (the list's "Новый" shows Save).
+// The pictures of ImageList1 by what they show. An item shows the picture of its fixed index,
+// so it may show the picture of another command (the list's "Новый" shows Save).
 namespace MenuImage {
 constexpr int NewQuestion = 0;
 constexpr int Edit = 1;

@@ -14,8 +14,8 @@ class QWidget;
 
 namespace memoral {
 
-// The windows name the fonts of their design ("MS Sans Serif", "Tahoma", "Verdana");
-// this maps them onto fonts a Linux desktop has, with Cyrillic.
+// The windows name Windows fonts ("MS Sans Serif", "Tahoma", "Verdana"); this maps them
+// onto fonts a Linux desktop has, with Cyrillic.
 void InstallFontSubstitutes();
 QFont DesignFont(const QString& family, int pixelSize, bool bold = false);
 
@@ -63,7 +63,7 @@ void RefuseUnstorable(QLineEdit& line);
 void ReplaceItems(QComboBox& box, const QStringList& texts);
 
 // Gives a control or menu item its design name as its object name, so tests and
-// accessibility tools find it by the name the design gives it.
+// accessibility tools find it by that name.
 template<class Control> Control* Named(Control* control, const char* name)
 {
     control->setObjectName(QString::fromLatin1(name));

@@ -6,8 +6,8 @@ namespace memoral {
 
 class ImageList;
 
-// A menu item that shows a picture of an image list by index, as the design's menus do;
-// commands read the index back to know whether their twin is available.
+// A menu item that shows a picture of an image list by index; commands read the index back
+// to know whether their twin is available.
 class TMenuItem final : public QAction
 {
     Q_OBJECT

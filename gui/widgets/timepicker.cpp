@@ -27,6 +27,7 @@ void TDateTimePicker::SetDateTime(double value)
     settingByProgram_ = true;
     setTime(QTime(0, 0).addSecs(seconds));
     settingByProgram_ = false;
+    emit DateTimeChanged();
 }
 
 void TDateTimePicker::TimeEdited(QTime time)
@@ -38,6 +39,7 @@ void TDateTimePicker::TimeEdited(QTime time)
     const double day = std::isfinite(value_) ? std::trunc(value_) : 0.0;
     const double fraction = QTime(0, 0).secsTo(time) / SecondsPerDay;
     value_ = value_ < 0 ? day - fraction : day + fraction;
+    emit DateTimeChanged();
     emit UserChanged();
 }
 

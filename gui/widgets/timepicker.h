@@ -22,6 +22,8 @@ public:
 signals:
     // The user edited the time; DateTime() already holds the new value.
     void UserChanged();
+    // The value was set, by the user or by program.
+    void DateTimeChanged();
 
 private:
     void TimeEdited(QTime time);

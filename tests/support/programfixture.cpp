@@ -1,7 +1,6 @@
 #include "tests/support/programfixture.h"
 
 #include "core/bank/questionfile.h"
-#include "gui/minor/tf5cs.h"
 
 #include "core/system/programfolder.h"
 #include "core/system/random.h"
@@ -38,7 +37,6 @@ void ProgramFixture::TearDown()
 void ProgramFixture::Start(const QStringList& arguments)
 {
     program = std::make_unique<Program>(QStringList { QStringLiteral("memoral") } + arguments);
-    program->F5CS->EndRun = nullptr;
     // Tests are repeatable: one fixed seed after the clock's seeding at creation.
     SeedRandom(12345);
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/settings/settingsfile.h"
+
+#include <string>
+#include <vector>
+
+namespace memoral {
+
+// The settings in force: the ten values of the record and the watched programs. One value
+// for the whole run: the settings dialog edits it (a change there takes effect at once,
+// saved or not), the quiz and the start-up read it at the moment of use, and "settings.ini"
+// is written from it.
+struct QuizSettings
+{
+    Settings Record;
+    std::vector<std::string> WatchList; // program file names, Windows-1251
+
+    friend bool operator==(const QuizSettings&, const QuizSettings&) = default;
+};
+
+} // namespace memoral
