@@ -65,6 +65,31 @@ void SetSeconds(TDateTimePicker& picker, int seconds)
     picker.SetDateTime(value < 0 ? day - fraction : day + fraction);
 }
 
+// The hours' pickers hold a time of day as the design's pickers do.
+double ValueOf(const QTime& time)
+{
+    return QTime(0, 0).secsTo(time) / static_cast<double>(SecondsPerDay);
+}
+
+QTime TimeOf(const TDateTimePicker& picker)
+{
+    return QTime(0, 0).addSecs(Seconds(picker));
+}
+
+// A label and the hours' picker it names, on one line.
+TDateTimePicker* HourPicker(QWidget* parent, QLabel** label, const char* caption,
+    const char* labelName, const char* pickerName, const QTime& time, int left, int top)
+{
+    *label = Named(new QLabel(QString::fromUtf8(caption), parent), labelName);
+    const int width = (*label)->fontMetrics().horizontalAdvance((*label)->text()) + 2;
+    (*label)->setGeometry(left, top, width, PickerHeight);
+    TDateTimePicker* picker = NewPicker(parent, pickerName, ValueOf(time));
+    picker->setDisplayFormat(QStringLiteral("H:mm"));
+    picker->move(left + width + 4, top);
+    (*label)->setBuddy(picker);
+    return picker;
+}
+
 void AtLeast(TDateTimePicker& picker, int seconds)
 {
     if (Seconds(picker) < seconds)
@@ -133,8 +158,8 @@ void TForm4::ApplyLearningSettings(const LearningSettings& settings)
     retention_ = settings.Retention;
     newPerDayBox->setValue(settings.NewPerDay);
     hoursBox->setChecked(settings.Hours.Enabled);
-    hoursFrom->SetDateTime(QTime(0, 0).secsTo(settings.Hours.From) / 86400.0);
-    hoursTo->SetDateTime(QTime(0, 0).secsTo(settings.Hours.To) / 86400.0);
+    hoursFrom->SetDateTime(ValueOf(settings.Hours.From));
+    hoursTo->SetDateTime(ValueOf(settings.Hours.To));
     for (int day = 1; day <= 7; ++day)
         weekdayBoxes[static_cast<size_t>(day - 1)]->setChecked(
             WeekdayChosen(settings.Hours.Weekdays, day));
@@ -187,8 +212,8 @@ LearningSettings TForm4::LiveLearning() const
     values.Retention = retention_;
     values.NewPerDay = newPerDayBox->value();
     values.Hours.Enabled = hoursBox->isChecked();
-    values.Hours.From = QTime(0, 0).addSecs(TimeOfDaySeconds(hoursFrom->DateTime()));
-    values.Hours.To = QTime(0, 0).addSecs(TimeOfDaySeconds(hoursTo->DateTime()));
+    values.Hours.From = TimeOf(*hoursFrom);
+    values.Hours.To = TimeOf(*hoursTo);
     values.Hours.Weekdays = 0;
     for (size_t day = 0; day < weekdayBoxes.size(); ++day) {
         if (weekdayBoxes[day]->isChecked())
@@ -532,19 +557,10 @@ void TForm4::BuildSchedulePage()
     hoursBox->setToolTip(QStringLiteral("Вне этих часов вопросы не приходят. Если «до» не позже "
                                         "«с», часы продолжаются на следующий день и относятся к "
                                         "дню, в который начались."));
-    const auto timeOfDay = [](const QTime& time) { return QTime(0, 0).secsTo(time) / 86400.0; };
-    hoursFromLabel = Named(new QLabel(QStringLiteral("с"), hoursGroup), "hoursFromLabel");
-    hoursFromLabel->setGeometry(30, 44, 14, PickerHeight);
-    hoursFrom = NewPicker(hoursGroup, "hoursFrom", timeOfDay(hours.From));
-    hoursFrom->setDisplayFormat(QStringLiteral("H:mm"));
-    hoursFrom->move(46, 44);
-    hoursFromLabel->setBuddy(hoursFrom);
-    hoursToLabel = Named(new QLabel(QStringLiteral("до"), hoursGroup), "hoursToLabel");
-    hoursToLabel->setGeometry(122, 44, 20, PickerHeight);
-    hoursTo = NewPicker(hoursGroup, "hoursTo", timeOfDay(hours.To));
-    hoursTo->setDisplayFormat(QStringLiteral("H:mm"));
-    hoursTo->move(144, 44);
-    hoursToLabel->setBuddy(hoursTo);
+    hoursFrom = HourPicker(
+        hoursGroup, &hoursFromLabel, "с", "hoursFromLabel", "hoursFrom", hours.From, 30, 44);
+    hoursTo = HourPicker(hoursGroup, &hoursToLabel, "до", "hoursToLabel", "hoursTo", hours.To,
+        hoursFrom->geometry().right() + 12, 44);
     const char* const days[] = { "пн", "вт", "ср", "чт", "пт", "сб", "вс" };
     for (size_t day = 0; day < weekdayBoxes.size(); ++day) {
         const std::string name = "weekdayBox" + std::to_string(day + 1);
