@@ -1,6 +1,7 @@
 #include "core/bank/fastreader.h"
 
 #include "core/bank/questionfile_p.h"
+#include "core/system/progress.h"
 
 #include <QFile>
 
@@ -188,6 +189,8 @@ private:
             return false;
         }
         done_ += static_cast<size_t>(cur_ - block_start_);
+        // A block at a time: a cancel of a large read is heard here.
+        ReportReadProgress(static_cast<qint64>(done_), static_cast<qint64>(total_));
         const size_t kept = static_cast<size_t>(end_ - cur_);
         char* block = block_.get();
         if (kept == capacity_) {
