@@ -1,11 +1,13 @@
 // A huge table through "Импорт из таблицы…" in the window: 200 MB of 50 000 000 short lines
 // into an empty section, the working file saved. Reported: the memory the process took at
 // its peak during the command beyond what it held before (VmHWM, reset before the command),
-// and the longest time the window's thread gave no turn to its events (a 10 ms timer's
-// largest gap). Run it alone, since the peak is the process's:
+// the longest time the window's thread gave no turn to its events (a 10 ms timer's largest
+// gap), and whether the file written reads back, as the next start reads it. Run it alone, since
+// the peak is the process's:
 //   memoral_bench --benchmark_filter=BM_ImportHugeTableCommand
 // The line count can be lowered with MEMORAL_BENCH_HUGE_LINES.
 #include "bench/benchprogram.h"
+#include "core/bank/questionfile.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/tablefiles.h"
 #include "gui/catalogue/tform1.h"
@@ -133,9 +135,16 @@ void BM_ImportHugeTableCommand(benchmark::State& state)
     state.counters["peak_over_input"]
         = static_cast<double>(peak - before) / static_cast<double>(input);
     state.counters["longest_stall_ms"] = static_cast<double>(longestStall);
-    state.counters["file_MB"]
-        = static_cast<double>(QFile(run.folder.filePath(QStringLiteral("questions.qls"))).size())
-        / 1e6;
+    const QString working = run.folder.filePath(QStringLiteral("questions.qls"));
+    state.counters["file_MB"] = static_cast<double>(QFile(working).size()) / 1e6;
+    // What was written comes back, as the next start reads it.
+    Sections back;
+    QElapsedTimer reading;
+    reading.start();
+    LoadBankFile(working, back);
+    state.counters["read_back_s"] = static_cast<double>(reading.elapsed()) / 1000.0;
+    state.counters["read_back_questions"]
+        = back.empty() ? 0.0 : static_cast<double>(back.front().Tests.size());
 }
 BENCHMARK(BM_ImportHugeTableCommand)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -149,8 +149,11 @@ bool TableFiles::Apply(int32_t section, Imported imported)
         if (index[i] >= 0 && !imported.sections[i].questions.empty())
             catalogue_.AppendQuestions(index[i], std::move(imported.sections[i].questions));
     }
-    if (imported.sections.size() > 1 && nodes[0])
-        nodes[0]->setExpanded(true);
+    // What came in shows at once: the chosen node and every new one with children open.
+    for (TTreeNode* node : nodes) {
+        if (node && node->childCount() > 0)
+            node->setExpanded(true);
+    }
     return true;
 }
 

@@ -359,11 +359,12 @@ was</text></translation></entry>
     EXPECT_EQ(Shown(3).Tests, std::vector<TTest> { Question("быть", "be\r\nwas") });
     EXPECT_EQ(Shown(1).Tests.back(), Question("без урока", "loose"));
     EXPECT_TRUE(InStep(*f->TreeView1, f->Bank.Themes(), *program->Form2->ComboBox1));
-    // The list still shows the chosen section, now with its one new question, and the node
-    // is open on its new children.
+    // The list still shows the chosen section, now with its one new question, and the tree
+    // is open on the new sections.
     EXPECT_EQ(f->catalogueView->CurrentSection(), 1);
     EXPECT_EQ(f->ListModel->rowCount(), 5);
     EXPECT_TRUE(f->TreeView1->Node(1)->isExpanded());
+    EXPECT_TRUE(f->TreeView1->Node(2)->isExpanded());
     // One write, of "questions.qls", with all of it.
     EXPECT_EQ(writes.Folders().size(), 1);
     Sections saved;
