@@ -113,7 +113,10 @@ void TableFiles::ImportClick()
     if (section < 0)
         return;
     const QString message = ImportMessage(*read);
+    const bool sectionsMade = read->sections.size() > 1;
     if (Apply(section, std::move(*read))) {
+        if (sectionsMade)
+            emit SectionsImported();
         view_.RefreshQuestionList(section);
         workingFile_.Edited(CatalogueEdit::Imported);
     }

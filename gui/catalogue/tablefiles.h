@@ -40,6 +40,11 @@ public:
     // before it replaces a file.
     void ExportClick();
 
+signals:
+    // The import made sections: every section behind them moved, so a running quiz
+    // rebuilds its lists, as after "Добавить".
+    void SectionsImported();
+
 private:
     // Whether anything was added.
     bool Apply(int32_t section, Imported imported);

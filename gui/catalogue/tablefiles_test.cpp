@@ -7,8 +7,10 @@
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
 #include "gui/catalogue/questionlistmodel.h"
+#include "gui/catalogue/quizcontrol.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
+#include "gui/quiz/tform3.h"
 #include "gui/widgets/menuitem.h"
 #include "gui/widgets/progressdialog.h"
 #include "gui/widgets/sectiontree.h"
@@ -31,6 +33,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace memoral::test {
 namespace {
@@ -397,6 +402,47 @@ TEST_F(Tables, AnAnkiTextExportsDecksBecomeSections)
         (std::vector<TTest> {
             Question("[...] is in France", "Paris"), Question("Paris is in [...]", "France") }));
     EXPECT_TRUE(InStep(*f->TreeView1, f->Bank.Themes(), *program->Form2->ComboBox1));
+}
+
+// The sections behind the new ones move: a running quiz takes its lists afresh, so every
+// checked question comes, the new one among them, and none twice.
+TEST_F(Tables, AnImportThatMakesSectionsMidQuizIsAskedFromTheCatalogueAsItIsNow)
+{
+    std::vector<std::string> asked;
+    dialogs.onModal = [&asked](QWidget& window) {
+        asked.push_back(static_cast<TForm3&>(window).showing.ShownQuestion);
+        return 0;
+    };
+    ASSERT_TRUE(program->Form1->StartQuiz());
+    const auto tick = [this] {
+        f->Timer1->stop();
+        f->quizControl->Timer1Timer();
+    };
+    tick();
+    ASSERT_TRUE(ClickNode(*f, 2));
+    WriteFile(QStringLiteral("lesson.kvtml"),
+        "<?xml version=\"1.0\"?><kvtml version=\"2.0\"><entries><entry id=\"1\">"
+        "<translation id=\"0\"><text>новый</text></translation><translation id=\"1\">"
+        "<text>new</text></translation></entry></entries><lessons><container><name>Урок</name>"
+        "<entry id=\"1\"/></container></lessons></kvtml>");
+    dialogs.fileNames = { FilePath(QStringLiteral("lesson.kvtml")) };
+    dialogs.answers = { QMessageBox::Ok };
+    ASSERT_TRUE(Choose(f->importTableAction));
+    ASSERT_EQ(
+        Names(f->Bank.Themes()), (QStringList { "Все", "Слова", "Назад", "Урок", "Формулы" }));
+    asked.clear();
+    for (int i = 0; i < 6; ++i)
+        tick();
+    std::vector<std::string> expected;
+    for (const int section : { 1, 3, 4 }) {
+        for (const TTest& question : Shown(section).Tests) {
+            if (question.Ena)
+                expected.push_back(question.Que);
+        }
+    }
+    std::sort(asked.begin(), asked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(asked, expected);
 }
 
 TEST_F(Tables, ACancelledImportChangesNothing)

@@ -161,6 +161,7 @@ void TForm1::Wire()
 
     // What the controllers tell one another.
     connect(files, &CatalogueFiles::CatalogueReplaced, quiz, [quiz] { quiz->CatalogueReplaced(); });
+    connect(tables, &TableFiles::SectionsImported, quiz, [quiz] { quiz->CatalogueReplaced(); });
     connect(shown, &CatalogueView::SearchHitsOutdated, found, [found] { found->RefreshHits(); });
     connect(quiz, &QuizControl::ShowingStarted, icon, [icon] { icon->SetQuizShowing(true); });
     connect(quiz, &QuizControl::ShowingEnded, icon, [icon] { icon->SetQuizShowing(false); });
