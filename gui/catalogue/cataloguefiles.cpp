@@ -1,5 +1,5 @@
 // When the catalogue is read and written: the working file at start-up, and the file
-// commands "Открыть", "Сохранить" and "Добавить".
+// commands "Открыть", "Сохранить", "Добавить" and the restore from a backup copy.
 #include "gui/catalogue/cataloguefiles.h"
 
 #include "core/bank/backups.h"
@@ -128,6 +128,11 @@ void CatalogueFiles::RestoreClick()
         != QMessageBox::Yes)
         return;
     // The copy is read whole first, then the catalogue kept; only then is anything replaced.
+    // A copy gone meanwhile would read as no catalogue at all.
+    if (!IsFile(chosen.path))
+        throw Error(QStringLiteral("Каталог не восстановлен: копии %1 больше нет.")
+                        .arg(QStringLiteral("«%1»").arg(QDir::toNativeSeparators(chosen.path)))
+                        .toStdString());
     Sections loaded;
     if (!ReadBankFile(window_, RestoreCaption, chosen.path, loaded))
         return;

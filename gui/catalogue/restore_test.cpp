@@ -305,6 +305,16 @@ INSTANTIATE_TEST_SUITE_P(Ways, RestoreFailures,
                 t.dialogs.answers = { QMessageBox::Yes, QMessageBox::Ok };
             },
             true },
+        Failure { "TheCopyGoneMeanwhile",
+            [](RestoreFailures& t) {
+                t.InRestoreDialog([&t](RestoreDialog& dialog) {
+                    QFile::remove(t.FilePath(QStringLiteral("backups/questions-2027-01-01.qls")));
+                    Restore::ClickCopy(dialog, 0);
+                    Restore::Press(dialog.RestoreButton);
+                });
+                t.dialogs.answers = { QMessageBox::Yes, QMessageBox::Ok };
+            },
+            true },
         Failure { "TheReadCancelled",
             [](RestoreFailures& t) {
                 ChooseTheCopy(t);
