@@ -74,6 +74,18 @@ void Showing::Fill(const TTest& question)
     ShownQuestion = question.Que;
     ExpectedAnswer = question.Ans;
     AnsweredRight = false;
+    GaveUp = false;
+    Matched = false;
+    Typo = false;
+}
+
+Outcome OutcomeOf(const Showing& showing)
+{
+    if (showing.GaveUp)
+        return Outcome::GaveUp;
+    if (showing.Matched)
+        return showing.Typo ? Outcome::RightWithTypo : Outcome::RightAtOnce;
+    return Outcome::Closed;
 }
 
 bool IsLeaveWord(std::string_view trimmed)
@@ -92,6 +104,9 @@ AnswerDecision CheckAnswerChange(Showing& showing, std::string_view boxText, int
         score = ScoreAfterMatch(score);
         if (showing.ExpectedAnswer != showing.ShownQuestion)
             showing.AnsweredRight = true;
+        if (!showing.Matched)
+            showing.Typo = typed != showing.ExpectedAnswer;
+        showing.Matched = true;
         return { AnswerStep::Match, showing.ExpectedAnswer };
     }
     if (typed == showing.ShownQuestion) {
@@ -99,6 +114,7 @@ AnswerDecision CheckAnswerChange(Showing& showing, std::string_view boxText, int
         AnswerDecision decision { AnswerStep::GiveUp, std::move(showing.ExpectedAnswer) };
         showing.ExpectedAnswer = showing.ShownQuestion;
         showing.AnsweredRight = false;
+        showing.GaveUp = true;
         return decision;
     }
     if (showing.Revealed() && IsLeaveWord(typed))

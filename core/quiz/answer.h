@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bank/questionbank.h"
+#include "core/history/outcome.h"
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,11 @@ struct Showing
     std::string ShownQuestion;
     std::string ExpectedAnswer;
     bool AnsweredRight = false;
+    // How the showing went so far, for its outcome: the answer was revealed by a give-up;
+    // a text was accepted; the first text accepted was not the expected one exactly.
+    bool GaveUp = false;
+    bool Matched = false;
+    bool Typo = false;
 
     // Filling the window with a question: the answer is expected, nothing answered yet.
     void Fill(const TTest& question);
@@ -53,6 +59,10 @@ struct AnswerDecision
 // One change of the answer box: trims its text, decides, and applies the decision to the
 // showing and to the question's score.
 AnswerDecision CheckAnswerChange(Showing& showing, std::string_view boxText, int32_t& score);
+
+// How a showing ended, as the history keeps it: a give-up (whatever came after it), else a
+// right answer at once or with the tolerated typo, else a close without an answer.
+Outcome OutcomeOf(const Showing& showing);
 
 // The word that closes a revealed showing, in any letter case.
 bool IsLeaveWord(std::string_view trimmed);

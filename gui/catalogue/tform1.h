@@ -27,6 +27,7 @@ class TListView;
 class CatalogueFiles;
 class CatalogueView;
 class EditorCommands;
+class HistoryStore;
 class QuestionCommands;
 class QuizControl;
 class RowCommandAvailability;
@@ -81,10 +82,12 @@ struct TForm1Parts
     TMenuItem* N51 = nullptr; // "Печать"
     TMenuItem* N26 = nullptr; // "Свернуть в трей", image 20
     TMenuItem* N27 = nullptr; // "Выход", image 21
-    // Questions in and out as plain tables, between "Сохранить" and "Печать".
+    // Questions in and out as tables and other trainers' files, and the daily backup copies,
+    // between "Сохранить" and "Печать".
     TMenuItem* tableSeparator = nullptr;
     TMenuItem* importTableAction = nullptr; // "Импорт из таблицы…"
     TMenuItem* exportTableAction = nullptr; // "Экспорт в таблицу…"
+    TMenuItem* restoreBackupAction = nullptr; // "Восстановить из резервной копии…"
     // Main menu "Вопрос"; the row commands' twins start with their greyed images.
     QMenu* N4 = nullptr;
     TMenuItem* N5 = nullptr; // "Новый", image 0
@@ -99,6 +102,7 @@ struct TForm1Parts
     QMenu* N13 = nullptr;
     TMenuItem* N14 = nullptr; // "Старт" / "Стоп", images 7 / 8
     TMenuItem* N15 = nullptr; // "Настройки", image 11
+    TMenuItem* statisticsAction = nullptr; // "Статистика"
     TMenuItem* startAtLoginSeparator = nullptr;
     TMenuItem* startAtLoginAction = nullptr; // "Запускать при входе в систему", checkable
     // Main menu "Помощь".
@@ -220,8 +224,12 @@ public:
     // as the sections' names in catalogue order.
     void AttachEditor(TForm2& editor);
     void AttachQuizWindow(TForm3& window);
-    // "Настройки" shows the settings dialog.
+    // "Настройки" shows the settings dialog; every change there reaches the quiz at once.
     void AttachSettingsDialog(TForm4& dialog);
+    // The learning history the quiz records each showing in and "по интервалам" reads.
+    void AttachHistory(HistoryStore& history);
+    // What "Опрос" › "Статистика" runs: the program opens the statistics window.
+    void AttachStatistics(std::function<void()> open);
     // "Окно просмотра" and a double click on a row show the viewer.
     void AttachViewer(TForm6& viewer);
     // "О программе" and the hidden "Разработка" show their windows.
@@ -281,8 +289,8 @@ private:
     void BuildControllers(const QuizSettings& settings);
     void BuildQuestionControllers();
     void BuildSectionControllers();
-    // The table import and export and the start at login: their items, then their
-    // controllers.
+    // The table import and export, the restore from a backup copy and the start at login:
+    // their items, then their controllers.
     void BuildTableAndLoginItems();
     void BuildTableAndLoginControllers();
     // Every command and control event of the window, and what the controllers tell one

@@ -82,6 +82,7 @@ void TForm1::BuildMenus()
     N13 = Named(MainMenu1->addMenu(QStringLiteral("Опрос")), "N13");
     N14 = AddItem(N13, "N14", QStringLiteral("Старт"), MenuImage::Start);
     N15 = AddItem(N13, "N15", QStringLiteral("Настройки"), MenuImage::QuizSettings);
+    statisticsAction = AddItem(N13, "statisticsAction", QStringLiteral("Статистика"));
 
     N43 = Named(MainMenu1->addMenu(QStringLiteral("Помощь")), "N43");
     N25 = AddItem(N43, "N25", QStringLiteral("Справка"), MenuImage::Help);
@@ -201,6 +202,8 @@ void TForm1::BuildTableAndLoginItems()
     tableSeparator = insert(N1, N47, "tableSeparator", QStringLiteral("-"));
     importTableAction = insert(N1, N47, "importTableAction", QStringLiteral("Импорт из таблицы…"));
     exportTableAction = insert(N1, N47, "exportTableAction", QStringLiteral("Экспорт в таблицу…"));
+    restoreBackupAction = insert(
+        N1, N47, "restoreBackupAction", QStringLiteral("Восстановить из резервной копии…"));
     startAtLoginSeparator = AddSeparator(N13, "startAtLoginSeparator");
     startAtLoginAction
         = AddItem(N13, "startAtLoginAction", QStringLiteral("Запускать при входе в систему"));

@@ -19,6 +19,7 @@
 #include "gui/minor/tform7.h"
 #include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
+#include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
@@ -85,6 +86,12 @@ void TForm1::Wire()
     Guard(N2, files, &CatalogueFiles::N2Click);
     Guard(N30, files, &CatalogueFiles::N30Click);
     Guard(N3, files, &CatalogueFiles::N3Click);
+    Guard(restoreBackupAction, files, &CatalogueFiles::RestoreClick);
+    // A daily backup copy that could not be made is told once; the save went on.
+    workingFile.SetBackupNotice([](const QString& notice) {
+        Dialogs().MessageBox(notice, QStringLiteral("Резервная копия"), QMessageBox::Warning,
+            QMessageBox::Ok, QMessageBox::Ok);
+    });
     TableFiles* tables = tableFiles.get();
     Guard(importTableAction, tables, &TableFiles::ImportClick);
     Guard(exportTableAction, tables, &TableFiles::ExportClick);
@@ -159,6 +166,7 @@ void TForm1::Wire()
 
     // What the controllers tell one another.
     connect(files, &CatalogueFiles::CatalogueReplaced, quiz, [quiz] { quiz->CatalogueReplaced(); });
+    connect(tables, &TableFiles::SectionsImported, quiz, [quiz] { quiz->CatalogueReplaced(); });
     connect(shown, &CatalogueView::SearchHitsOutdated, found, [found] { found->RefreshHits(); });
     connect(quiz, &QuizControl::ShowingStarted, icon, [icon] { icon->SetQuizShowing(true); });
     connect(quiz, &QuizControl::ShowingEnded, icon, [icon] { icon->SetQuizShowing(false); });
@@ -205,6 +213,19 @@ void TForm1::AttachQuizWindow(TForm3& window)
 void TForm1::AttachSettingsDialog(TForm4& dialog)
 {
     settingsDialog_ = &dialog;
+    QuizControl* quiz = quizControl.get();
+    connect(&dialog, &TForm4::SettingsEdited, quiz, [quiz] { quiz->SettingsChanged(); });
+}
+
+void TForm1::AttachHistory(HistoryStore& history)
+{
+    quizControl->SetHistory(&history);
+}
+
+void TForm1::AttachStatistics(std::function<void()> open)
+{
+    connect(statisticsAction, &QAction::triggered, this,
+        [open = std::move(open)] { Guarded([&open] { open(); }); });
 }
 
 void TForm1::AttachViewer(TForm6& viewer)
