@@ -259,14 +259,21 @@ bool PrivateDesktop::StartWindowManager()
 {
     // A window manager is in charge once the root names its check window and that window
     // names itself.
-    const std::vector<std::string> command = host_ == TrayHost::Xfce
+    // xfwm4 keeps its files in the desktop's own folder, never the user's.
+    const bool xfce = host_ == TrayHost::Xfce;
+    const std::vector<std::string> command = xfce
         ? std::vector<std::string> { "xfwm4", "--compositor=off", "--sm-client-disable" }
         : std::vector<std::string> { "openbox", "--sm-disable" };
+    std::vector<std::string> environment;
+    if (xfce)
+        environment.push_back("XDG_CONFIG_HOME=" + folder_ + "/config");
     return StartClient(
-        windowManager_, command, command.front() + " never took charge", [](XConnection& x) {
+        windowManager_, command, command.front() + " never took charge",
+        [](XConnection& x) {
             const std::vector<uint32_t> check = x.Property(x.Root(), "_NET_SUPPORTING_WM_CHECK");
             return !check.empty() && x.Property(check[0], "_NET_SUPPORTING_WM_CHECK") == check;
-        });
+        },
+        environment);
 }
 
 bool PrivateDesktop::StartTray()
@@ -373,7 +380,8 @@ bool PrivateDesktop::RunToEnd(const std::vector<std::string>& command, const std
 }
 
 bool PrivateDesktop::StartClient(ChildProcess& process, const std::vector<std::string>& command,
-    const std::string& never, const std::function<bool(XConnection&)>& ready)
+    const std::string& never, const std::function<bool(XConnection&)>& ready,
+    const std::vector<std::string>& environment)
 {
     const std::string& name = command.front();
     if (!OnPath(name))
@@ -382,7 +390,7 @@ bool PrivateDesktop::StartClient(ChildProcess& process, const std::vector<std::s
     if (!x.Ok())
         return Fail("no connection to " + display_);
     x.WatchRoot();
-    if (!process.Start(command, Log(name.c_str())))
+    if (!process.Start(command, Log(name.c_str()), false, environment))
         return Fail(name + " does not start");
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(StepLimitMs);
     for (;;) {

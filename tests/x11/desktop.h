@@ -93,7 +93,8 @@ private:
     // Starts an X client and waits until the condition holds, looking again at each change
     // of the root window.
     bool StartClient(ChildProcess& process, const std::vector<std::string>& command,
-        const std::string& never, const std::function<bool(XConnection&)>& ready);
+        const std::string& never, const std::function<bool(XConnection&)>& ready,
+        const std::vector<std::string>& environment = {});
     // Runs a program to its end (a wait of its own); true when it ended with code 0.
     bool RunToEnd(const std::vector<std::string>& command, const std::string& log);
     bool Fail(const std::string& why);
