@@ -152,17 +152,18 @@ TEST_F(XfceProgram, DuringAShowingThePanelsClicksOnlyCentreTheQuestion)
             MoveByWindowManager(quiz, QPoint(40, 40));
             return WaitUntil([&] { return !Centred(Frame(quiz)); });
         };
+        // The double click first: just after the panel's menu closes, the panel may still
+        // hold the pointer and take a click for itself.
+        ASSERT_TRUE(aside());
+        DoubleClick(PanelItem());
+        centredByDoubleClick = WaitUntil([&] { return Centred(Frame(quiz)); });
+        catalogueHidden = !form->isVisible();
         ASSERT_TRUE(aside());
         ASSERT_TRUE(OpenPanelMenu());
         centredByMenu = WaitUntil([&] { return Centred(Frame(quiz)); });
         itemsDisabled = !Inside(*form).N28->isEnabled() && !Inside(*form).N29->isEnabled()
             && !Inside(*form).N31->isEnabled();
         ASSERT_TRUE(ClosePanelMenu());
-        ASSERT_TRUE(WaitForActive(quiz));
-        ASSERT_TRUE(aside());
-        DoubleClick(PanelItem());
-        centredByDoubleClick = WaitUntil([&] { return Centred(Frame(quiz)); });
-        catalogueHidden = !form->isVisible();
     });
     AskNow();
     EXPECT_EQ(showings, 1);
