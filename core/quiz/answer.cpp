@@ -72,8 +72,28 @@ int32_t ScoreAfterGiveUp(int32_t score)
 void Showing::Fill(const TTest& question)
 {
     ShownQuestion = question.Que;
-    ExpectedAnswer = question.Ans;
+    RightAnswer = question.Ans;
     AnsweredRight = false;
+    AnswerShown = false;
+    Result.reset();
+    Expect();
+}
+
+void Showing::QuestionDeciphered(std::string plain)
+{
+    ShownQuestion = std::move(plain);
+    Expect();
+}
+
+void Showing::AnswerDeciphered(std::string plain)
+{
+    RightAnswer = std::move(plain);
+    Expect();
+}
+
+void Showing::Expect()
+{
+    ExpectedAnswer = AnswerShown ? ShownQuestion : RightAnswer;
 }
 
 bool IsLeaveWord(std::string_view trimmed)
@@ -92,18 +112,34 @@ AnswerDecision CheckAnswerChange(Showing& showing, std::string_view boxText, int
         score = ScoreAfterMatch(score);
         if (showing.ExpectedAnswer != showing.ShownQuestion)
             showing.AnsweredRight = true;
+        if (!showing.AnswerShown)
+            showing.Result
+                = typed == showing.ExpectedAnswer ? Outcome::RightAtOnce : Outcome::RightWithTypo;
         return { AnswerStep::Match, showing.ExpectedAnswer };
     }
     if (typed == showing.ShownQuestion) {
         score = ScoreAfterGiveUp(score);
-        AnswerDecision decision { AnswerStep::GiveUp, std::move(showing.ExpectedAnswer) };
-        showing.ExpectedAnswer = showing.ShownQuestion;
+        showing.AnswerShown = true;
         showing.AnsweredRight = false;
-        return decision;
+        showing.Result = Outcome::GaveUp;
+        showing.ExpectedAnswer = showing.ShownQuestion;
+        return { AnswerStep::GiveUp, showing.RightAnswer };
     }
     if (showing.Revealed() && IsLeaveWord(typed))
         return { AnswerStep::Leave, {} };
     return {};
+}
+
+AnswerDecision ShowAnswer(Showing& showing, int32_t& score)
+{
+    if (showing.Result || showing.AnswerShown)
+        return {};
+    score = ScoreAfterGiveUp(score);
+    showing.AnswerShown = true;
+    showing.AnsweredRight = false;
+    showing.Result = Outcome::GaveUp;
+    showing.ExpectedAnswer = showing.ShownQuestion;
+    return { AnswerStep::GiveUp, showing.RightAnswer };
 }
 
 } // namespace memoral

@@ -308,11 +308,18 @@ TEST_F(Editor, NewDoesNothingWhileSearchHitsAreShown)
     EXPECT_EQ(script.editorOpenings, 0);
 }
 
-TEST_F(Editor, NewWithNoSectionChosenYetChoosesNoneInTheEditor)
+TEST_F(Editor, NewWithNoSectionChosenYetChoosesTheRoot)
 {
     OpenNew([](TForm2& editor) {
-        EXPECT_EQ(editor.ComboBox1->currentIndex(), -1);
-        EXPECT_TRUE(editor.ComboBox1->currentText().isEmpty());
+        EXPECT_EQ(editor.ComboBox1->currentIndex(), 0);
+        EXPECT_EQ(editor.ComboBox1->currentText(), QStringLiteral("Все"));
+        TypeInto(editor.QueEd, QStringLiteral("Дон"));
+        TypeInto(editor.AnsEd, QStringLiteral("Азовское"));
+        Commit(editor);
+    });
+    EXPECT_EQ(Questions(0), (QStringList { "корень", "Дон" }));
+    EXPECT_EQ(f->catalogueView->CurrentSection(), 0);
+    OpenNew([](TForm2& editor) {
         ChooseSection(editor, 3);
         TypeInto(editor.QueEd, QStringLiteral("Лена"));
         TypeInto(editor.AnsEd, QStringLiteral("Лаптевых"));
@@ -340,7 +347,9 @@ TEST_F(Editor, AnEntryWithBlanksOnlyIsRefusedAndTheEditorKeepsItsTexts)
         TypeInto(editor.AnsEd, QStringLiteral("ответ"));
         Commit(editor);
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Введены не все данные!"));
+        // The design's text, and a line that names the field.
+        EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("Введены не все данные!\nНе заполнено поле «Вопрос»."));
         EXPECT_TRUE(dialogs.messages[0].caption.isEmpty());
         EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Information);
         EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Ok);
@@ -356,12 +365,15 @@ TEST_F(Editor, AnEmptySectionFieldIsRefusedToo)
 {
     Choose(1);
     dialogs.answers = { QMessageBox::Ok };
-    OpenNew([](TForm2& editor) {
+    OpenNew([this](TForm2& editor) {
         TypeSection(editor, QStringLiteral(" "));
         TypeInto(editor.QueEd, QStringLiteral("вопрос"));
         TypeInto(editor.AnsEd, QStringLiteral("ответ"));
         Commit(editor);
         EXPECT_TRUE(editor.isVisible());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("Введены не все данные!\nНе заполнено поле «Раздел назначения»."));
     });
     EXPECT_EQ(f->Bank.Themes(), Catalogue());
     EXPECT_FALSE(Written());
@@ -371,6 +383,7 @@ TEST_F(Editor, EveryCloseLeavesItInAddModeEmptyWithNoSectionChosen)
 {
     Choose(1);
     Select(0);
+    dialogs.answers = { QMessageBox::Yes };
     OpenEdit([](TForm2& editor) {
         TypeInto(editor.AnsEd, QStringLiteral("не сохранится"));
         CloseByWindowManager(&editor);
@@ -419,25 +432,38 @@ TEST_F(Editor, EnterInABoxStartsANewLine)
     EXPECT_EQ(Asked(1, 4).Que, Utf8ToCp1251("первая\r\nвторая"));
 }
 
-TEST_F(Editor, ALineFeedAloneOpensAsCrLfAndReopeningAddsNoLine)
+// A text whose lines an import separated by an LF or a CR alone: the box shows its lines, and
+// a commit that changed nothing keeps the stored text and the score.
+TEST_F(Editor, ALineFeedOrCarriageReturnAloneOpensAsLinesAndAnUnchangedCommitKeepsItAndTheScore)
 {
     Sections sections = Catalogue();
+    sections[1].Tests[0].Que = "first\rsecond";
     sections[1].Tests[0].Ans = "one\ntwo";
     Open(sections);
     Choose(1);
     Select(0);
     OpenEdit([](TForm2& editor) {
+        EXPECT_EQ(editor.QueEd->Text(), "first\r\nsecond");
+        EXPECT_EQ(editor.QueEd->blockCount(), 2);
         EXPECT_EQ(editor.AnsEd->Text(), "one\r\ntwo");
         EXPECT_EQ(editor.AnsEd->blockCount(), 2);
+        EXPECT_FALSE(editor.HasUnfiledText());
         Commit(editor);
     });
-    // The texts differ from the stored one only in the CR: the answer changed, once.
-    EXPECT_EQ(Asked(1, 0).Ans, "one\r\ntwo");
-    EXPECT_EQ(Asked(1, 0).Sco, 0);
+    EXPECT_EQ(Asked(1, 0), Question("first\rsecond", "one\ntwo", 2));
+    EXPECT_EQ(Saved()[1].Tests[0], Question("first\rsecond", "one\ntwo", 2));
+    // A line typed to it is a change: the text is stored as the box holds it.
+    Select(0);
+    OpenEdit([](TForm2& editor) {
+        editor.AnsEd->moveCursor(QTextCursor::End);
+        TypeText(editor.AnsEd, QStringLiteral("\nthree"));
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 0), Question("first\rsecond", "one\r\ntwo\r\nthree", 0));
     f->Bank.SetScore({ 1, 0 }, 7);
     Select(0);
     OpenEdit([](TForm2& editor) {
-        EXPECT_EQ(editor.AnsEd->Text(), "one\r\ntwo");
+        EXPECT_EQ(editor.AnsEd->Text(), "one\r\ntwo\r\nthree");
         Commit(editor);
     });
     EXPECT_EQ(Asked(1, 0).Sco, 7);
@@ -590,17 +616,51 @@ TEST_F(Editor, TheFirstThreeCharactersDraggedToTheEndMoveThereSelected)
         TMemo& box = *editor.QueEd;
         TypeInto(&box, QStringLiteral("abc def"));
         SelectWithMouse(box, 0, 3);
-        EXPECT_TRUE(editor.drag.DragArmed);
         PressMoveRelease(box, 1, box, 7);
         EXPECT_EQ(box.Text(), " defabc");
         EXPECT_EQ(box.SelStart(), 4);
         EXPECT_EQ(box.SelLength(), 3);
-        EXPECT_FALSE(editor.drag.DragArmed);
-        // Dropped back inside its own selection, nothing changes and the caret stands there.
-        SelectWithMouse(box, 4, 7);
-        PressMoveRelease(box, 5, box, 6);
+        EXPECT_FALSE(editor.Dragging());
+        // Dropped back inside its own selection (the dropped text stays selected), nothing
+        // changes and the caret stands there.
+        PressMoveRelease(box, 4, box, 7);
         EXPECT_EQ(box.Text(), " defabc");
-        EXPECT_EQ(box.SelStart(), 6);
+        EXPECT_EQ(box.SelStart(), 7);
+        EXPECT_EQ(box.SelLength(), 0);
+    });
+}
+
+// "один два три", "один" selected with the mouse, then a click at the end: the caret goes
+// there and nothing moves (a drag needs the pointer moved with the button held).
+TEST_F(Editor, AClickAfterASelectionPlacesTheCaretAndMovesNothing)
+{
+    Choose(1);
+    OpenNew([](TForm2& editor) {
+        TMemo& box = *editor.QueEd;
+        TypeInto(&box, QStringLiteral("один два три"));
+        SelectWithMouse(box, 0, 4);
+        ASSERT_EQ(box.SelLength(), 4);
+        PointerMove(box.viewport(), PointOfIndex(box, 12));
+        PointerClick(box.viewport(), PointOfIndex(box, 12));
+        EXPECT_EQ(box.Text(), Utf8ToCp1251("один два три"));
+        EXPECT_EQ(box.SelStart(), 12);
+        EXPECT_EQ(box.SelLength(), 0);
+        // A click inside the selection puts the caret there too.
+        SelectWithMouse(box, 0, 4);
+        PointerMove(box.viewport(), PointOfIndex(box, 2));
+        PointerClick(box.viewport(), PointOfIndex(box, 2));
+        EXPECT_EQ(box.Text(), Utf8ToCp1251("один два три"));
+        EXPECT_EQ(box.SelStart(), 2);
+        EXPECT_EQ(box.SelLength(), 0);
+        EXPECT_FALSE(editor.Dragging());
+        // A hand's tremble of a pixel or two is still a click.
+        SelectWithMouse(box, 0, 4);
+        PointerMove(box.viewport(), PointOfIndex(box, 1));
+        PointerPress(box.viewport(), PointOfIndex(box, 1));
+        PointerMove(box.viewport(), PointOfIndex(box, 1) + QPoint(2, 1));
+        EXPECT_FALSE(editor.Dragging());
+        PointerRelease(box.viewport(), PointOfIndex(box, 1) + QPoint(2, 1));
+        EXPECT_EQ(box.Text(), Utf8ToCp1251("один два три"));
         EXPECT_EQ(box.SelLength(), 0);
     });
 }
@@ -632,6 +692,9 @@ TEST_F(Editor, BothBoxesShowTheDragInTheHintColourAndTheQuizWaitsMeanwhile)
         QWidget* area = box.viewport();
         PointerMove(area, PointOfIndex(box, 1));
         PointerPress(area, PointOfIndex(box, 1));
+        EXPECT_FALSE(editor.Dragging()); // held, not moved yet
+        EXPECT_EQ(box.SelLength(), 3);
+        PointerMove(area, PointOfIndex(box, 6));
         EXPECT_TRUE(editor.Dragging());
         const QColor hint = QApplication::palette().color(QPalette::ToolTipBase);
         EXPECT_EQ(editor.QueEd->palette().color(QPalette::Base), hint);
@@ -649,22 +712,21 @@ TEST_F(Editor, BothBoxesShowTheDragInTheHintColourAndTheQuizWaitsMeanwhile)
     });
 }
 
-TEST_F(Editor, ACommitEmptiesTheDragStateAndACloseWithoutOneKeepsIt)
+TEST_F(Editor, ACommitEmptiesTheDragState)
 {
     Choose(1);
     OpenNew([](TForm2& editor) {
         TypeInto(editor.QueEd, QStringLiteral("abc def"));
-        SelectWithMouse(*editor.QueEd, 0, 3);
-        CloseByWindowManager(&editor);
-    });
-    EXPECT_TRUE(EditorWindow().drag.DragArmed);
-    OpenNew([](TForm2& editor) {
-        EXPECT_TRUE(editor.drag.DragArmed);
-        TypeInto(editor.QueEd, QStringLiteral("q"));
         TypeInto(editor.AnsEd, QStringLiteral("a"));
-        Commit(editor);
+        SelectWithMouse(*editor.QueEd, 0, 3);
+        // A press held on the selection, and Ctrl+Enter meanwhile.
+        PointerMove(editor.QueEd->viewport(), PointOfIndex(*editor.QueEd, 1));
+        PointerPress(editor.QueEd->viewport(), PointOfIndex(*editor.QueEd, 1));
+        EXPECT_TRUE(editor.drag.DragPending);
+        PressKey(editor.AnsEd, Qt::Key_Return, Qt::ControlModifier);
     });
     EXPECT_EQ(EditorWindow().drag, MemoDragState {});
+    EXPECT_EQ(Questions(1).last(), QStringLiteral("abc def"));
 }
 
 // A question answered while the editor is open refreshes the list, which leaves no row

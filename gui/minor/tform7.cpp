@@ -3,6 +3,7 @@
 #include "gui/widgets/look.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace memoral {
@@ -39,6 +40,16 @@ void TForm7::Show()
     CentreOver(*this, catalogueWindow_);
     show();
     raise();
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 } // namespace memoral
