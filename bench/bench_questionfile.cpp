@@ -4,6 +4,8 @@
 
 #include "bench/generate.h"
 #include "core/bank/questionfile.h"
+#include "core/bank/questionfile_p.h"
+#include "tests/support/spellings.h"
 
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
@@ -38,28 +40,50 @@ void BM_SaveBank(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
-// The program's own file (the fast path), or with foreign set the same catalogue in a file
-// another program could have written (a CR LF after the declaration), which only libxml2
-// reads.
-void LoadBankFile(benchmark::State& state, bool foreign)
+// How a file of the same catalogue is spelled.
+enum class Spelling
+{
+    Own, // as SaveBank writes it
+    CrLf, // every element on a line of its own, CR LF line ends
+    Indented, // every element on a line of its own, indented by two spaces a level
+    Foreign, // with a comment after the declaration, which only libxml2 reads
+};
+
+// The bytes of sections in a spelling.
+QByteArray Spelled(const Sections& sections, Spelling spelling)
+{
+    std::string bytes = questionfile::Serialise(sections);
+    switch (spelling) {
+    case Spelling::Own:
+        break;
+    case Spelling::CrLf:
+        bytes = test::Relined(bytes, "\r\n", "");
+        break;
+    case Spelling::Indented:
+        bytes = test::Relined(bytes, "\n", "  ");
+        break;
+    case Spelling::Foreign:
+        bytes.insert(bytes.find("?>\n") + 3, "<!-- written elsewhere -->\n");
+        break;
+    }
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
+}
+
+void LoadBankFile(benchmark::State& state, Spelling spelling)
 {
     const Sections sections = bench::MakeCatalogue(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("questions.qls"));
-    SaveBank(sections, path);
-    if (foreign) {
-        QFile file(path);
-        QByteArray bytes;
-        if (file.open(QIODevice::ReadOnly)) {
-            bytes = file.readAll();
-            file.close();
-        }
-        bytes.replace(bytes.indexOf("?>\n"), 3, "?>\r\n");
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(bytes) != bytes.size()) {
-            state.SkipWithError("the file could not be written");
-            return;
-        }
+    if (!WriteFile(path, Spelled(sections, spelling))) {
+        state.SkipWithError("the file could not be written");
+        return;
     }
     const auto bytes = QFileInfo(path).size();
     Sections loaded;
@@ -76,12 +100,22 @@ void LoadBankFile(benchmark::State& state, bool foreign)
 
 void BM_LoadBankFile(benchmark::State& state)
 {
-    LoadBankFile(state, false);
+    LoadBankFile(state, Spelling::Own);
+}
+
+void BM_LoadCrLfBankFile(benchmark::State& state)
+{
+    LoadBankFile(state, Spelling::CrLf);
+}
+
+void BM_LoadIndentedBankFile(benchmark::State& state)
+{
+    LoadBankFile(state, Spelling::Indented);
 }
 
 void BM_LoadForeignBankFile(benchmark::State& state)
 {
-    LoadBankFile(state, true);
+    LoadBankFile(state, Spelling::Foreign);
 }
 
 // A file of nothing but nested elements (never closed), as large as the argument in MiB:
@@ -166,6 +200,16 @@ BENCHMARK(BM_SaveBank)
 BENCHMARK(BM_LoadBankFile)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LoadCrLfBankFile)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_LoadIndentedBankFile)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)

@@ -1,6 +1,7 @@
 // The whole start-up as a user meets it: a new process that builds the program on a working
 // file of this many questions, up to the catalogue window's first paint, timed against
-// `xmllint --noout` on the same file in the same run, with the process's peak memory.
+// `xmllint --noout` on the same file in the same run, with the process's peak memory; and
+// the same catalogue in three spellings side by side.
 //
 // Whole-process mode (runs before any benchmark and exits):
 //   MEMORAL_BENCH_START=PATH  starts the program as main() does, with PATH as its working
@@ -10,9 +11,11 @@
 #include "app/program.h"
 #include "bench/generate.h"
 #include "core/bank/questionfile.h"
+#include "core/bank/questionfile_p.h"
 #include "core/system/programfolder.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/widgets/look.h"
+#include "tests/support/spellings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,6 +145,28 @@ double RunSeconds(const QString& program, const QStringList& arguments)
     return double(MonotonicNs() - start) / 1e9;
 }
 
+// One start of the program on file, in a new process, up to the catalogue window's first
+// paint: its seconds and peak memory. Null, or why it failed.
+const char* StartOnce(const QString& file, double& seconds, long& peakKib)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MEMORAL_BENCH_START"), file);
+    program.setProcessEnvironment(environment);
+    const int64_t start = MonotonicNs();
+    program.start(QStringLiteral("/proc/self/exe"), {});
+    if (!program.waitForFinished(-1) || program.exitCode() != 0) {
+        return "the program did not paint its window";
+    }
+    long long paintedNs = 0;
+    const QByteArray line = program.readAllStandardOutput();
+    if (std::sscanf(line.constData(), "painted %lld %ld", &paintedNs, &peakKib) != 2) {
+        return "the program said no time";
+    }
+    seconds = double(paintedNs - start) / 1e9;
+    return nullptr;
+}
+
 void BM_StartUpAgainstXmllint(benchmark::State& state)
 {
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
@@ -157,24 +182,12 @@ void BM_StartUpAgainstXmllint(benchmark::State& state)
     double reference = 0;
     double peakMib = 0;
     for (auto _ : state) {
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MEMORAL_BENCH_START"), file);
-        program.setProcessEnvironment(environment);
-        const int64_t start = MonotonicNs();
-        program.start(QStringLiteral("/proc/self/exe"), {});
-        if (!program.waitForFinished(-1) || program.exitCode() != 0) {
-            state.SkipWithError("the program did not paint its window");
-            return;
-        }
-        long long paintedNs = 0;
+        double seconds = 0;
         long peakKib = 0;
-        const QByteArray line = program.readAllStandardOutput();
-        if (std::sscanf(line.constData(), "painted %lld %ld", &paintedNs, &peakKib) != 2) {
-            state.SkipWithError("the program said no time");
+        if (const char* error = StartOnce(file, seconds, peakKib); error != nullptr) {
+            state.SkipWithError(error);
             return;
         }
-        const double seconds = double(paintedNs - start) / 1e9;
         const double xmllintSeconds = RunSeconds(xmllint, { QStringLiteral("--noout"), file });
         state.SetIterationTime(seconds);
         startUp += seconds;
@@ -193,6 +206,74 @@ BENCHMARK(BM_StartUpAgainstXmllint)
     ->Arg(100000)
     ->Arg(1000000)
     ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same catalogue in three spellings, each started and read by `xmllint --noout` in turn
+// in every iteration: the program's own bytes, every element on a line of its own with CR LF
+// line ends, and indented by two spaces a level with LF (as another writer or an editor
+// leaves a file). One row: the start-up of each, its ratio to the own bytes' start-up and to
+// xmllint on the same file.
+void BM_StartUpInThreeSpellings(benchmark::State& state)
+{
+    const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (xmllint.isEmpty()) {
+        state.SkipWithError("xmllint not found (package libxml2-utils)");
+        return;
+    }
+    struct Spelling
+    {
+        const char* name;
+        std::string lineEnd; // after each tag; none: the program's own bytes
+        std::string indent;
+        QString file;
+        double startUp = 0;
+        double xmllint = 0;
+    };
+    Spelling spellings[]
+        = { { "own", "", "" }, { "crlf", "\r\n", "" }, { "indented", "\n", "  " } };
+    QTemporaryDir dir;
+    const std::string own
+        = questionfile::Serialise(bench::MakeCatalogue(static_cast<int>(state.range(0)), 300));
+    for (Spelling& spelling : spellings) {
+        const std::string bytes = spelling.lineEnd.empty()
+            ? own
+            : test::Relined(own, spelling.lineEnd, spelling.indent);
+        spelling.file = dir.filePath(QLatin1StringView(spelling.name) + QStringLiteral(".qls"));
+        QFile file(spelling.file);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+            state.SkipWithError("the file could not be written");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        double total = 0;
+        for (Spelling& spelling : spellings) {
+            double seconds = 0;
+            long peakKib = 0;
+            if (const char* error = StartOnce(spelling.file, seconds, peakKib); error != nullptr) {
+                state.SkipWithError(error);
+                return;
+            }
+            spelling.startUp += seconds;
+            spelling.xmllint += RunSeconds(xmllint, { QStringLiteral("--noout"), spelling.file });
+            total += seconds;
+        }
+        state.SetIterationTime(total);
+    }
+    for (const Spelling& spelling : spellings) {
+        const std::string name = spelling.name;
+        const auto n = static_cast<double>(state.iterations());
+        state.counters[name + "_s"] = spelling.startUp / n;
+        state.counters[name + "_per_xmllint"] = spelling.startUp / spelling.xmllint;
+        state.counters[name + "_per_own"] = spelling.startUp / spellings[0].startUp;
+        state.counters["xmllint_" + name + "_s"] = spelling.xmllint / n;
+    }
+}
+BENCHMARK(BM_StartUpInThreeSpellings)
+    ->Arg(1000000)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

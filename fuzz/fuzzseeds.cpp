@@ -3,10 +3,11 @@
 //                                  FOLDER/table/*.tsv, *.csv, *.txt,
 //                                  FOLDER/kvtml/*.kvtml, FOLDER/ankitext/*.txt
 // Small files that reach every element, attribute and escape of the formats, so the
-// fuzzers start past the first element.
+// fuzzers start past the first element; question files also in other writers' spellings.
 
 #include "core/bank/questionbank.h"
 #include "core/bank/questionfile.h"
+#include "core/bank/questionfile_p.h"
 #include "core/imports/kvtml.h"
 #include "core/protect/cipher.h"
 #include "core/settings/designsettings.h"
@@ -14,6 +15,7 @@
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
 #include "core/table/questiontable.h"
+#include "tests/support/spellings.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,17 +41,35 @@ TTheme Section(std::string name, int32_t root, std::vector<TTest> tests)
     return theme;
 }
 
+void WriteBytes(const QString& path, const std::string& bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(bytes.data(), static_cast<qint64>(bytes.size()))
+            != static_cast<qint64>(bytes.size()))
+        throw Error("cannot write " + path.toStdString());
+}
+
 void WriteBanks(const QString& folder)
 {
     SaveBank({ Section(RootSectionName, 0, {}) }, folder + "/empty.xml");
 
-    SaveBank({ Section(RootSectionName, 0, { { W("Столица Франции?"), W("Париж"), 2, true } }),
-                 Section(W("География"), 0,
-                     { { W("Самая длинная река"), W("Нил"), -3, false },
-                         { "2 < 3 & 4 > 1", "\"yes\" 'no'", 0, true } }),
-                 Section(W("Европа"), 1,
-                     { { "line one\r\nline two\nthree\rfour\tfive", "x", 7, true } }) },
-        folder + "/tree.xml");
+    const Sections tree { Section(RootSectionName, 0,
+                              { { W("Столица Франции?"), W("Париж"), 2, true } }),
+        Section(W("География"), 0,
+            { { W("Самая длинная река"), W("Нил"), -3, false },
+                { "2 < 3 & 4 > 1", "\"yes\" 'no'", 0, true } }),
+        Section(W("Европа"), 1, { { "line one\r\nline two\nthree\rfour\tfive", "x", 7, true } }),
+        Section(W("Пустой"), 2, {}) };
+    SaveBank(tree, folder + "/tree.xml");
+
+    // Other writers' spellings of the same catalogue, which the fast path reads too.
+    const std::string own = questionfile::Serialise(tree);
+    WriteBytes(folder + "/tree-crlf.xml", test::Relined(own, "\r\n", ""));
+    WriteBytes(folder + "/tree-indented.xml", test::Relined(own, "\n", "  "));
+    for (uint32_t seed = 1; seed <= 4; ++seed)
+        WriteBytes(folder + QStringLiteral("/tree-spelled-%1.xml").arg(seed),
+            test::SpelledAtRandom(tree, seed));
 
     // Control bytes and 0x98 need escapes of their own; an enciphered text is what the
     // editor stores.
@@ -61,6 +81,11 @@ void WriteBanks(const QString& folder)
     SaveBank({ Section(RootSectionName, 0, { { controls, secret, 2147483647, true } }),
                  Section("", 0, { { "", "", -2147483647 - 1, false } }) },
         folder + "/escapes.xml");
+    WriteBytes(folder + "/escapes-spelled.xml",
+        test::SpelledAtRandom(
+            { Section(RootSectionName, 0, { { controls, secret, 2147483647, true } }),
+                Section("", 0, { { "", "", -2147483647 - 1, false } }) },
+            5));
 }
 
 void WriteSettings(const QString& folder)

@@ -77,10 +77,10 @@ void LoadBankFile(const QString& path, Sections& loadBuffer)
                             "программы всего %3 МБ.")
                  .arg(Quoted(path), QString::number(size / MiB), QString::number(memory / MiB)));
     }
-    // The program's own files take the fast path, whatever their size; everything else, and
+    // Files of the format take the fast path, whatever their size; everything else, and
     // any file it declines, is read whole by libxml2 as if the fast path had not looked at
     // it, up to its own limit.
-    if (questionfile::ReadOwnFile(file, loadBuffer)) {
+    if (questionfile::FastRead(file, loadBuffer)) {
         return;
     }
     if (!file.seek(0)) {

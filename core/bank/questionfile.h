@@ -11,13 +11,14 @@ namespace memoral {
 // not exist among them) throws Error and leaves the old file whole.
 void SaveBank(const Sections& sections, const QString& path);
 
-// The largest question file read by libxml2: any file the fast path for the program's own
-// form declines. A catalogue of 100 000 questions takes 15 MiB, so this leaves room for
-// catalogues far beyond any real one; such a file takes about 4.5 times its size in memory
-// (its bytes, their UTF-8 form in libxml2, the catalogue): some 1.2 GB at this size. A larger
-// file in any other form is no catalogue and is refused after its first block.
+// The largest question file read by libxml2: any file the fast path declines. A catalogue of 100
+// 000 questions takes 15 MiB, so this leaves room for catalogues far beyond any real one; such a
+// file takes about 4.5 times its size in memory (its bytes, their UTF-8 form in libxml2, the
+// catalogue): some 1.2 GB at this size. A larger file in any other form is no catalogue and is
+// refused after its first block.
 //
-// A file in the program's own form is read in blocks into the catalogue (about 1.4 times the
+// A file the fast path reads (the format's own elements and attributes, as the program or
+// another writer spells them) is read in blocks into the catalogue (about 1.4 times the
 // file), so whatever catalogue the program held and wrote, it reads back: only a file larger
 // than all the memory the program can have (MemoryForTheProgram) is refused, before a byte
 // of it is read, since no catalogue of that size ever fitted.
