@@ -374,15 +374,20 @@ void TForm2::SpeedButton5Click()
 {
     const std::string question = QueEd->Text();
     const std::string answer = AnsEd->Text();
+    const BothBoxes before = UndoSteps();
     QueEd->ReplaceText(answer);
     AnsEd->ReplaceText(question);
-    ChangedBoth();
+    ChangedBoth(before);
 }
 
-void TForm2::ChangedBoth()
+TForm2::BothBoxes TForm2::UndoSteps() const
 {
-    undoneInBoth_.push_back(
-        { QueEd->document()->availableUndoSteps(), AnsEd->document()->availableUndoSteps() });
+    return { QueEd->document()->availableUndoSteps(), AnsEd->document()->availableUndoSteps() };
+}
+
+void TForm2::ChangedBoth(BothBoxes before)
+{
+    undoneInBoth_.push_back({ before, UndoSteps() });
     doneInBoth_.clear();
 }
 
@@ -393,9 +398,8 @@ bool TForm2::UndoInBoth(TMemo& box)
         return false;
     // Only while that change is the last one of both boxes: a step typed since in either
     // box is taken back first, in its own box.
-    const BothBoxes last = undoneInBoth_.back();
-    if (QueEd->document()->availableUndoSteps() != last.Question
-        || AnsEd->document()->availableUndoSteps() != last.Answer)
+    const BothChange last = undoneInBoth_.back();
+    if (UndoSteps() != last.After)
         return false;
     undoneInBoth_.pop_back();
     QueEd->undo();
@@ -409,10 +413,9 @@ bool TForm2::RedoInBoth(TMemo& box)
     Q_UNUSED(box);
     if (doneInBoth_.empty())
         return false;
-    const BothBoxes next = doneInBoth_.back();
-    if (QueEd->document()->availableUndoSteps() != next.Question - 1
-        || AnsEd->document()->availableUndoSteps() != next.Answer - 1
-        || !QueEd->document()->isRedoAvailable() || !AnsEd->document()->isRedoAvailable())
+    const BothChange next = doneInBoth_.back();
+    if (UndoSteps() != next.Before || !QueEd->document()->isRedoAvailable()
+        || !AnsEd->document()->isRedoAvailable())
         return false;
     doneInBoth_.pop_back();
     QueEd->redo();
@@ -501,9 +504,10 @@ void TForm2::QueEdDragDrop(TMemo& target, TMemo& source, QPoint at)
         MemoMove move
             = DropIntoOtherMemo(source.Text(), target.Text(), drag.DragStart, drag.DragLength, p);
         if (move.Target != target.Text()) {
+            const BothBoxes before = UndoSteps();
             source.ReplaceText(move.Source);
             target.ReplaceText(move.Target);
-            ChangedBoth();
+            ChangedBoth(before);
         }
         selected = move.Selection;
     }

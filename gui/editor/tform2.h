@@ -130,7 +130,15 @@ private:
     // the other, the swap) is taken back, or made again, in both.
     bool UndoInBoth(TMemo& box);
     bool RedoInBoth(TMemo& box);
-    void ChangedBoth();
+    // Each box's count of undo steps.
+    struct BothBoxes
+    {
+        int Question = 0;
+        int Answer = 0;
+        friend bool operator==(const BothBoxes&, const BothBoxes&) = default;
+    };
+    BothBoxes UndoSteps() const;
+    void ChangedBoth(BothBoxes before);
     void StartDrag(TMemo& box);
 
     // Centred over the catalogue window once ("the main window's Tag"); later it keeps the
@@ -151,14 +159,15 @@ private:
     int32_t openedSection_ = -1;
     // The entry as the opening (or the last "Добавить и продолжить") left the boxes.
     EditorEntry untouched_;
-    // The changes made to both boxes at once: each box's count of undo steps right after it.
-    struct BothBoxes
+    // The changes made to both boxes at once, by the boxes' undo steps before and after
+    // each: those Ctrl+Z can still take back, and those it took back.
+    struct BothChange
     {
-        int Question = 0;
-        int Answer = 0;
+        BothBoxes Before;
+        BothBoxes After;
     };
-    std::vector<BothBoxes> undoneInBoth_;
-    std::vector<BothBoxes> doneInBoth_;
+    std::vector<BothChange> undoneInBoth_;
+    std::vector<BothChange> doneInBoth_;
 };
 
 } // namespace memoral

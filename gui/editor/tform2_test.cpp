@@ -835,5 +835,251 @@ TEST_F(Editor, ANewRowInALongSectionIsScrolledIntoView)
     EXPECT_EQ(f->catalogueView->SelectedRow(), 81);
 }
 
+// Thirty words typed in a row: each "Добавить и продолжить" files one, empties the boxes for
+// the next, keeps the section and puts the keys in the question box.
+TEST_F(Editor, AddAndContinueFilesEachQuestionAndKeepsTheEditorForTheNext)
+{
+    Choose(3);
+    const std::pair<const char*, const char*> words[]
+        = { { "Дон", "Азовское" }, { "Лена", "Лаптевых" }, { "Обь", "Карское" } };
+    std::vector<bool> writtenAfterEach;
+    OpenNew([&](TForm2& editor) {
+        EXPECT_TRUE(editor.AddAndContinue->isVisible());
+        EXPECT_EQ(editor.AddAndContinue->text(), QStringLiteral("Добавить и продолжить"));
+        for (const auto& [que, ans] : words) {
+            QFile::remove(FilePath(QStringLiteral("questions.qls")));
+            TypeInto(editor.QueEd, QString::fromUtf8(que));
+            TypeInto(editor.AnsEd, QString::fromUtf8(ans));
+            ClickMiddle(editor.AddAndContinue);
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(editor.QueEd->Text(), "");
+            EXPECT_EQ(editor.AnsEd->Text(), "");
+            EXPECT_EQ(editor.ComboBox1->currentIndex(), 3);
+            EXPECT_EQ(QApplication::focusWidget(), editor.QueEd);
+            EXPECT_FALSE(editor.HasUnfiledText());
+            writtenAfterEach.push_back(Written());
+        }
+        // Nothing typed since: the close asks nothing.
+        CloseByWindowManager(&editor);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(Questions(3), (QStringList { "Волга", "Дон", "Лена", "Обь" }));
+    EXPECT_EQ(Listed(), (QStringList { "Волга", "Дон", "Лена", "Обь" }));
+    EXPECT_EQ(writtenAfterEach, (std::vector<bool> { true, true, true }));
+    EXPECT_EQ(Saved(), f->Bank.Themes());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Editor, AddAndContinueIntoATypedSectionKeepsThatNewSection)
+{
+    Choose(1);
+    OpenNew([](TForm2& editor) {
+        TypeSection(editor, QStringLiteral("Моря"));
+        TypeInto(editor.QueEd, QStringLiteral("Чёрное"));
+        TypeInto(editor.AnsEd, QStringLiteral("Босфор"));
+        ClickMiddle(editor.AddAndContinue);
+        EXPECT_EQ(editor.ComboBox1->currentIndex(), 4);
+        EXPECT_EQ(editor.ComboBox1->currentText(), QStringLiteral("Моря"));
+        TypeInto(editor.QueEd, QStringLiteral("Балтийское"));
+        TypeInto(editor.AnsEd, QStringLiteral("Зунд"));
+        // Ctrl+Enter files the last one and closes.
+        PressKey(editor.AnsEd, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    ASSERT_EQ(f->Bank.SectionCount(), 5);
+    EXPECT_EQ(Questions(4), (QStringList { "Чёрное", "Балтийское" }));
+    EXPECT_TRUE(InStepWithTheTree());
+}
+
+TEST_F(Editor, CtrlEnterFilesFromEveryFieldAndWithShiftGoesOn)
+{
+    Choose(1);
+    OpenNew([](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("Германия"));
+        TypeInto(editor.AnsEd, QStringLiteral("Берлин"));
+        PressKey(editor.QueEd, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.QueEd->Text(), "");
+        TypeInto(editor.QueEd, QStringLiteral("Греция"));
+        TypeInto(editor.AnsEd, QStringLiteral("Афины"));
+        PressKey(editor.ComboBox1->lineEdit(), Qt::Key_Enter, Qt::ControlModifier);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(Questions(1),
+        (QStringList { "Франция", "Италия", "Испания", "Польша", "Германия", "Греция" }));
+    // In a box the key makes no line of its own.
+    EXPECT_EQ(Asked(1, 4).Que, Utf8ToCp1251("Германия"));
+    // In edit mode Ctrl+Enter files the change and closes; Shift changes nothing of that.
+    Select(0);
+    OpenEdit([](TForm2& editor) {
+        EXPECT_FALSE(editor.AddAndContinue->isVisible());
+        TypeInto(editor.AnsEd, QStringLiteral("Paris"));
+        PressKey(editor.AnsEd, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(Asked(1, 0), Question("Франция", "Paris", 0));
+}
+
+// The close button loses what was typed and not filed: it asks, and "Нет" keeps the editor
+// with its texts.
+TEST_F(Editor, ClosingWithTypedTextAsksAndNoKeepsIt)
+{
+    Choose(1);
+    dialogs.answers = { QMessageBox::No, QMessageBox::Yes };
+    OpenNew([this](TForm2& editor) {
+        TypeInto(editor.AnsEd, QStringLiteral("Берлин"));
+        CloseByWindowManager(&editor);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("Берлин"));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Закрыть без сохранения?"));
+        EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Question);
+        EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(dialogs.messages[0].defaultButton, QMessageBox::No);
+        CloseByWindowManager(&editor);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(f->Bank.Themes(), Catalogue());
+    EXPECT_FALSE(Written());
+}
+
+TEST_F(Editor, ClosingAsksNothingWhenNothingWouldBeLost)
+{
+    Choose(1);
+    // Blanks alone, a section chosen and an unchanged question lose nothing.
+    OpenNew([](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("  \n"));
+        ChooseSection(editor, 3);
+        CloseByWindowManager(&editor);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    Select(0);
+    OpenEdit([](TForm2& editor) {
+        TypeInto(editor.AnsEd, QStringLiteral(" Париж "));
+        EXPECT_FALSE(editor.HasUnfiledText());
+        CloseByWindowManager(&editor);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_TRUE(dialogs.messages.empty());
+    // A question moved to another section is a change.
+    Select(0);
+    dialogs.answers = { QMessageBox::Yes };
+    OpenEdit([](TForm2& editor) {
+        ChooseSection(editor, 3);
+        EXPECT_TRUE(editor.HasUnfiledText());
+        CloseByWindowManager(&editor);
+    });
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// Ctrl+Z takes back a swap, a drop from one box into the other and an encipher, in both
+// boxes at once where both changed; Ctrl+Shift+Z makes the swap again.
+TEST_F(Editor, CtrlZUndoesASwapADropAndAnEncipher)
+{
+    Choose(1);
+    script.password.push_back(
+        [](TForm8& dialog) { SetPassword(dialog, QStringLiteral("secret1")); });
+    OpenNew([](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("вопрос\nв две строки"));
+        TypeInto(editor.AnsEd, QStringLiteral("ответ"));
+        ClickMiddle(editor.SpeedButton5);
+        ASSERT_EQ(editor.QueEd->Text(), Utf8ToCp1251("ответ"));
+        PressKey(editor.AnsEd, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("вопрос\r\nв две строки"));
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("ответ"));
+        PressKey(editor.QueEd, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("ответ"));
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("вопрос\r\nв две строки"));
+        PressKey(editor.QueEd, Qt::Key_Z, Qt::ControlModifier);
+
+        // "вопрос" and its line break dragged into the answer box, and taken back.
+        SelectWithMouse(*editor.QueEd, 0, 8);
+        PressMoveRelease(*editor.QueEd, 2, *editor.AnsEd, 5);
+        ASSERT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("ответвопрос\r\n"));
+        PressKey(editor.AnsEd, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("вопрос\r\nв две строки"));
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("ответ"));
+
+        ClickMiddle(editor.SpeedButton2);
+        ASSERT_EQ(editor.AnsEd->Text(), EncipherText(Utf8ToCp1251("ответ"), "secret1"));
+        PressKey(editor.AnsEd, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("ответ"));
+        // The line breaks still count as two in every index.
+        EXPECT_EQ(editor.QueEd->blockCount(), 2);
+        editor.QueEd->SetSelection(6, 2);
+        EXPECT_EQ(editor.QueEd->SelLength(), 2);
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 4), Question("вопрос\r\nв две строки", "ответ"));
+}
+
+// A typed number after a blank that passes the integrity test by chance is a plain text:
+// it is stored without the blank and can be answered. Only a text enciphered in the editor
+// (or opened enciphered) keeps the blanks it begins with.
+TEST_F(Editor, APlainTextNeverKeepsLeadingBlanks)
+{
+    std::string passing;
+    for (int number = 1; number <= 2100 && passing.empty(); ++number) {
+        if (IsEnciphered(" " + std::to_string(number)))
+            passing = std::to_string(number);
+    }
+    ASSERT_FALSE(passing.empty());
+    const std::string enciphered = EncipheredWithLeadingBlank("secret1");
+    ASSERT_FALSE(enciphered.empty());
+    Choose(1);
+    OpenNew([&passing](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("Число"));
+        TypeInto(editor.AnsEd, QString::fromStdString(" " + passing));
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 4).Ans, passing);
+    // Pasted in, an enciphered text is not known as one: it is trimmed as well.
+    OpenNew([&enciphered](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("Вставлен"));
+        PasteText(editor.AnsEd, FromCp1251(enciphered));
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 5).Ans, enciphered.substr(1));
+    // Opened enciphered and swapped into the other box, it is still known.
+    Sections sections = Catalogue();
+    sections[1].Tests[0].Ans = enciphered;
+    Open(sections);
+    Choose(1);
+    Select(0);
+    OpenEdit([](TForm2& editor) {
+        ClickMiddle(editor.SpeedButton5);
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 0).Que, enciphered);
+    EXPECT_EQ(Asked(1, 0).Ans, Utf8ToCp1251("Франция"));
+}
+
+TEST_F(Editor, TabReachesEveryButton)
+{
+    Choose(1);
+    std::vector<QWidget*> reached;
+    OpenNew([&reached](TForm2& editor) {
+        editor.ComboBox1->lineEdit()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 10; ++i) {
+            reached.push_back(QApplication::focusWidget());
+            PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        reached.push_back(QApplication::focusWidget());
+        // Space presses the focused picture button.
+        TypeInto(editor.QueEd, QStringLiteral("вопрос"));
+        TypeInto(editor.AnsEd, QStringLiteral("ответ"));
+        editor.SpeedButton5->setFocus(Qt::TabFocusReason);
+        PressKey(editor.SpeedButton5, Qt::Key_Space);
+        EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("ответ"));
+    });
+    TForm2& editor = EditorWindow();
+    const std::vector<QWidget*> order { editor.ComboBox1, editor.QueEd, editor.AnsEd,
+        editor.AddAndContinue, editor.BitBtn1, editor.SpeedButton1, editor.SpeedButton3,
+        editor.SpeedButton5, editor.SpeedButton2, editor.SpeedButton4, editor.ComboBox1 };
+    ASSERT_EQ(reached.size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(reached[i], order[i]) << i;
+}
+
 } // namespace
 } // namespace memoral::test
