@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace memoral {
 
@@ -147,8 +148,8 @@ void TForm3::BuildControls()
     Memo1->setTabChangesFocus(true);
     windowText_ = Memo1->palette().color(QPalette::Text);
 
-    KeysHint = Named(new QLabel(QStringLiteral("Ответ проверяется при вводе. Esc \u2014 "
-                                               "пропустить, F2 \u2014 показать ответ"),
+    KeysHint = Named(new QLabel(QStringLiteral("Проверка по мере ввода \u00B7 Esc \u2014 "
+                                               "пропустить \u00B7 F2 \u2014 ответ"),
                          this),
         "KeysHint");
     KeysHint->setFont(DesignFont(QStringLiteral("Tahoma"), 11));
@@ -166,14 +167,17 @@ void TForm3::BuildControls()
     CipherNote->setFont(DesignFont(QStringLiteral("Tahoma"), 11));
     CipherNote->setWordWrap(true);
     CipherNote->setTextFormat(Qt::PlainText);
-    CipherNote->setGeometry(35, 320, 165, 32);
 
     ShowAnswerButton
         = Named(new QPushButton(QStringLiteral("Показать ответ (F2)"), this), "ShowAnswerButton");
     ShowAnswerButton->setFont(DesignFont(QStringLiteral("Tahoma"), 13, true));
     ShowAnswerButton->setShortcut(QKeySequence(Qt::Key_F2));
     ShowAnswerButton->setAutoDefault(false);
-    ShowAnswerButton->setGeometry(203, 322, 150, 28);
+    // As wide as its caption needs, right-aligned with the answer box.
+    const int width = std::max(150, ShowAnswerButton->sizeHint().width());
+    ShowAnswerButton->setGeometry(353 - width, 322, width, 28);
+    // The note takes what is left of the row, on up to three lines.
+    CipherNote->setGeometry(35, 318, ShowAnswerButton->x() - 39, 39);
     ShowCipherState();
 }
 
@@ -210,6 +214,7 @@ void TForm3::Fill(Catalogue& catalogue, Position at)
     unanswered_ = Outcome::Closed;
     answeredAfter_.reset();
     sinceStart_.start();
+    ShowAnswerButton->setEnabled(true);
     ShowCipherState();
 }
 
@@ -507,6 +512,9 @@ void TForm3::Answered()
 {
     if (!answeredAfter_)
         answeredAfter_ = static_cast<double>(sinceStart_.elapsed()) / 1000;
+    // The answer is known now: nothing more to show. (Disabled, the button lets F2 through
+    // to the window, where it is the key that closes it once the answer was shown.)
+    ShowAnswerButton->setEnabled(false);
 }
 
 bool TForm3::QuestionEnciphered() const

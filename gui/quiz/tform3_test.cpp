@@ -510,12 +510,22 @@ TEST_F(QuizWindow, TheKeysAreNamedUnderTheAnswerBox)
 {
     Ask("Столица России", "Москва");
     EXPECT_EQ(form->KeysHint->text(),
-        QStringLiteral("Ответ проверяется при вводе. Esc — пропустить, F2 — показать ответ"));
+        QStringLiteral("Проверка по мере ввода · Esc — пропустить · F2 — ответ"));
     EXPECT_TRUE(form->KeysHint->isVisible());
     EXPECT_GT(form->KeysHint->geometry().top(), form->Memo1->geometry().bottom());
     // Nothing is enciphered: no lock, no note.
     EXPECT_FALSE(form->LockButton->isVisible());
     EXPECT_TRUE(form->CipherNote->text().isEmpty());
+    // On one line, whole, and the button's caption whole too.
+    EXPECT_LE(form->KeysHint->fontMetrics().horizontalAdvance(form->KeysHint->text()),
+        form->KeysHint->width());
+    EXPECT_GE(form->ShowAnswerButton->width(), form->ShowAnswerButton->sizeHint().width());
+    EXPECT_LE(form->ShowAnswerButton->geometry().right(), form->Memo1->geometry().right());
+    EXPECT_GT(form->ShowAnswerButton->geometry().left(), form->CipherNote->geometry().right());
+    // The longest note fits its place.
+    form->CipherNote->setText(QStringLiteral("Вопрос и ответ зашифрованы: нажмите на замок"));
+    EXPECT_LE(form->CipherNote->heightForWidth(form->CipherNote->width()),
+        form->CipherNote->height());
 }
 
 // Every showing is reported once when the window closes: how it came out, the question by
