@@ -358,6 +358,37 @@ TEST_F(PasswordDialog, ATextTooShortToEncipherAndAShortPasswordAreRefused)
     EXPECT_EQ(deciphered, Utf8ToCp1251("ответ"));
 }
 
+TEST_F(PasswordDialog, TabReachesTheButtonOfEitherMode)
+{
+    std::vector<QWidget*> setMode;
+    std::vector<QWidget*> enterMode;
+    script.password.push_back([&setMode](TForm8& dialog) {
+        TypeText(dialog.Edit1, QStringLiteral("secret1"));
+        PressKey(dialog.Edit1, Qt::Key_Tab);
+        setMode.push_back(QApplication::focusWidget());
+        TypeText(dialog.Edit2, QStringLiteral("secret1"));
+        PressKey(dialog.Edit2, Qt::Key_Tab);
+        setMode.push_back(QApplication::focusWidget());
+        PressKey(dialog.BitBtn1, Qt::Key_Space);
+    });
+    script.password.push_back([&enterMode](TForm8& dialog) {
+        TypeText(dialog.Edit1, QStringLiteral("secret1"));
+        PressKey(dialog.Edit1, Qt::Key_Tab);
+        enterMode.push_back(QApplication::focusWidget());
+        PressKey(dialog.BitBtn2, Qt::Key_Space);
+    });
+    std::string after;
+    InEditorWithAnswer(Utf8ToCp1251("ответ"), [&after](TForm2& editor) {
+        ClickMiddle(editor.SpeedButton2);
+        ClickMiddle(editor.SpeedButton4);
+        after = editor.AnsEd->Text();
+    });
+    TForm8& dialog = *program->Form8;
+    EXPECT_EQ(setMode, (std::vector<QWidget*> { dialog.Edit2, dialog.BitBtn1 }));
+    EXPECT_EQ(enterMode, (std::vector<QWidget*> { dialog.BitBtn2 }));
+    EXPECT_EQ(after, Utf8ToCp1251("ответ"));
+}
+
 TEST_F(PasswordDialog, EscapeGivesUpAsTheCloseButtonDoes)
 {
     script.password.push_back([](TForm8& dialog) {
