@@ -69,7 +69,11 @@ TEST_F(DesktopProgram, AMinimisedQuestionComesBackOnTopAndActiveAndTheQuizGoesOn
     bool accepted = false;
     std::string nextQuestion;
     // The quiz's own ticks, a second apart, bring both questions.
+    // Minimised and back, the first showing is still one showing, answered right.
+    std::vector<Outcome> outcomes;
     WhileAsked([&](TForm3& quiz) {
+        QObject::connect(&quiz, &TForm3::ShowingClosed,
+            [&outcomes](const ShowingOutcome& outcome) { outcomes.push_back(outcome.Result); });
         QObject::connect(quiz.windowHandle(), &QWindow::windowStateChanged, &quiz,
             [&](Qt::WindowState state) { minimised = minimised || state == Qt::WindowMinimized; });
         MinimiseByWindowManager(quiz);
@@ -91,6 +95,9 @@ TEST_F(DesktopProgram, AMinimisedQuestionComesBackOnTopAndActiveAndTheQuizGoesOn
     EXPECT_TRUE(accepted) << "the answer typed on the keyboard never reached the question";
     EXPECT_EQ(Inside(*form).Bank.Themes()[0].Tests[0].Sco, 1);
     EXPECT_EQ(nextQuestion, "Italy");
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0], Outcome::RightAtOnce);
+    EXPECT_EQ(outcomes[1], Outcome::Closed);
 }
 
 bool Above(QWidget& upper, QWidget& lower)
