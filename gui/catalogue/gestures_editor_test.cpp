@@ -266,6 +266,15 @@ const EntryPoint EditorRows[] = {
             }),
         EditorHolds("вопрос", "ответ"),
         [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("вопрос", "ответ")); } },
+    { "CtrlShiftZ_TForm2", "Ctrl+Shift+Z in the editor after the swap was taken back",
+        EditorGesture("the swap button, Ctrl+Z, then Ctrl+Shift+Z in the question box",
+            [](GestureTable&, TForm2& editor) {
+                ClickMiddle(editor.SpeedButton5);
+                PressKey(editor.AnsEd, Qt::Key_Z, Qt::ControlModifier);
+                PressKey(editor.QueEd, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            }),
+        EditorHolds("вопрос", "ответ"),
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("ответ", "вопрос")); } },
     { "Tab_TForm2SpeedButton5", "Tab to \"Поменять местами\" and Space",
         EditorGesture("Tab from the answer box to the picture buttons, then Space",
             [](GestureTable&, TForm2& editor) {
