@@ -524,8 +524,8 @@ TEST_F(QuizWindow, TheKeysAreNamedUnderTheAnswerBox)
     EXPECT_GT(form->ShowAnswerButton->geometry().left(), form->CipherNote->geometry().right());
     // The longest note fits its place.
     form->CipherNote->setText(QStringLiteral("Вопрос и ответ зашифрованы: нажмите на замок"));
-    EXPECT_LE(form->CipherNote->heightForWidth(form->CipherNote->width()),
-        form->CipherNote->height());
+    EXPECT_LE(
+        form->CipherNote->heightForWidth(form->CipherNote->width()), form->CipherNote->height());
 }
 
 // Every showing is reported once when the window closes: how it came out, the question by

@@ -112,8 +112,8 @@ bool Above(QWidget& upper, QWidget& lower)
 // above it, takes the keyboard, and gives it back to the answer box.
 TEST_F(DesktopProgram, TheLocksPasswordIsAskedAboveTheQuestionAndTheAnswerIsJudgedDeciphered)
 {
-    ASSERT_NO_FATAL_FAILURE(StartInTray({ Section(
-        "Все", 0, { TTest { "France", EncipherText("Paris", "secret1"), 0, true } }) }));
+    ASSERT_NO_FATAL_FAILURE(StartInTray(
+        { Section("Все", 0, { TTest { "France", EncipherText("Paris", "secret1"), 0, true } }) }));
     bool above = false;
     bool typed = false;
     WhileShown([&](QWidget& dialog) {
