@@ -105,6 +105,21 @@ bool IsLeaveWord(std::string_view trimmed)
     return FromCp1251(trimmed).toLower() == word;
 }
 
+namespace {
+
+// The answer shown, the score lowered; from now on the question is what closes the window.
+AnswerDecision GiveUp(Showing& showing, int32_t& score)
+{
+    score = ScoreAfterGiveUp(score);
+    showing.AnswerShown = true;
+    showing.AnsweredRight = false;
+    showing.Result = Outcome::GaveUp;
+    showing.ExpectedAnswer = showing.ShownQuestion;
+    return { AnswerStep::GiveUp, showing.RightAnswer };
+}
+
+} // namespace
+
 AnswerDecision CheckAnswerChange(Showing& showing, std::string_view boxText, int32_t& score)
 {
     const std::string_view typed = TrimAnswer(boxText);
@@ -117,14 +132,8 @@ AnswerDecision CheckAnswerChange(Showing& showing, std::string_view boxText, int
                 = typed == showing.ExpectedAnswer ? Outcome::RightAtOnce : Outcome::RightWithTypo;
         return { AnswerStep::Match, showing.ExpectedAnswer };
     }
-    if (typed == showing.ShownQuestion) {
-        score = ScoreAfterGiveUp(score);
-        showing.AnswerShown = true;
-        showing.AnsweredRight = false;
-        showing.Result = Outcome::GaveUp;
-        showing.ExpectedAnswer = showing.ShownQuestion;
-        return { AnswerStep::GiveUp, showing.RightAnswer };
-    }
+    if (typed == showing.ShownQuestion)
+        return GiveUp(showing, score);
     if (showing.Revealed() && IsLeaveWord(typed))
         return { AnswerStep::Leave, {} };
     return {};
@@ -134,12 +143,7 @@ AnswerDecision ShowAnswer(Showing& showing, int32_t& score)
 {
     if (showing.Result || showing.AnswerShown)
         return {};
-    score = ScoreAfterGiveUp(score);
-    showing.AnswerShown = true;
-    showing.AnsweredRight = false;
-    showing.Result = Outcome::GaveUp;
-    showing.ExpectedAnswer = showing.ShownQuestion;
-    return { AnswerStep::GiveUp, showing.RightAnswer };
+    return GiveUp(showing, score);
 }
 
 } // namespace memoral

@@ -122,13 +122,8 @@ void TForm6::SpeedButton2Click()
 
 void TForm6::keyPressEvent(QKeyEvent* event)
 {
-    // Escape closes the viewer as its close button does (it is only hidden).
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!CloseOnEscape(*this, *event))
+        QWidget::keyPressEvent(event);
 }
 
 void TForm6::showEvent(QShowEvent* event)
