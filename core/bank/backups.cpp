@@ -1,5 +1,6 @@
 #include "core/bank/backups.h"
 
+#include "core/bank/questionfile.h"
 #include "core/system/atomicfile.h"
 #include "core/system/fileerror.h"
 
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace memoral {
 
@@ -70,6 +73,40 @@ bool CopyFile(const QString& from, const QString& to, QString* error)
     return writer.Commit(error);
 }
 
+// The working file kept under the copy's name: as a second name of the file itself where
+// the file system has them, otherwise copied. A second name costs no room and no time, and
+// the copy stays what it is: the save that follows replaces the working file by a rename, so
+// the old file goes on under the copy's name alone. A copy would take the file's size of
+// free room just before the save needs it.
+bool KeepFile(const QString& from, const QString& to, QString* error)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (linkat(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW)
+        == 0) {
+        // The new name is in the folder for good only once the folder is synced.
+        const int folder = open(QFile::encodeName(QFileInfo(to).absolutePath()).constData(),
+            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int synced = folder < 0 ? -1 : fsync(folder);
+        const int reason = errno;
+        if (folder >= 0)
+            close(folder);
+        if (synced == 0)
+            return true;
+        unlink(target.constData());
+        *error = QStringLiteral("Не удалось записать папку %1: %2.")
+                     .arg(Quoted(QFileInfo(to).absolutePath()), FileErrorReason(reason));
+        return false;
+    }
+    if (errno == EEXIST) {
+        *error = QStringLiteral("Не удалось записать файл %1: под этим именем уже существует "
+                                "папка или другой файл.")
+                     .arg(Quoted(to));
+        return false;
+    }
+    return CopyFile(from, to, error);
+}
+
 bool MakeFolder(const QString& folder, QString* error)
 {
     if (QFileInfo(folder).isDir())
@@ -111,7 +148,7 @@ QString DailyBackups::BeforeSave(const QDateTime& now)
     const QString copy = QDir(folder).filePath(DailyBackupName(today));
     QString error;
     const bool made = QFileInfo(copy).isFile()
-        || (MakeFolder(folder, &error) && CopyFile(workingFile_, copy, &error));
+        || (MakeFolder(folder, &error) && KeepFile(workingFile_, copy, &error));
     if (!made) {
         if (std::exchange(told_, true))
             return {};
@@ -195,16 +232,24 @@ std::vector<BackupCopy> ListBackups(const QString& workingFile)
     return copies;
 }
 
-QString CopyBeforeRestore(const QString& workingFile, const QDateTime& now, QString* error)
+QString SaveBeforeRestore(
+    const Sections& catalogue, const QString& workingFile, const QDateTime& now, QString* error)
 {
     const QString folder = BackupFolder(workingFile);
     QString reason;
     const QString copy
         = QDir(folder).filePath(QStringLiteral("questions-before-restore-%1.qls")
                                     .arg(now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"))));
-    if (!MakeFolder(folder, &reason) || !CopyFile(workingFile, copy, &reason)) {
+    if (!MakeFolder(folder, &reason)) {
         if (error)
             *error = reason;
+        return {};
+    }
+    try {
+        SaveBank(catalogue, copy);
+    } catch (const std::exception& failed) {
+        if (error)
+            *error = QString::fromUtf8(failed.what());
         return {};
     }
     return copy;

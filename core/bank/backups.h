@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/bank/questionbank.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -10,8 +12,10 @@ namespace memoral {
 // Daily copies of the working file, in the folder "backups" beside it.
 //
 // Before the first save of a day writes the working file (and at exit when no save came that
-// day), the file as it then stands is copied to "backups/questions-YYYY-MM-DD.qls", through
-// the atomic writer: so each day's copy holds the catalogue as the day found it. The copies
+// day), the file as it then stands is kept as "backups/questions-YYYY-MM-DD.qls": so each
+// day's copy holds the catalogue as the day found it. It is kept as a second name of the
+// file (a hard link), which the save's rename then leaves to the copy alone; where the file
+// system has no second names, it is copied through the atomic writer. The copies
 // of the last KeptBackupDays days (today's among them) are kept; older ones are removed,
 // and only files named exactly so. A copy that cannot be made is told once (until one is
 // made again), and the save goes on as if nothing had happened; the working file is only
@@ -28,6 +32,7 @@ class DailyBackups
 {
 public:
     explicit DailyBackups(QString workingFile);
+    const QString& WorkingFile() const { return workingFile_; }
 
     // Before a save of the working file, at the local time now: makes the day's copy when
     // there is none yet, then removes the copies that are too old. Returns what to tell the
@@ -62,9 +67,11 @@ std::vector<BackupCopy> ListBackups(const QString& workingFile);
 // the program wrote holds "<" only in its markup); -1 each when it cannot be read.
 std::pair<int, int> CountQuestionFile(const QString& path);
 
-// Before a restore replaces the catalogue: the working file copied to
-// "backups/questions-before-restore-YYYY-MM-DD-HHMMSS.qls". Returns its path, or an empty
-// string with *error saying why in Russian.
-QString CopyBeforeRestore(const QString& workingFile, const QDateTime& now, QString* error);
+// Before a restore replaces the catalogue: the catalogue as it is in memory (with the
+// changes that wait for the next write) saved as
+// "backups/questions-before-restore-YYYY-MM-DD-HHMMSS.qls" beside the working file, which is
+// not touched. Returns its path, or an empty string with *error saying why in Russian.
+QString SaveBeforeRestore(
+    const Sections& catalogue, const QString& workingFile, const QDateTime& now, QString* error);
 
 } // namespace memoral

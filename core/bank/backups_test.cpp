@@ -72,7 +72,8 @@ TEST_F(Backups, AMonthAndAHalfOfSavesKeepsTheLastThirtyDays)
     expected += foreign;
     expected.sort();
     EXPECT_EQ(BackupNames(), expected);
-    // Each day's copy holds the catalogue as the day found it: the last save of the day before.
+    // Each day's copy holds the catalogue as the day found it: the last save of the day before
+    // (the saves replace the file by a rename, as the program's writer does).
     const std::vector<BackupCopy> copies = ListBackups(working_);
     ASSERT_EQ(copies.size(), 31u); // thirty days and the copy made before a restore
     EXPECT_EQ(copies.front().when, QDateTime(QDate(2027, 2, 14), QTime(0, 0)));
@@ -113,11 +114,9 @@ TEST_F(Backups, ACopyThatCannotBeMadeIsToldOnceAndTheFileIsUntouched)
     QFile::remove(BackupFolder(working_));
     EXPECT_EQ(backups.BeforeSave(now.addDays(2)), QString());
     EXPECT_EQ(BackupNames(), QStringList { DailyBackupName(now.date().addDays(2)) });
-    {
-        ScopedDiskRoom full(10);
-        EXPECT_TRUE(
-            backups.BeforeSave(now.addDays(3)).contains(QStringLiteral("на диске нет места")));
-    }
+    // Something else where the day's copy should go.
+    QDir(BackupFolder(working_)).mkdir(DailyBackupName(now.date().addDays(3)));
+    EXPECT_TRUE(backups.BeforeSave(now.addDays(3)).contains(QStringLiteral("уже существует")));
     EXPECT_EQ(BackupNames(), QStringList { DailyBackupName(now.date().addDays(2)) });
     EXPECT_EQ(test::ReadBytes(working_), before);
 }
@@ -127,17 +126,28 @@ TEST_F(Backups, ACopyBeforeARestore)
     SaveCatalogue(working_, 5);
     QString error;
     const QDateTime now(QDate(2027, 4, 2), QTime(8, 7, 6));
-    const QString copy = CopyBeforeRestore(working_, now, &error);
+    Sections catalogue = { test::Section("Все", 0, { test::Question("в памяти", "ещё") }) };
+    const QByteArray working = test::ReadBytes(working_);
+    const QString copy = SaveBeforeRestore(catalogue, working_, now, &error);
     EXPECT_EQ(QFileInfo(copy).fileName(),
         QStringLiteral("questions-before-restore-2027-04-02-080706.qls"));
-    EXPECT_EQ(test::ReadBytes(copy), test::ReadBytes(working_));
+    // The catalogue in memory is kept, the working file left as it was.
+    Sections read;
+    LoadBankFile(copy, read);
+    EXPECT_EQ(read, catalogue);
+    EXPECT_EQ(test::ReadBytes(working_), working);
     const std::vector<BackupCopy> copies = ListBackups(working_);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_TRUE(copies[0].beforeRestore);
     EXPECT_EQ(copies[0].when, now);
-    EXPECT_EQ(copies[0].questions, 5);
-    EXPECT_EQ(CopyBeforeRestore(folder_.Path(QStringLiteral("none.qls")), now, &error), QString());
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось прочитать файл")))
+    EXPECT_EQ(copies[0].sections, 1);
+    EXPECT_EQ(copies[0].questions, 1);
+    // A backups folder that cannot be made says why.
+    test::TempFolder other;
+    const QString blocked = other.Path(QStringLiteral("questions.qls"));
+    QFile(other.Path(QStringLiteral("backups"))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(SaveBeforeRestore(catalogue, blocked, now, &error), QString());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Не удалось создать папку")))
         << error.toStdString();
 }
 

@@ -180,11 +180,17 @@ std::optional<int32_t> Catalogue::AppendQuestions(int32_t section, std::vector<T
     const int32_t first = theme.Size();
     if (questions.empty())
         return first;
-    theme.Tests.reserve(theme.Tests.size() + questions.size());
-    for (TTest& question : questions) {
-        if (question.Ena)
-            ++theme.EnabledCount;
-        theme.Tests.push_back(std::move(question));
+    if (theme.Tests.empty()) {
+        // An empty section takes the array itself, so a large import is never held twice.
+        theme.Tests = std::move(questions);
+        theme.EnabledCount = Checked(theme.Tests);
+    } else {
+        theme.Tests.reserve(theme.Tests.size() + questions.size());
+        for (TTest& question : questions) {
+            if (question.Ena)
+                ++theme.EnabledCount;
+            theme.Tests.push_back(std::move(question));
+        }
     }
     emit QuestionsInserted(section, first, theme.Size() - first);
     return first;

@@ -2,6 +2,7 @@
 
 #include "core/bank/questionfile_p.h"
 #include "core/system/cp1251.h"
+#include "core/system/progress.h"
 
 #include <QFile>
 
@@ -261,6 +262,8 @@ private:
             return false;
         }
         done_ += static_cast<size_t>(cur_ - block_start_);
+        // A block at a time: a cancel of a large read is heard here.
+        ReportReadProgress(static_cast<qint64>(done_), static_cast<qint64>(total_));
         const size_t kept = static_cast<size_t>(end_ - cur_);
         char* block = block_.get();
         if (kept == capacity_) {

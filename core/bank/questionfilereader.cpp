@@ -5,6 +5,7 @@
 #include "core/bank/questionfilescan.h"
 
 #include "core/system/cp1251xml.h"
+#include "core/system/progress.h"
 
 #include <QByteArray>
 
@@ -133,11 +134,14 @@ class BankReader
 {
 public:
     // markedOver: see XmlErrorText.
-    BankReader(xmlParserCtxtPtr ctxt, const QString& path, Sections& out, QString markedOver)
+    // size: the file's, for the progress.
+    BankReader(
+        xmlParserCtxtPtr ctxt, const QString& path, Sections& out, QString markedOver, qint64 size)
         : ctxt_(ctxt)
         , path_(path)
         , out_(out)
         , markedOver_(std::move(markedOver))
+        , fileSize_(size)
     {
     }
 
@@ -422,6 +426,10 @@ private:
     void StartElement(
         const xmlChar* localname, const xmlChar** attributes, int count, int namespaces)
     {
+        // Now and then: how far the parse is, and whether it is still wanted (a cancel
+        // throws, which stops the parser as any exception of a handler does).
+        if (++elements_ % 16384 == 0)
+            ReportReadProgress(xmlByteConsumed(ctxt_), fileSize_);
         // A file the look before the parse could not read (its encoding) is held to the
         // same limit here, once libxml2 has read the element.
         if (count + namespaces > MaxAttributes) {
@@ -826,6 +834,8 @@ private:
     QString path_;
     Sections& out_;
     QString markedOver_;
+    qint64 fileSize_ = 0;
+    qint64 elements_ = 0;
     size_t filledSections_ = 0; // of out_, by this read
     size_t filledQuestions_ = 0; // of the open section
 
@@ -877,6 +887,7 @@ void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
         Fail(QStringLiteral("Не удалось прочитать файл %1: нехватка памяти.").arg(Quoted(path)));
     }
     const bool marked = HasByteOrderMark(data);
+    const qint64 size = data.size();
     QString markedOver = EncodingUnderUtf8Mark(data);
     xmlParserInputBufferPtr bytes = xmlParserInputBufferCreateMem(
         data.constData(), static_cast<int>(data.size()), XML_CHAR_ENCODING_NONE);
@@ -892,7 +903,7 @@ void Parse(QByteArray data, const QString& path, Sections& loadBuffer)
     if (inputPush(ctxt.get(), input) < 0) {
         Fail(QStringLiteral("Не удалось прочитать файл %1: нехватка памяти.").arg(Quoted(path)));
     }
-    BankReader reader(ctxt.get(), path, loadBuffer, std::move(markedOver));
+    BankReader reader(ctxt.get(), path, loadBuffer, std::move(markedOver), size);
     BankReader::Install(*ctxt->sax);
     ctxt->_private = &reader; // the handlers' ctx is the context: userData stays at it
 

@@ -26,6 +26,7 @@ QString SpareCopyPath()
 
 WorkingFileSaver::WorkingFileSaver(const Catalogue& catalogue)
     : catalogue_(catalogue)
+    , clock_([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -39,7 +40,7 @@ bool WorkingFileSaver::WrittenAtOnce(CatalogueEdit edit)
         return false;
     case CatalogueEdit::Opened:
     case CatalogueEdit::Merged:
-    case CatalogueEdit::TableImported:
+    case CatalogueEdit::Imported:
     case CatalogueEdit::SectionAdded:
     case CatalogueEdit::SectionRenamed:
     case CatalogueEdit::SectionDeleted:
@@ -63,7 +64,21 @@ void WorkingFileSaver::Edited(CatalogueEdit edit)
 
 void WorkingFileSaver::Save()
 {
-    SaveBank(catalogue_.Themes(), WorkingFilePath());
+    const QString path = WorkingFilePath();
+    if (!backups_ || backups_->WorkingFile() != path)
+        backups_.emplace(path);
+    const QString notice = backups_->BeforeSave(clock_());
+    const auto tell = [&] {
+        if (!notice.isEmpty() && notice_)
+            notice_(notice);
+    };
+    try {
+        SaveBank(catalogue_.Themes(), path);
+    } catch (...) {
+        tell();
+        throw;
+    }
+    tell();
 }
 
 QString KeepUnreadableFile(const QString& path)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/bank/backups.h"
 #include "core/bank/catalogue.h"
 #include "core/bank/questionfile.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace memoral {
 
@@ -25,9 +28,9 @@ bool LoadWorkingFile(Catalogue& catalogue, const BankFileReader& read = LoadBank
 enum class CatalogueEdit
 {
     // Written at once.
-    Opened, // "Открыть"
+    Opened, // "Открыть", and a restore from a backup copy
     Merged, // "Добавить"
-    TableImported, // "Импорт из таблицы…"
+    Imported, // "Импорт из таблицы…"
     SectionAdded,
     SectionRenamed,
     SectionDeleted,
@@ -50,9 +53,16 @@ enum class CatalogueEdit
 // command it hears what the command did and writes the whole catalogue at once, unless the
 // change is one that waits for the next write; the exit writes it whatever came before.
 // A write that fails throws Error (the file keeps its old contents).
+//
+// Before the day's first write (the exit's, when no other came that day), the file as it
+// stands is copied into "backups" beside it (DailyBackups). A copy that cannot be made is
+// told once through the notice, after the write, which goes on as if nothing had happened.
 class WorkingFileSaver
 {
 public:
+    using Clock = std::function<QDateTime()>;
+    using Notice = std::function<void(const QString&)>;
+
     explicit WorkingFileSaver(const Catalogue& catalogue);
 
     static bool WrittenAtOnce(CatalogueEdit edit);
@@ -60,8 +70,17 @@ public:
     void Edited(CatalogueEdit edit);
     void Save();
 
+    // The local time the backups' days are counted in (tests: a clock of their own).
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+    QDateTime Now() const { return clock_(); }
+    void SetBackupNotice(Notice notice) { notice_ = std::move(notice); }
+
 private:
     const Catalogue& catalogue_;
+    Clock clock_;
+    Notice notice_;
+    // For the working file's path: the program folder is set once the program starts.
+    std::optional<DailyBackups> backups_;
 };
 
 // Moves an unreadable file out of the way ("x.bad", then "x.bad2" …); returns the name it

@@ -160,7 +160,7 @@ TEST_P(SaverAfter, WritesTheWholeCatalogueAtOnceOrLeavesItForTheNextWrite)
 INSTANTIATE_TEST_SUITE_P(Edits, SaverAfter,
     ::testing::Values(EditCase { "Opened", CatalogueEdit::Opened, true },
         EditCase { "Merged", CatalogueEdit::Merged, true },
-        EditCase { "TableImported", CatalogueEdit::TableImported, true },
+        EditCase { "Imported", CatalogueEdit::Imported, true },
         EditCase { "SectionAdded", CatalogueEdit::SectionAdded, true },
         EditCase { "SectionRenamed", CatalogueEdit::SectionRenamed, true },
         EditCase { "SectionDeleted", CatalogueEdit::SectionDeleted, true },

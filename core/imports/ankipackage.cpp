@@ -2,6 +2,7 @@
 
 #include "core/imports/ankinote.h"
 #include "core/system/error.h"
+#include "core/system/progress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,6 +102,7 @@ std::optional<QByteArray> ReadMember(zip_t* zip, const char* name, qint64 limit)
             CheckUnpacked(bytes.size(), packed);
             return bytes;
         }
+        CheckReadCancelled();
         const qsizetype at = bytes.size();
         bytes.resize(at + Chunk);
         const zip_int64_t read = zip_fread(file.get(), bytes.data() + at, Chunk);
@@ -126,6 +128,7 @@ QByteArray Unzstd(const QByteArray& packed)
     constexpr size_t Chunk = 1 << 20;
     size_t last = 1;
     while (in.pos < in.size || last != 0) {
+        CheckReadCancelled();
         const qsizetype at = out.size();
         out.resize(at + static_cast<qsizetype>(Chunk));
         ZSTD_outBuffer buffer { out.data() + at, Chunk, 0 };
@@ -234,6 +237,8 @@ public:
 
     [[noreturn]] void Failed()
     {
+        if (cancelled_)
+            throw ReadCancelled();
         if (calls_ > MaxCalls)
             Fail(QStringLiteral("коллекцию не удалось прочитать за разумное время"));
         Fail(QStringLiteral("коллекция в нём повреждена (%1)")
@@ -276,13 +281,23 @@ public:
     }
 
 private:
+    // SQLite's own C code calls it, so a cancel is noted and SQLite told to stop; Failed
+    // throws it then.
     static int Progress(void* self)
     {
-        return ++static_cast<Collection*>(self)->calls_ > MaxCalls ? 1 : 0;
+        auto* collection = static_cast<Collection*>(self);
+        try {
+            CheckReadCancelled();
+        } catch (const ReadCancelled&) {
+            collection->cancelled_ = true;
+            return 1;
+        }
+        return ++collection->calls_ > MaxCalls ? 1 : 0;
     }
 
     std::unique_ptr<sqlite3, DbCloser> db_;
     int calls_ = 0;
+    bool cancelled_ = false;
 };
 
 QString Column(sqlite3_stmt* stmt, int column)

@@ -1,6 +1,7 @@
 #include "core/imports/imported.h"
 
 #include "core/system/cp1251.h"
+#include "core/system/progress.h"
 #include "core/table/questiontable.h"
 
 namespace memoral {
@@ -66,6 +67,9 @@ size_t ImportBuilder::Section(const QStringList& path)
 bool ImportBuilder::Add(size_t section, const QString& question, const QString& answer,
     int32_t score, const QString& place)
 {
+    // Every reader comes here for each item: a cancel of a long read is heard here.
+    if (++items_ % 4096 == 0)
+        CheckReadCancelled();
     std::optional<std::string> que = ToCp1251Exactly(question);
     std::optional<std::string> ans = ToCp1251Exactly(answer);
     const bool lost = !que || !ans;

@@ -83,6 +83,7 @@ private:
     Imported result_;
     std::map<std::vector<std::string>, size_t> index_;
     size_t questions_ = 0;
+    size_t items_ = 0;
 };
 
 // A table's import as the same result: one section, the chosen one.

@@ -39,6 +39,8 @@ public:
     // The next record; false at the end of the text. A line end that ends the text opens
     // no record of its own.
     bool Next(DelimitedRecord& record);
+    // How many characters of the text are read.
+    qsizetype Position() const { return pos_; }
 
 private:
     // Reads one line end at pos_, if there is one.

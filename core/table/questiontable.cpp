@@ -4,6 +4,7 @@
 #include "core/system/cp1251.h"
 #include "core/system/error.h"
 #include "core/system/fileerror.h"
+#include "core/system/progress.h"
 #include "core/table/delimited.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace memoral {
@@ -182,6 +184,24 @@ bool MostlyNoText(const QString& text)
     return bad * 10 > text.size() && bad >= 4;
 }
 
+// Lines with a character above a blank: no table has more records than these, and a table
+// without multi-line cells exactly as many (the questions' array is made once, at its size,
+// rather than grown by doubling, which at the end holds the old array and one twice as big).
+qsizetype TextLines(QStringView text)
+{
+    qsizetype lines = 0;
+    bool blank = true;
+    for (const QChar ch : text) {
+        if (ch == u'\n' || ch == u'\r') {
+            lines += blank ? 0 : 1;
+            blank = true;
+        } else if (ch > u' ') {
+            blank = false;
+        }
+    }
+    return lines + (blank ? 0 : 1);
+}
+
 TableText Refused(const QString& why)
 {
     TableText result;
@@ -310,13 +330,16 @@ TableImport ReadQuestionTable(QByteArrayView bytes, const QString& suffix)
     };
     const QStringList header = TableHeader();
 
+    result.questions.reserve(static_cast<size_t>(TextLines(decoded.text)));
     DelimitedReader reader(decoded.text, result.separator, MaxTableLineLength);
     DelimitedRecord record;
     QStringList texts;
     bool first = true;
     // The export's guard apostrophes are taken away only in a file that has its header.
     bool guarded = false;
-    while (reader.Next(record)) {
+    for (qint64 records = 0; reader.Next(record); ++records) {
+        if (records % 4096 == 0)
+            ReportReadProgress(reader.Position(), decoded.text.size());
         if (record.unclosedQuote) {
             skip(record.line, SkipReason::UnclosedQuote);
             continue;
@@ -378,6 +401,9 @@ TableImport ReadQuestionTable(QByteArrayView bytes, const QString& suffix)
         if (lost)
             ++result.replacedLines;
     }
+    // Only where many cells ran over several lines is the array much larger than needed.
+    if (result.questions.capacity() / 8 > result.questions.size())
+        result.questions.shrink_to_fit();
     return result;
 }
 
@@ -397,11 +423,28 @@ QByteArray ReadTableFile(const QString& path)
                  .arg(size / (1024 * 1024))
                  .arg(MaxTableFileSize / (1024 * 1024)));
     }
-    errno = 0;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Fail(QStringLiteral("Не удалось прочитать файл %1: %2.")
-                 .arg(Quoted(path), FileErrorReason(errno)));
+    // In blocks, so a cancel is heard while a large file is read.
+    QByteArray bytes;
+    constexpr qint64 Block = qint64(16) << 20;
+    for (;;) {
+        CheckReadCancelled();
+        errno = 0;
+        const QByteArray block = file.read(Block);
+        if (file.error() != QFileDevice::NoError) {
+            Fail(QStringLiteral("Не удалось прочитать файл %1: %2.")
+                     .arg(Quoted(path), FileErrorReason(errno)));
+        }
+        if (block.isEmpty())
+            break;
+        if (bytes.isEmpty())
+            bytes.reserve(std::max(file.size(), block.size()));
+        bytes.append(block);
+        if (bytes.size() > MaxTableFileSize) {
+            Fail(QStringLiteral("Файл %1 слишком велик для таблицы вопросов: он растёт при "
+                                "чтении, а предел %2 МБ.")
+                     .arg(Quoted(path))
+                     .arg(MaxTableFileSize / (1024 * 1024)));
+        }
     }
     return bytes;
 }

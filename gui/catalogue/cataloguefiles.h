@@ -11,8 +11,10 @@ namespace memoral {
 class WorkingFileSaver;
 class CatalogueView;
 
-// The file commands of the catalogue window, "Открыть", "Сохранить" and "Добавить", and
-// the working file's read at start-up.
+// The file commands of the catalogue window, "Открыть", "Сохранить", "Добавить" and
+// "Восстановить из резервной копии…", and the working file's read at start-up. A file that
+// the commands read is read behind a progress dialog when it takes long (a cancel changes
+// nothing), and read whole before anything of the catalogue changes.
 class CatalogueFiles final : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,10 @@ public:
     void N2Click(); // "Открыть"
     void N3Click(); // "Сохранить"
     void N30Click(); // "Добавить"
+    // "Восстановить из резервной копии…": the copies listed, the one chosen read, asked
+    // about, the catalogue as it is kept in the backups folder, then replaced as "Открыть"
+    // replaces it. Whatever fails leaves the catalogue and the working file as they were.
+    void RestoreClick();
 
 signals:
     // The catalogue was replaced or merged (a running quiz rebuilds its lists).

@@ -8,15 +8,19 @@
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
 #include "gui/widgets/menuitem.h"
+#include "gui/widgets/progressdialog.h"
 #include "gui/widgets/sectiontree.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
+#include "tests/support/gestures.h"
+#include "tests/support/longreads.h"
 #include "tests/support/programfixture.h"
 #include "tests/support/sectionchecks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPushButton>
 
 namespace memoral::test {
 namespace {
@@ -287,6 +291,36 @@ TEST_F(Persistence, MergeOfABadOrEmptyFileChangesNothing)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(form.Bank.Themes(), TwoSections());
+}
+
+// "Открыть" and "Добавить" read behind the progress dialog; its "Отмена" changes nothing.
+TEST_F(Persistence, ACancelledOpenOrMergeChangesNothing)
+{
+    Prepare(QStringLiteral("questions.qls"), TwoSections());
+    const QString path = Prepare(QStringLiteral("other.xml"),
+        { Section("Все", 0), Section("Химия", 0, { Question("соль", "NaCl") }) });
+    Start();
+    TForm1Parts& form = Inside(*program->Form1);
+    const QByteArray working = ReadFile(QStringLiteral("questions.qls"));
+    for (const auto& [item, caption] : { std::pair { form.N2, QStringLiteral("Открыть") },
+             std::pair { form.N30, QStringLiteral("Добавить") } }) {
+        ReadHold hold;
+        QString shownCaption;
+        OnProgressDialog cancel([&shownCaption](ProgressDialog& dialog) {
+            shownCaption = dialog.windowTitle();
+            PressKey(dialog.CancelButton, Qt::Key_Escape);
+        });
+        dialogs.fileNames = { path };
+        if (item == form.N2)
+            dialogs.answers = { QMessageBox::Yes }; // "Продолжить?"
+        item->trigger();
+        EXPECT_TRUE(cancel.Shown());
+        EXPECT_EQ(shownCaption, caption);
+        EXPECT_EQ(form.Bank.Themes(), TwoSections());
+        EXPECT_EQ(TreeNames(form), Names(TwoSections()));
+        EXPECT_EQ(ReadFile(QStringLiteral("questions.qls")), working);
+        dialogs.messages.clear();
+    }
 }
 
 TEST_F(Persistence, SnapshotOfAnEmptyCatalogueWritesOnlyTheSettings)

@@ -251,7 +251,8 @@ void TForm1::BuildQuestionControllers()
 
 void TForm1::BuildTableAndLoginControllers()
 {
-    tableFiles = std::make_unique<TableFiles>(*this, Bank, workingFile, *catalogueView, view);
+    tableFiles
+        = std::make_unique<TableFiles>(*this, Bank, workingFile, *catalogueView, *TreeView1, view);
     startAtLogin = std::make_unique<StartAtLogin>(
         *startAtLoginAction, QCoreApplication::applicationFilePath());
 }

@@ -81,10 +81,12 @@ struct TForm1Parts
     TMenuItem* N51 = nullptr; // "Печать"
     TMenuItem* N26 = nullptr; // "Свернуть в трей", image 20
     TMenuItem* N27 = nullptr; // "Выход", image 21
-    // Questions in and out as plain tables, between "Сохранить" and "Печать".
+    // Questions in and out as tables and other trainers' files, and the daily backup copies,
+    // between "Сохранить" and "Печать".
     TMenuItem* tableSeparator = nullptr;
     TMenuItem* importTableAction = nullptr; // "Импорт из таблицы…"
     TMenuItem* exportTableAction = nullptr; // "Экспорт в таблицу…"
+    TMenuItem* restoreBackupAction = nullptr; // "Восстановить из резервной копии…"
     // Main menu "Вопрос"; the row commands' twins start with their greyed images.
     QMenu* N4 = nullptr;
     TMenuItem* N5 = nullptr; // "Новый", image 0
@@ -278,8 +280,8 @@ private:
     void BuildControllers(const QuizSettings& settings);
     void BuildQuestionControllers();
     void BuildSectionControllers();
-    // The table import and export and the start at login: their items, then their
-    // controllers.
+    // The table import and export, the restore from a backup copy and the start at login:
+    // their items, then their controllers.
     void BuildTableAndLoginItems();
     void BuildTableAndLoginControllers();
     // Every command and control event of the window, and what the controllers tell one

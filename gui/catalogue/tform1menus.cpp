@@ -174,6 +174,8 @@ void TForm1::BuildTableAndLoginItems()
     tableSeparator = insert(N1, N47, "tableSeparator", QStringLiteral("-"));
     importTableAction = insert(N1, N47, "importTableAction", QStringLiteral("Импорт из таблицы…"));
     exportTableAction = insert(N1, N47, "exportTableAction", QStringLiteral("Экспорт в таблицу…"));
+    restoreBackupAction = insert(
+        N1, N47, "restoreBackupAction", QStringLiteral("Восстановить из резервной копии…"));
     startAtLoginSeparator = AddSeparator(N13, "startAtLoginSeparator");
     startAtLoginAction
         = AddItem(N13, "startAtLoginAction", QStringLiteral("Запускать при входе в систему"));

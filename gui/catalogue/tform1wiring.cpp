@@ -81,6 +81,12 @@ void TForm1::Wire()
     Guard(N2, files, &CatalogueFiles::N2Click);
     Guard(N30, files, &CatalogueFiles::N30Click);
     Guard(N3, files, &CatalogueFiles::N3Click);
+    Guard(restoreBackupAction, files, &CatalogueFiles::RestoreClick);
+    // A daily backup copy that could not be made is told once; the save went on.
+    workingFile.SetBackupNotice([](const QString& notice) {
+        Dialogs().MessageBox(notice, QStringLiteral("Резервная копия"), QMessageBox::Warning,
+            QMessageBox::Ok, QMessageBox::Ok);
+    });
     TableFiles* tables = tableFiles.get();
     Guard(importTableAction, tables, &TableFiles::ImportClick);
     Guard(exportTableAction, tables, &TableFiles::ExportClick);
@@ -155,6 +161,7 @@ void TForm1::Wire()
 
     // What the controllers tell one another.
     connect(files, &CatalogueFiles::CatalogueReplaced, quiz, [quiz] { quiz->CatalogueReplaced(); });
+    connect(tables, &TableFiles::SectionsImported, quiz, [quiz] { quiz->CatalogueReplaced(); });
     connect(shown, &CatalogueView::SearchHitsOutdated, found, [found] { found->RefreshHits(); });
     connect(quiz, &QuizControl::ShowingStarted, icon, [icon] { icon->SetQuizShowing(true); });
     connect(quiz, &QuizControl::ShowingEnded, icon, [icon] { icon->SetQuizShowing(false); });

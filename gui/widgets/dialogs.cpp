@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace memoral {
@@ -43,6 +44,17 @@ private:
     QWidget& window_;
     QEventLoop& loop_;
 };
+
+// A name typed without a suffix gets the chosen filter's first one, so that choosing a kind
+// of file (where the suffix says what is written) is not undone by the default suffix.
+void FollowChosenFilter(QFileDialog& dialog)
+{
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.([^ )]+)"));
+        if (const QRegularExpressionMatch match = pattern.match(f); match.hasMatch())
+            dialog.setDefaultSuffix(match.captured(1));
+    });
+}
 
 // Qt puts the application's name in place of an empty window title; a lone space is a
 // caption that shows nothing.
@@ -109,7 +121,8 @@ public:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setDefaultSuffix(suffix);
-        // The program replaces a chosen file without asking.
+        FollowChosenFilter(dialog);
+        // The program replaces a chosen file without asking, or asks itself.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
