@@ -1,7 +1,10 @@
 #include "app/program.h"
 
 #include "app/startupload.h"
+#include "core/history/historystore.h"
+#include "core/history/statistics.h"
 #include "core/settings/savesettings.h"
+#include "core/system/programfolder.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
 #include "gui/editor/tform6.h"
@@ -12,6 +15,7 @@
 #include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
 #include "gui/settings/tform4.h"
+#include "gui/stats/statisticswindow.h"
 #include "gui/widgets/dialogs.h"
 
 namespace memoral {
@@ -33,9 +37,15 @@ Program::Program(QStringList arguments)
         Guarded([&error] { std::rethrow_exception(error); });
     });
 
+    // The history sits beside the catalogue; a damaged one is moved aside here and told
+    // once the windows are up.
+    history_ = std::make_unique<HistoryStore>(ProgramFolder());
+
     F5CS = Create<TF5CS>();
     Form1 = Create<TForm1>(settings_);
     TForm1* catalogue = Form1;
+    Form1->AttachHistory(*history_);
+    Form1->AttachStatistics([this] { OpenStatistics(); });
     Form1->AttachExit([this] { return Ended() || Exit(); });
     const QuizHold holdQuiz = [catalogue] { return catalogue->HoldQuizTick(); };
     Form2 = Create<TForm2>(*Form1, holdQuiz);
@@ -69,21 +79,25 @@ Program::Program(QStringList arguments)
     for (QWidget* window :
         std::initializer_list<QWidget*> { Form2, Form4, Form6, Form8, Form7, Form9, F5 })
         window->setParent(Form1, window->windowFlags());
+    if (const QString notice = history_->TakeNotice(); !notice.isEmpty())
+        ShowError(notice);
 }
 
 Program::~Program()
 {
     // No save started from the settings dialog outlives the program's folder.
     saves_.WaitForAll();
+    statistics_.reset();
     while (!windows_.empty())
         windows_.pop_back();
 }
 
 SettingsFile Program::CaptureSettings() const
 {
+    const QuizSettings kept = Form4 ? Form4->SettingsToKeep() : settings_;
     SettingsFile file;
-    file.Record = settings_.Record;
-    file.WatchList = settings_.WatchList;
+    file.Record = kept.Record;
+    file.WatchList = kept.WatchList;
     Form1->CaptureSizes(file);
     return file;
 }
@@ -91,11 +105,53 @@ SettingsFile Program::CaptureSettings() const
 void Program::SaveSettings()
 {
     Guarded([this] { WriteSettings(CaptureSettings()); });
+    const LearningSettings learning = Form4 ? Form4->SettingsToKeep().Learning : settings_.Learning;
+    Guarded([&learning] { WriteLearningSettings(learning); });
 }
 
 void Program::StartSnapshotSave()
 {
-    saves_.Start(CaptureSettings(), Form1->Catalogue().Themes());
+    const LearningSettings learning = Form4 ? Form4->SettingsToKeep().Learning : settings_.Learning;
+    saves_.Start(CaptureSettings(), Form1->Catalogue().Themes(), learning);
+}
+
+void Program::OpenStatistics()
+{
+    if (!statistics_) {
+        statistics_ = std::make_unique<StatisticsWindow>(
+            *history_, [this] { return StatsCatalogueOf(Form1->Catalogue().Themes()); },
+            SystemClock());
+        // Transient for the catalogue window, as the other windows are: no taskbar entry
+        // of its own while the catalogue window is in the tray.
+        statistics_->setParent(Form1, statistics_->windowFlags());
+        QObject::connect(statistics_.get(), &StatisticsWindow::QuestionChosen, statistics_.get(),
+            [this](const std::string& question, const std::string& answer) {
+                ShowInViewer(question, answer);
+            });
+    }
+    if (statistics_->isVisible())
+        statistics_->Refresh();
+    statistics_->setWindowState(statistics_->windowState() & ~Qt::WindowMinimized);
+    statistics_->show();
+    statistics_->raise();
+    statistics_->activateWindow();
+}
+
+void Program::ShowInViewer(const std::string& question, const std::string& answer)
+{
+    TTest shown { question, answer, 0, false };
+    [&] {
+        for (const TTheme& section : Form1->Catalogue().Themes()) {
+            for (const TTest& test : section.Tests) {
+                if (test.Que == question && test.Ans == answer) {
+                    shown = test;
+                    return;
+                }
+            }
+        }
+    }();
+    Form6->Fill(shown);
+    Form6->ShowViewer();
 }
 
 bool Program::SaveAtExit()

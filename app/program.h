@@ -11,6 +11,8 @@
 namespace memoral {
 
 struct SettingsFile;
+class HistoryStore;
+class StatisticsWindow;
 class TF5CS;
 class TForm1;
 class TForm2;
@@ -50,14 +52,19 @@ public:
     TF5* F5 = nullptr;
     // The same in the order they were created.
     const std::vector<QWidget*>& Windows() const { return order_; }
+    // "Статистика", made the first time "Опрос" › "Статистика" opens it; null until then.
+    StatisticsWindow* Statistics() const { return statistics_.get(); }
+    // The learning history beside the catalogue ("history.db"), open for the whole run.
+    HistoryStore& History() { return *history_; }
 
     // The settings in force: what the settings dialog shows, what the quiz reads.
     const QuizSettings& SettingsInForce() const { return settings_; }
-    // The values "settings.ini" keeps: the settings in force and the catalogue window's
-    // sizes. The dialog's undo snapshot stays as it is.
+    // The values "settings.ini" keeps: the settings in force (or, while the settings dialog
+    // is open with unsaved changes, its snapshot, which a close without saving would put
+    // back) and the catalogue window's sizes. The dialog's undo snapshot stays as it is.
     SettingsFile CaptureSettings() const;
-    // Writes "settings.ini" with the values of this moment (user-interface thread); a failed
-    // write is shown in the error box.
+    // Writes "settings.ini" and "memoral.ini" with the values of this moment (user-interface
+    // thread); a failed write is shown in the error box.
     void SaveSettings();
     // Starts the background save of "settings.ini" and "questions.saq" with the values of
     // this moment; the dialog does not wait for it, and a failed write is shown in the error
@@ -81,11 +88,18 @@ public:
 
 private:
     template<class Window, class... Needs> Window* Create(Needs&&... needs);
+    // "Опрос" › "Статистика": the window made at its first use, read afresh, brought up.
+    void OpenStatistics();
+    // A question chosen in the statistics window: the viewer shows it as the catalogue
+    // holds it (or as the history knows it, when no longer there).
+    void ShowInViewer(const std::string& question, const std::string& answer);
 
     QuizSettings settings_;
     TThrSave saves_;
+    std::unique_ptr<HistoryStore> history_;
     std::vector<std::unique_ptr<QWidget>> windows_;
     std::vector<QWidget*> order_;
+    std::unique_ptr<StatisticsWindow> statistics_;
 };
 
 } // namespace memoral

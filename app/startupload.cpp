@@ -1,5 +1,6 @@
 #include "app/startupload.h"
 
+#include "core/settings/learningsettings.h"
 #include "core/settings/quizsettings.h"
 #include "core/settings/settingsfile.h"
 #include "core/system/programfolder.h"
@@ -20,6 +21,8 @@ void StartupLoad(TForm1& catalogue, TForm4& settingsDialog, const QuizSettings& 
         settingsDialog.ApplySettingsFile(*file);
         catalogue.ApplySizes(*file);
     }
+    // The learning settings beside it; a missing or damaged file gives the defaults.
+    settingsDialog.ApplyLearningSettings(ReadLearningSettings(ProgramFolder()));
     // Once, when the program moved its files to the data folder at this start.
     if (const QString note = TakeProgramFolderNote(); !note.isEmpty()) {
         Dialogs().MessageBox(note, QCoreApplication::applicationName(), QMessageBox::Information,

@@ -1,14 +1,17 @@
 // Speed of the quiz's logic: a whole no-repeat cycle, the low-score list, the answer check
 // and the watched-program check against the real process list.
 #include "bench/generate.h"
+#include "core/history/questionkey.h"
 #include "core/quiz/answer.h"
 #include "core/quiz/selection.h"
+#include "core/quiz/spaced.h"
 #include "core/quiz/watch.h"
 
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace memoral {
 namespace {
@@ -55,6 +58,38 @@ void BM_BuildLowScoreCandidates(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildLowScoreCandidates)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// What a tick of "по интервалам" does beside the history's one query: every checked
+// question's memory found by its texts' hash among those the history knows (half of them),
+// then the choice.
+void BM_SpacedChoice(benchmark::State& state)
+{
+    const Sections bank = AllChecked(static_cast<int>(state.range(0)));
+    const std::vector<Position> candidates = BuildCandidates(bank);
+    std::unordered_map<int64_t, MemoryState> known;
+    const Millis now = 1772357400000;
+    for (size_t i = 0; i < candidates.size(); i += 2) {
+        const TTest& test = bank[static_cast<size_t>(candidates[i].Section)]
+                                .Tests[static_cast<size_t>(candidates[i].Question)];
+        MemoryState memory = NewMemory(now);
+        memory.Phase = MemoryPhase::Review;
+        memory.Due = now + static_cast<Millis>(i) * MillisPerMinute;
+        known[QuestionHash(test.Que, test.Ans)] = memory;
+    }
+    std::vector<const MemoryState*> memories;
+    for (auto _ : state) {
+        memories.clear();
+        for (const Position& at : candidates) {
+            const TTest& test
+                = bank[static_cast<size_t>(at.Section)].Tests[static_cast<size_t>(at.Question)];
+            const auto found = known.find(QuestionHash(test.Que, test.Ans));
+            memories.push_back(found == known.end() ? nullptr : &found->second);
+        }
+        benchmark::DoNotOptimize(ChooseSpaced(memories, now, 20, 20, now + MillisPerDay));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SpacedChoice)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The typed text lacks one inner character, so the tolerant comparison runs to the end.
 void BM_AnswerMatches(benchmark::State& state)

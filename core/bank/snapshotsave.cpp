@@ -17,6 +17,13 @@ TThrSave::Failures WriteSnapshot(const TThrSave::Snapshot& snapshot)
     } catch (...) {
         failures.push_back(std::current_exception());
     }
+    if (snapshot.Learning) {
+        try {
+            WriteLearningSettings(*snapshot.Learning);
+        } catch (...) {
+            failures.push_back(std::current_exception());
+        }
+    }
     if (snapshot.Catalogue) {
         try {
             SaveBank(*snapshot.Catalogue, SpareCopyPath());
@@ -42,9 +49,10 @@ TThrSave::~TThrSave()
     wait();
 }
 
-void TThrSave::Start(SettingsFile settings, const Sections& sections)
+void TThrSave::Start(
+    SettingsFile settings, const Sections& sections, std::optional<LearningSettings> learning)
 {
-    Snapshot snapshot { std::move(settings), std::nullopt };
+    Snapshot snapshot { std::move(settings), std::nullopt, std::move(learning) };
     // An empty catalogue (no section, or only an empty root) has no spare copy.
     if (!IsEmptyCatalogue(sections))
         snapshot.Catalogue = sections;

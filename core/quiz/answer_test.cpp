@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace memoral {
 namespace {
@@ -219,6 +220,52 @@ TEST_F(ShowingFixture, AnEmptyAnswerCanOnlyBeGivenUp)
     EXPECT_EQ(score, -1);
 }
 
+struct OutcomeCase
+{
+    const char* name;
+    std::vector<std::string> changes; // the answer box's texts, one change after another
+    Outcome outcome;
+};
+
+class ShowingOutcome : public ShowingFixture, public testing::WithParamInterface<OutcomeCase>
+{
+};
+
+// What the history records of a showing: a give-up wins over what came after it; a right
+// answer is one at once or one with the forgiven typo, as the first text accepted was.
+TEST_P(ShowingOutcome, FollowsHowTheShowingWent)
+{
+    Showing showing = Start(W("Алфавит"), W("абвгдежзийклмнопрстуфхцчшщъыьэюя"));
+    for (const std::string& text : GetParam().changes)
+        CheckAnswerChange(showing, text, score);
+    EXPECT_EQ(showing.EndedAs(Outcome::Closed), GetParam().outcome);
+    // A new showing starts afresh.
+    showing.Fill({ W("Эхо"), W("Эхо"), 0, true });
+    EXPECT_EQ(showing.EndedAs(Outcome::Closed), Outcome::Closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShowingOutcome,
+    testing::Values(OutcomeCase { "Nothing", {}, Outcome::Closed },
+        OutcomeCase { "AWrongAnswer", { W("абв") }, Outcome::Closed },
+        OutcomeCase {
+            "RightAtOnce", { W("абвгдежзийклмнопрстуфхцчшщъыьэюя") }, Outcome::RightAtOnce },
+        OutcomeCase { "RightWithBlanksAround", { W("  абвгдежзийклмнопрстуфхцчшщъыьэюя\r\n") },
+            Outcome::RightAtOnce },
+        OutcomeCase {
+            "RightWithTheTypo", { W("абвгдежзийклмнопрстуфхцчшщъыэюя") }, Outcome::RightWithTypo },
+        OutcomeCase { "GaveUp", { W("Алфавит") }, Outcome::GaveUp },
+        OutcomeCase {
+            "GaveUpThenTheQuestionRetyped", { W("Алфавит"), W("Алфавит") }, Outcome::GaveUp },
+        OutcomeCase { "GaveUpThenLeft", { W("Алфавит"), W("выход") }, Outcome::GaveUp }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShowingFixture, AnAnswerEqualToTheQuestionTypedIsARightAnswer)
+{
+    Showing showing = Start(W("Эхо"), W("Эхо"));
+    CheckAnswerChange(showing, W("Эхо"), score);
+    EXPECT_EQ(showing.EndedAs(Outcome::Closed), Outcome::RightAtOnce);
+}
+
 TEST_F(ShowingFixture, TheScoreDecidesTheToleranceAndStaysAtItsBounds)
 {
     score = 3;
@@ -232,19 +279,6 @@ TEST_F(ShowingFixture, TheScoreDecidesTheToleranceAndStaysAtItsBounds)
     Showing low = Start(W("Длинный вопрос"), Letters);
     EXPECT_EQ(CheckAnswerChange(low, W("Длинный вопрос"), score).Step, AnswerStep::GiveUp);
     EXPECT_EQ(score, std::numeric_limits<int32_t>::min());
-}
-
-TEST_F(ShowingFixture, TheOutcomeTellsAnExactAnswerFromOneWithTheForgivenError)
-{
-    Showing exact = Start(W("Длинный вопрос"), Letters);
-    EXPECT_FALSE(exact.Result);
-    CheckAnswerChange(exact, Letters, score);
-    EXPECT_EQ(exact.Result, Outcome::RightAtOnce);
-    score = 0;
-    Showing typo = Start(W("Длинный вопрос"), Letters);
-    EXPECT_EQ(CheckAnswerChange(typo, Without(Letters, 10), score).Step, AnswerStep::Match);
-    EXPECT_EQ(typo.Result, Outcome::RightWithTypo);
-    EXPECT_EQ(typo.EndedAs(Outcome::Closed), Outcome::RightWithTypo);
 }
 
 TEST_F(ShowingFixture, AGiveUpStaysTheOutcomeThroughTheQuestionRetyped)

@@ -45,7 +45,8 @@ uint32_t MillisecondsUntil(const QDateTime& now, const QDateTime& end)
 bool HeldBack(QuizState state)
 {
     return state == QuizState::WatchedProgram || state == QuizState::FullScreen
-        || state == QuizState::Snoozed;
+        || state == QuizState::Snoozed || state == QuizState::OutsideHours
+        || state == QuizState::NothingDue;
 }
 
 std::string QuizStateWords(QuizState state, const QDateTime& now, const QDateTime& snoozedUntil)
@@ -59,6 +60,10 @@ std::string QuizStateWords(QuizState state, const QDateTime& now, const QDateTim
         return Utf8ToCp1251("ждет: запущена программа из списка");
     case QuizState::FullScreen:
         return Utf8ToCp1251("ждет: активное окно во весь экран");
+    case QuizState::OutsideHours:
+        return Utf8ToCp1251("ждет: вне часов опроса");
+    case QuizState::NothingDue:
+        return Utf8ToCp1251("ждет: нет вопросов к повторению");
     case QuizState::Snoozed:
         break;
     }

@@ -40,12 +40,16 @@ enum class QuizState
     Running,
     WatchedProgram, // the last tick found a watched program running
     FullScreen, // the last tick found the active window full-screen
-    Snoozed
+    Snoozed,
+    OutsideHours, // the last tick came outside "Часы опроса"
+    NothingDue // "по интервалам": no question due and no new one allowed now
 };
 // Stopped or held back, as the icon's variants tell.
 bool HeldBack(QuizState state);
 // The state in words after "Опрос" (Windows-1251): "идет", "отложен до 14:35" (with the date
-// when the snooze ends on another day than now) ...
+// when the snooze ends on another day than now) ... The waits for the active hours and for
+// the next due question are told with their times by OutsideActiveHoursWords and
+// NextDueWords; here they have their words without one.
 std::string QuizStateWords(QuizState state, const QDateTime& now, const QDateTime& snoozedUntil);
 
 // The diagnostic message's lines about what holds the quiz back, each after a CR: whether a

@@ -99,7 +99,16 @@ INSTANTIATE_TEST_SUITE_P(States, StateWords,
         WordsCase { QuizState::Running, "идет" },
         WordsCase { QuizState::WatchedProgram, "ждет: запущена программа из списка" },
         WordsCase { QuizState::FullScreen, "ждет: активное окно во весь экран" },
-        WordsCase { QuizState::Snoozed, "отложен до 15:20" }));
+        WordsCase { QuizState::Snoozed, "отложен до 15:20" },
+        WordsCase { QuizState::OutsideHours, "ждет: вне часов опроса" },
+        WordsCase { QuizState::NothingDue, "ждет: нет вопросов к повторению" }));
+
+TEST(StateWords, TheWaitsForTheHoursAndForADueQuestionShowTheHeldIcon)
+{
+    EXPECT_TRUE(HeldBack(QuizState::OutsideHours));
+    EXPECT_TRUE(HeldBack(QuizState::NothingDue));
+    EXPECT_FALSE(HeldBack(QuizState::Running));
+}
 
 TEST(StateWords, ASnoozeEndingOnAnotherDayNamesTheDate)
 {

@@ -1,5 +1,8 @@
 #include "core/quiz/spaced.h"
 
+#include "core/system/cp1251.h"
+
+#include <QTimeZone>
 #include <algorithm>
 
 namespace memoral {
@@ -71,6 +74,17 @@ int64_t SpreadPeriodSeconds(
     if (questions <= 0)
         return longest;
     return std::clamp(std::max<int64_t>(0, secondsLeft) / questions, shortest, longest);
+}
+
+std::string NextDueWords(const QDateTime& due, const QDateTime& now)
+{
+    if (!due.isValid())
+        return Utf8ToCp1251("ждет: нет вопросов к повторению");
+    const QDateTime at = due.toTimeZone(now.timeZone());
+    QString when = at.toString(QStringLiteral("HH:mm"));
+    if (at.date() != now.date())
+        when += at.toString(QStringLiteral(" dd.MM"));
+    return Utf8ToCp1251("ждет: следующий вопрос в ") + when.toStdString();
 }
 
 } // namespace memoral

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace memoral {
@@ -47,5 +48,10 @@ int64_t SpreadSecondsLeft(const ActiveHours& hours, const QDateTime& now);
 // settings (in either order). No question: the longest period.
 int64_t SpreadPeriodSeconds(
     int64_t questions, int64_t secondsLeft, int64_t boundSeconds1, int64_t boundSeconds2);
+
+// The quiz's state in words while "по интервалам" has nothing to ask (Windows-1251, after
+// "Опрос "): "ждет: следующий вопрос в 14:35", with the date (" dd.MM") when that is on
+// another day than now, and "ждет: нет вопросов к повторению" when nothing will be due.
+std::string NextDueWords(const QDateTime& due, const QDateTime& now);
 
 } // namespace memoral

@@ -1,5 +1,7 @@
 #include "core/quiz/spaced.h"
 
+#include "core/system/cp1251.h"
+
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -120,6 +122,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpreadPeriod,
         PeriodCase { "NoTimeLeftIsTheShortest", 5, 0, 60, 3600, 60 },
         PeriodCase { "BoundsInTheWrongOrder", 12, 6 * 3600, 3600, 60, 1800 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NextDueWords, SayWhenTheNextQuestionIsDueWithTheDateOnAnotherDay)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime now(QDate(2026, 3, 1), QTime(10, 30), berlin);
+    EXPECT_EQ(FromCp1251(NextDueWords(now.addSecs(35 * 60), now)),
+        QStringLiteral("ждет: следующий вопрос в 11:05"));
+    // A due time given in another zone is told in the user's.
+    EXPECT_EQ(FromCp1251(NextDueWords(now.addSecs(14 * 3600).toUTC(), now)),
+        QStringLiteral("ждет: следующий вопрос в 00:30 02.03"));
+    EXPECT_EQ(FromCp1251(NextDueWords(QDateTime(), now)),
+        QStringLiteral("ждет: нет вопросов к повторению"));
+}
 
 TEST(SpreadTime, IsTheActiveWindowsRestOrTheDaysRest)
 {

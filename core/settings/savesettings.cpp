@@ -18,4 +18,16 @@ void WriteSettings(const SettingsFile& settings)
         throw Error(error.toStdString());
 }
 
+void WriteLearningSettings(const LearningSettings& settings)
+{
+    static std::mutex writing;
+    const std::lock_guard lock(writing);
+    // A file that already means these settings (a missing one means the defaults) is left
+    // as it is, so a user who never touched them gets no file.
+    if (ReadLearningSettings(ProgramFolder()) == settings)
+        return;
+    if (QString error; !WriteLearningSettings(ProgramFolder(), settings, &error))
+        throw Error(error.toStdString());
+}
+
 } // namespace memoral

@@ -1,6 +1,9 @@
 // The settings dialog's entry points: "Настройки", then its controls, each on its page.
 #include "gui/catalogue/gestures_test.h"
 
+#include <QSpinBox>
+#include <cmath>
+
 namespace memoral::test {
 namespace {
 
@@ -50,6 +53,38 @@ Step GuardedTo(double memoral::Settings::*field, int seconds)
         EXPECT_EQ(TimeOfDaySeconds(t.Live().*field), seconds);
         EXPECT_TRUE(t.SettingsChanged());
     };
+}
+
+// The learning settings as the quiz reads them, and the change unsaved.
+Step LearningIs(std::function<bool(const LearningSettings&)> holds)
+{
+    return [=](GestureTable& t) {
+        EXPECT_TRUE(holds(t.program->SettingsInForce().Learning));
+        EXPECT_TRUE(t.SettingsChanged());
+    };
+}
+
+// The page of the additions with "по интервалам" or "Часы опроса" on.
+Step ScheduleWith(QCheckBox* TForm4::*box)
+{
+    return SettingsPage(3, [=](TForm4& dialog) { (dialog.*box)->setChecked(true); });
+}
+
+Gesture SpinStep(QSpinBox* TForm4::*spin, Qt::Key key)
+{
+    return { "a click in the box, then the arrow key", [=](GestureTable& t) {
+                QSpinBox* box = t.SettingsDialog().*spin;
+                ASSERT_TRUE(box->isVisible() && box->isEnabled());
+                PointerClick(box, QPoint(8, box->height() / 2));
+                PressKey(box, key);
+            } };
+}
+
+Gesture WeekdayMark(int day)
+{
+    return { "a click with the mouse on the box's mark", [=](GestureTable& t) {
+                ASSERT_TRUE(ClickMark(*t.SettingsDialog().weekdayBoxes[static_cast<size_t>(day)]));
+            } };
 }
 
 // "notepad" typed into the program field.
@@ -198,6 +233,36 @@ const EntryPoint SettingsDialogRows[] = {
         PickerStep(&TForm4::DateTimePicker4, QDateTimeEdit::MinuteSection, Qt::Key_Down),
         SettingsPage(2, PickerAt(&TForm4::DateTimePicker4, TimeValue(0, 1, 30))),
         GuardedTo(&memoral::Settings::CheckEvery, 60) },
+    { "TForm4_intervalsBox", "settings › Расписание › \"по интервалам\"",
+        Mark(&TForm4::intervalsBox), SettingsPage(3),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.SettingsDialog().retentionBox->isEnabled());
+            EXPECT_TRUE(t.SettingsDialog().newPerDayBox->isEnabled());
+        } },
+    { "TForm4_retentionBox", "settings › Расписание › \"Доля вспоминаемых ответов\"",
+        SpinStep(&TForm4::retentionBox, Qt::Key_Up), ScheduleWith(&TForm4::intervalsBox),
+        LearningIs([](const LearningSettings& l) { return std::abs(l.Retention - 0.91) < 1e-9; }) },
+    { "TForm4_newPerDayBox", "settings › Расписание › \"Новых вопросов в день\"",
+        SpinStep(&TForm4::newPerDayBox, Qt::Key_Down), ScheduleWith(&TForm4::intervalsBox),
+        LearningIs([](const LearningSettings& l) { return l.NewPerDay == 19; }) },
+    { "TForm4_hoursBox", "settings › Расписание › \"спрашивать только в часы опроса\"",
+        Mark(&TForm4::hoursBox), SettingsPage(3),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.SettingsDialog().hoursFrom->isEnabled());
+            EXPECT_TRUE(t.program->SettingsInForce().Learning.Hours.Enabled);
+            EXPECT_TRUE(t.SettingsChanged());
+        } },
+    { "TForm4_hoursFrom", "settings › Расписание › the picker after \"с\"",
+        PickerStep(&TForm4::hoursFrom, QDateTimeEdit::HourSection, Qt::Key_Up),
+        ScheduleWith(&TForm4::hoursBox),
+        LearningIs([](const LearningSettings& l) { return l.Hours.From == QTime(10, 0); }) },
+    { "TForm4_hoursTo", "settings › Расписание › the picker after \"до\"",
+        PickerStep(&TForm4::hoursTo, QDateTimeEdit::HourSection, Qt::Key_Down),
+        ScheduleWith(&TForm4::hoursBox),
+        LearningIs([](const LearningSettings& l) { return l.Hours.To == QTime(20, 0); }) },
+    { "TForm4_weekdayBox7", "settings › Расписание › \"вс\"", WeekdayMark(6),
+        ScheduleWith(&TForm4::hoursBox),
+        LearningIs([](const LearningSettings& l) { return l.Hours.Weekdays == 0x3f; }) },
     { "TForm4_Button2", "settings › Условия › \"Добавить\"", Press(&TForm4::Button2),
         NotepadTyped(), NotepadAdded() },
     // The dialog stays: no default button takes the key.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/bank/catalogue.h"
+#include "core/history/fsrs.h"
+#include "core/history/outcome.h"
 #include "core/quiz/chance.h"
 #include "core/quiz/quiet.h"
 #include "core/quiz/selection.h"
@@ -11,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QTimer;
@@ -18,9 +21,11 @@ class QTimer;
 namespace memoral {
 
 class CatalogueView;
+class HistoryStore;
 class TForm3;
 class TMenuItem;
 class Tray;
+class WallClockTimer;
 
 // The quiz: start and stop, the tick of the catalogue window's timer, the periods and the
 // diagnostic message of the list header "Счет".
@@ -46,16 +51,26 @@ public:
         std::function<std::optional<uint32_t>()> IdleMs;
     };
 
+    // Milliseconds of a clock that only goes forward, for the time a wait has lasted.
+    using SteadyClock = std::function<int64_t()>;
+
     // The settings in force are read at the moment of use.
     QuizControl(const Controls& controls, Catalogue& catalogue, CatalogueView& view, Tray& tray,
         const QuizSettings& settings);
+    ~QuizControl() override;
 
     // The quiz window is created after the catalogue window; the program hands it over then.
     void SetQuizWindow(TForm3* window) { quizWindow_ = window; }
     // Draws come from the program's one generator unless a test gives its own.
     void SetChance(Chance chance) { chance_ = std::move(chance); }
     void SetDesktop(DesktopSource desktop) { desktop_ = std::move(desktop); }
-    void SetClock(Clock clock) { clock_ = std::move(clock); }
+    // The wall clock of snoozes, the active hours, due times and the history; a clock of a
+    // test's own is read only when the quiz looks (ClockChanged stands for the system's
+    // wake-up then).
+    void SetClock(Clock clock);
+    void SetSteadyClock(SteadyClock clock) { steady_ = std::move(clock); }
+    // The learning history each showing's outcome goes to, and "по интервалам" reads.
+    void SetHistory(HistoryStore* history) { history_ = history; }
 
     // A quiz runs: started and not stopped since.
     bool Running() const { return running_; }
@@ -88,6 +103,18 @@ public:
     // start name other questions now, so the lists are rebuilt as at a start.
     void CatalogueReplaced();
 
+    // The settings in force changed (the settings dialog): a changed period takes effect at
+    // once, the time already waited counting; a wait for the active hours or for a due
+    // question looks again.
+    void SettingsChanged();
+    // The machine woke up or its clock was set: a wait for a time of day that has come ends.
+    void ClockChanged();
+
+    // One showing's end: recorded in the history with the question's texts and section (the
+    // question shown), its memory renewed; a notice of the history is shown in the error box
+    // and the quiz goes on.
+    void RecordOutcome(Outcome outcome, double seconds);
+
     // Holds the tick: a tick that comes while any hold lasts waits, and runs as soon as the
     // last hold ends, so that no question pops up into a typed password or a drag.
     class TickHold
@@ -113,6 +140,51 @@ signals:
     void StateChanged(memoral::QuizState state, const QString& words);
 
 private:
+    // What the timer waits for now.
+    enum class WaitKind
+    {
+        None,
+        Period, // the period after a start or a showing
+        CheckEvery, // the next look for a watched program or a full-screen window
+        Typing, // the next look for a pause in the user's typing
+        Until // a time of day (a snooze's end, the active hours, a due question)
+    };
+    // The values a wait of the period was worked out from.
+    struct PeriodBasis
+    {
+        bool FixedPeriod = false;
+        int32_t Period = 0;
+        int32_t PeriodMin = 0;
+        int32_t PeriodMax = 0;
+        int32_t CheckEvery = 0;
+        LearningSettings Learning;
+        friend bool operator==(const PeriodBasis&, const PeriodBasis&) = default;
+    };
+    PeriodBasis BasisOf(const QuizSettings& values) const;
+    // "по интервалам" at now: the question to ask, or when the next one is due.
+    struct SpacedPick
+    {
+        std::optional<Position> At;
+        QDateTime NextDue; // invalid: nothing will be due
+    };
+    SpacedPick PickSpaced(const QuizSettings& values, const QDateTime& now);
+    // The checked questions of the quiz with their memories, in list order.
+    void CandidateMemories(
+        std::vector<Position>* positions, std::vector<const MemoryState*>* memories);
+    void ReadMemories();
+    FsrsParameters Fsrs() const;
+    // The period after a start or a showing: fixed, drawn at random, or, "по интервалам"
+    // with the random period, the day's questions spread within its bounds.
+    uint32_t NextPeriod(const QuizSettings& values, const QDateTime& now);
+    // The timer set for the next tick, the state told; with a target, the wall clock ends
+    // the wait when it shows that time (after a sleep, say) even before the timer does.
+    void WaitFor(uint32_t interval, WaitKind kind, QuizState state);
+    void WaitUntil(const QDateTime& target, QuizState state, const QDateTime& now);
+    void WaitUntil(uint32_t interval, WaitKind kind, QuizState state, const QDateTime& target);
+    void WallClockReached();
+    void ShowQuestion(const Position& at);
+    QString Words(QuizState state, const QDateTime& now) const;
+
     SelectionMode Mode(const Settings& values) const;
     bool WatchedProgramRunning() const;
     void SetCaptions(bool running);
@@ -134,9 +206,34 @@ private:
     bool tickWaiting_ = false;
     DesktopSource desktop_;
     Clock clock_;
+    SteadyClock steady_;
     QDateTime snoozedUntil_;
     QuizState state_ = QuizState::Stopped;
     QString words_;
+
+    WallClockTimer* wallClock_ = nullptr;
+    WaitKind wait_ = WaitKind::None;
+    int64_t waitStartedMs_ = 0;
+    PeriodBasis basis_;
+    LearningSettings waitLearning_;
+    QDateTime waitUntil_; // the time of day waited for, when wait_ is Until
+
+    HistoryStore* history_ = nullptr;
+    // The memories of the questions the history knows, by QuestionHash, read once a quiz
+    // needs them and kept up to date by its outcomes.
+    std::unordered_map<int64_t, MemoryState> memories_;
+    bool memoriesRead_ = false;
+    // "по интервалам" with "повторять вопрос пока нет верного ответа": the question to ask
+    // again.
+    std::optional<Position> askAgain_;
+    // The question on show: its texts and section path as they were when it was filled.
+    struct Asked
+    {
+        std::string Question;
+        std::string Answer;
+        std::string Section;
+    };
+    std::optional<Asked> asked_;
 };
 
 } // namespace memoral

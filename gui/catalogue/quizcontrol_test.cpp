@@ -20,8 +20,10 @@
 #include "gui/widgets/timepicker.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
+#include "tests/support/gestures.h"
 #include "tests/support/pointer.h"
 #include "tests/support/programfixture.h"
+#include "tests/support/settingsdialog.h"
 #include "tests/support/typing.h"
 
 #include <QCheckBox>
@@ -33,6 +35,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -180,6 +183,89 @@ TEST_F(Quiz, AWatchedProgramPostponesTheQuestionUntilNoneRuns)
     EXPECT_EQ(showings, 1);
     EXPECT_EQ(shownQuestions.front(), Cp("Франция"));
     EXPECT_EQ(form->Timer1->interval(), 300000);
+}
+
+// A period changed while the quiz waits takes effect at once: the time already waited
+// counts, so 0:01:00 changed to 0:00:05 after 3 s leaves 2 s, and once more than the new
+// period has passed the question comes at once. The change is made in the dialog with the
+// keyboard and "ОК".
+TEST_F(Quiz, AChangedPeriodTakesEffectAtOnceCountingTheTimeWaited)
+{
+    StartOn(ThreeChecked());
+    int64_t steady = 0;
+    quiz->SetSteadyClock([&steady] { return steady; });
+    program->Form4->DateTimePicker1->SetDateTime(TimeValue(0, 1, 0));
+    form->N14->trigger();
+    EXPECT_EQ(form->Timer1->interval(), 60000);
+    steady = 3000;
+    const auto typePeriod = [this](const char* period) {
+        ASSERT_TRUE(WhileSettingsOpen(*program, dialogs, [this, period](TForm4& dialog) {
+            PressKey(dialog.DateTimePicker1, Qt::Key_A, Qt::ControlModifier);
+            TypeText(dialog.DateTimePicker1, QString::fromUtf8(period));
+            ASSERT_TRUE(PressButton(*dialog.BitBtn1));
+        }));
+    };
+    typePeriod("0:00:05");
+    EXPECT_TRUE(form->Timer1->isActive());
+    EXPECT_EQ(form->Timer1->interval(), 2000);
+    EXPECT_EQ(showings, 0);
+
+    // Longer again: the wait still counts from when it began.
+    steady = 4000;
+    typePeriod("0:00:30");
+    EXPECT_EQ(form->Timer1->interval(), 26000);
+
+    // Enter ends the editing: with the new period over already, the question comes at once,
+    // over the dialog.
+    steady = 40000;
+    ASSERT_TRUE(WhileSettingsOpen(*program, dialogs, [this](TForm4& dialog) {
+        PressKey(dialog.DateTimePicker1, Qt::Key_A, Qt::ControlModifier);
+        TypeText(dialog.DateTimePicker1, QStringLiteral("0:00:07"));
+        PressKey(dialog.DateTimePicker1, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return showings == 1; }, EventWaitMs));
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_TRUE(PressButton(*dialog.BitBtn1));
+    }));
+    // The next period is the new one, from the window's close.
+    EXPECT_EQ(form->Timer1->interval(), 7000);
+    EXPECT_EQ(TimeOfDaySeconds(program->SettingsInForce().Record.Period), 7);
+}
+
+// A change that leaves the period as it was leaves the wait alone; a new random period is
+// drawn within new bounds, less the time waited.
+TEST_F(Quiz, OnlyAChangeOfThePeriodRetimesTheWait)
+{
+    StartOn(ThreeChecked());
+    int64_t steady = 0;
+    quiz->SetSteadyClock([&steady] { return steady; });
+    quiz->SetChance([](int32_t n) { return n - 1; }); // the longest period every time
+    form->N14->trigger();
+    steady = 10000;
+    TForm4& dialog = *program->Form4;
+    dialog.CheckBox1->setChecked(false);
+    dialog.CheckBox3->setChecked(true);
+    dialog.DateTimePicker2->SetDateTime(TimeValue(0, 0, 30)); // the random period's, unused
+    EXPECT_EQ(form->Timer1->interval(), 300000);
+    dialog.RadioButton2->setChecked(true);
+    dialog.DateTimePicker3->SetDateTime(TimeValue(0, 2, 0));
+    EXPECT_EQ(form->Timer1->interval(), 120000 - 10000);
+}
+
+// The check for a watched program takes a changed "Проверять через" at once too.
+TEST_F(Quiz, AChangedCheckIntervalTakesEffectAtOnce)
+{
+    StartOn(ThreeChecked());
+    int64_t steady = 0;
+    quiz->SetSteadyClock([&steady] { return steady; });
+    const QString self = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
+    program->Form4->ListBox1->addItem(self + QStringLiteral(".exe"));
+    form->N14->trigger();
+    form->Timer1->stop();
+    quiz->Timer1Timer();
+    EXPECT_EQ(form->Timer1->interval(), 180000);
+    steady = 70000;
+    program->Form4->DateTimePicker4->SetDateTime(TimeValue(0, 1, 30));
+    EXPECT_EQ(form->Timer1->interval(), 20000);
 }
 
 struct RandomPeriodCase

@@ -27,6 +27,7 @@ class TListView;
 class CatalogueFiles;
 class CatalogueView;
 class EditorCommands;
+class HistoryStore;
 class QuestionCommands;
 class QuizControl;
 class RowCommandAvailability;
@@ -101,6 +102,7 @@ struct TForm1Parts
     QMenu* N13 = nullptr;
     TMenuItem* N14 = nullptr; // "Старт" / "Стоп", images 7 / 8
     TMenuItem* N15 = nullptr; // "Настройки", image 11
+    TMenuItem* statisticsAction = nullptr; // "Статистика"
     TMenuItem* startAtLoginSeparator = nullptr;
     TMenuItem* startAtLoginAction = nullptr; // "Запускать при входе в систему", checkable
     // Main menu "Помощь".
@@ -222,8 +224,12 @@ public:
     // as the sections' names in catalogue order.
     void AttachEditor(TForm2& editor);
     void AttachQuizWindow(TForm3& window);
-    // "Настройки" shows the settings dialog.
+    // "Настройки" shows the settings dialog; every change there reaches the quiz at once.
     void AttachSettingsDialog(TForm4& dialog);
+    // The learning history the quiz records each showing in and "по интервалам" reads.
+    void AttachHistory(HistoryStore& history);
+    // What "Опрос" › "Статистика" runs: the program opens the statistics window.
+    void AttachStatistics(std::function<void()> open);
     // "Окно просмотра" and a double click on a row show the viewer.
     void AttachViewer(TForm6& viewer);
     // "О программе" and the hidden "Разработка" show their windows.

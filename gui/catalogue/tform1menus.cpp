@@ -67,6 +67,7 @@ void TForm1::BuildMenus()
     N13 = Named(MainMenu1->addMenu(QStringLiteral("Опрос")), "N13");
     N14 = AddItem(N13, "N14", QStringLiteral("Старт"), MenuImage::Start);
     N15 = AddItem(N13, "N15", QStringLiteral("Настройки"), MenuImage::QuizSettings);
+    statisticsAction = AddItem(N13, "statisticsAction", QStringLiteral("Статистика"));
 
     N43 = Named(MainMenu1->addMenu(QStringLiteral("Помощь")), "N43");
     N25 = AddItem(N43, "N25", QStringLiteral("Справка"), MenuImage::Help);

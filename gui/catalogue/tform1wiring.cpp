@@ -19,6 +19,7 @@
 #include "gui/minor/tform7.h"
 #include "gui/print/tform9.h"
 #include "gui/quiz/tform3.h"
+#include "gui/settings/tform4.h"
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
@@ -208,6 +209,19 @@ void TForm1::AttachQuizWindow(TForm3& window)
 void TForm1::AttachSettingsDialog(TForm4& dialog)
 {
     settingsDialog_ = &dialog;
+    QuizControl* quiz = quizControl.get();
+    connect(&dialog, &TForm4::SettingsEdited, quiz, [quiz] { quiz->SettingsChanged(); });
+}
+
+void TForm1::AttachHistory(HistoryStore& history)
+{
+    quizControl->SetHistory(&history);
+}
+
+void TForm1::AttachStatistics(std::function<void()> open)
+{
+    connect(statisticsAction, &QAction::triggered, this,
+        [open = std::move(open)] { Guarded([&open] { open(); }); });
 }
 
 void TForm1::AttachViewer(TForm6& viewer)

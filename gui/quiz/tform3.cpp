@@ -10,6 +10,7 @@
 #include "gui/widgets/look.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -76,6 +77,14 @@ TForm3::TForm3(std::function<bool()> quizTimerActive)
     : QDialog(nullptr)
     , quizTimerActive_(std::move(quizTimerActive))
     , clock_([] { return QDateTime::currentDateTime(); })
+    , steady_([] {
+        static const QElapsedTimer since = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        return since.elapsed();
+    })
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -213,7 +222,7 @@ void TForm3::Fill(Catalogue& catalogue, Position at)
     closeOnKey_ = false;
     unanswered_ = Outcome::Closed;
     answeredAfter_.reset();
-    sinceStart_.start();
+    startedMs_ = steady_();
     ShowAnswerButton->setEnabled(true);
     ShowCipherState();
 }
@@ -410,7 +419,7 @@ void TForm3::hideEvent(QHideEvent* event)
     ShowingOutcome outcome = stored_;
     outcome.At = clock_();
     outcome.Result = showing.EndedAs(unanswered_);
-    outcome.Seconds = answeredAfter_.value_or(static_cast<double>(sinceStart_.elapsed()) / 1000);
+    outcome.Seconds = answeredAfter_.value_or(SecondsSinceStart());
     emit ShowingClosed(outcome);
 }
 
@@ -511,10 +520,15 @@ void TForm3::RevealAnswer(const std::string& text)
 void TForm3::Answered()
 {
     if (!answeredAfter_)
-        answeredAfter_ = static_cast<double>(sinceStart_.elapsed()) / 1000;
+        answeredAfter_ = SecondsSinceStart();
     // The answer is known now: nothing more to show. (Disabled, the button lets F2 through
     // to the window, where it is the key that closes it once the answer was shown.)
     ShowAnswerButton->setEnabled(false);
+}
+
+double TForm3::SecondsSinceStart() const
+{
+    return static_cast<double>(std::max<int64_t>(0, steady_() - startedMs_)) / 1000;
 }
 
 bool TForm3::QuestionEnciphered() const

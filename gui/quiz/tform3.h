@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QDateTime>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -43,6 +42,9 @@ public:
     void AttachPasswordDialog(TForm8& dialog) { passwordDialog_ = &dialog; }
     // The time an outcome is stamped with; the system's clock unless a test sets its own.
     void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    // Milliseconds of a clock that only goes forward, for the seconds until the answer; the
+    // system's monotonic clock unless the quiz (or a test) hands its own.
+    void SetSteadyClock(std::function<int64_t()> clock) { steady_ = std::move(clock); }
 
     QGroupBox* GroupBox1 = nullptr;
     QPlainTextEdit* RichEdit1 = nullptr; // the question box, read-only
@@ -120,6 +122,7 @@ private:
     void EndShowing();
     // The moment the showing came to its outcome, for the seconds until the answer.
     void Answered();
+    double SecondsSinceStart() const;
     // The lock, its note and the texts shown follow what is still enciphered.
     void ShowCipherState();
     bool QuestionEnciphered() const;
@@ -140,7 +143,8 @@ private:
     bool filled_ = false;
     bool closeOnKey_ = false;
     Outcome unanswered_ = Outcome::Closed;
-    QElapsedTimer sinceStart_;
+    std::function<int64_t()> steady_;
+    int64_t startedMs_ = 0;
     std::optional<double> answeredAfter_;
     // Texts deciphered in this run, by their stored form: kept in memory only, so a question
     // asked again needs no password, and never written anywhere.

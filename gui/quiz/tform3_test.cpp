@@ -549,11 +549,11 @@ void PrintTo(const OutcomeCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class ShowingOutcomes : public QuizWindow, public ::testing::WithParamInterface<OutcomeCase>
+class QuizWindowOutcomes : public QuizWindow, public ::testing::WithParamInterface<OutcomeCase>
 {
 };
 
-TEST_P(ShowingOutcomes, AreReportedOnceWhenTheWindowCloses)
+TEST_P(QuizWindowOutcomes, AreReportedOnceWhenTheWindowCloses)
 {
     const OutcomeCase& c = GetParam();
     Ask("Когда было Бородинское сражение?", "Бородинское сражение произошло в 1812 году", 0,
@@ -589,7 +589,7 @@ TEST_P(ShowingOutcomes, AreReportedOnceWhenTheWindowCloses)
     EXPECT_EQ(outcomes.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, ShowingOutcomes,
+INSTANTIATE_TEST_SUITE_P(Endings, QuizWindowOutcomes,
     ::testing::Values(OutcomeCase { "RightAtOnce", "Бородинское сражение произошло в 1812 году",
                           OutcomeCase::None, Outcome::RightAtOnce },
         OutcomeCase { "RightWithTheForgivenError", "Бородинское сражение произошло в 182 году",

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
@@ -64,6 +65,31 @@ void SetSeconds(TDateTimePicker& picker, int seconds)
     picker.SetDateTime(value < 0 ? day - fraction : day + fraction);
 }
 
+// The hours' pickers hold a time of day as the design's pickers do.
+double ValueOf(const QTime& time)
+{
+    return QTime(0, 0).secsTo(time) / static_cast<double>(SecondsPerDay);
+}
+
+QTime TimeOf(const TDateTimePicker& picker)
+{
+    return QTime(0, 0).addSecs(Seconds(picker));
+}
+
+// A label and the hours' picker it names, on one line.
+TDateTimePicker* HourPicker(QWidget* parent, QLabel** label, const char* caption,
+    const char* labelName, const char* pickerName, const QTime& time, int left, int top)
+{
+    *label = Named(new QLabel(QString::fromUtf8(caption), parent), labelName);
+    const int width = (*label)->fontMetrics().horizontalAdvance((*label)->text()) + 2;
+    (*label)->setGeometry(left, top, width, PickerHeight);
+    TDateTimePicker* picker = NewPicker(parent, pickerName, ValueOf(time));
+    picker->setDisplayFormat(QStringLiteral("H:mm"));
+    picker->move(left + width + 4, top);
+    (*label)->setBuddy(picker);
+    return picker;
+}
+
 void AtLeast(TDateTimePicker& picker, int seconds)
 {
     if (Seconds(picker) < seconds)
@@ -98,6 +124,7 @@ TForm4::TForm4(QWidget& catalogueWindow, QuizSettings& settings)
     BuildGeneralPage();
     BuildModePage();
     BuildConditionsPage();
+    BuildSchedulePage();
     BuildButtons();
     // Connected after the form values are in place: a new dialog has no unsaved change.
     ConnectRules();
@@ -120,6 +147,22 @@ void TForm4::ApplySettingsFile(const SettingsFile& file)
     if (file.Record)
         ApplyRecord(*file.Record);
     // The reserved bytes come with the record, whatever the controls did.
+    SettingsChanged();
+}
+
+void TForm4::ApplyLearningSettings(const LearningSettings& settings)
+{
+    // Each change of state runs the control's rule, as a click would.
+    intervalsBox->setChecked(settings.Intervals);
+    retentionBox->setValue(static_cast<int>(std::lround(settings.Retention * 100)));
+    retention_ = settings.Retention;
+    newPerDayBox->setValue(settings.NewPerDay);
+    hoursBox->setChecked(settings.Hours.Enabled);
+    hoursFrom->SetDateTime(ValueOf(settings.Hours.From));
+    hoursTo->SetDateTime(ValueOf(settings.Hours.To));
+    for (int day = 1; day <= 7; ++day)
+        weekdayBoxes[static_cast<size_t>(day - 1)]->setChecked(
+            WeekdayChosen(settings.Hours.Weekdays, day));
     SettingsChanged();
 }
 
@@ -162,6 +205,35 @@ Settings TForm4::LiveSettings() const
     return values;
 }
 
+LearningSettings TForm4::LiveLearning() const
+{
+    LearningSettings values;
+    values.Intervals = intervalsBox->isChecked();
+    values.Retention = retention_;
+    values.NewPerDay = newPerDayBox->value();
+    values.Hours.Enabled = hoursBox->isChecked();
+    values.Hours.From = TimeOf(*hoursFrom);
+    values.Hours.To = TimeOf(*hoursTo);
+    values.Hours.Weekdays = 0;
+    for (size_t day = 0; day < weekdayBoxes.size(); ++day) {
+        if (weekdayBoxes[day]->isChecked())
+            values.Hours.Weekdays |= static_cast<uint8_t>(1U << day);
+    }
+    return values;
+}
+
+QuizSettings TForm4::SettingsToKeep() const
+{
+    if (!isVisible() || !BitBtn3->isEnabled())
+        return settings_;
+    QuizSettings kept;
+    kept.Record = Record;
+    for (const QString& name : WatchListSnapshot)
+        kept.WatchList.push_back(ToCp1251(name));
+    kept.Learning = LearningSnapshot;
+    return kept;
+}
+
 std::vector<std::string> TForm4::WatchList() const
 {
     std::vector<std::string> names;
@@ -189,6 +261,7 @@ void TForm4::TakeSnapshot()
     WatchListSnapshot.clear();
     for (int i = 0; i < ListBox1->count(); ++i)
         WatchListSnapshot.append(ListBox1->item(i)->text());
+    LearningSnapshot = LiveLearning();
 }
 
 void TForm4::FormShow()
@@ -206,6 +279,7 @@ void TForm4::FormClose()
     ListBox1->clear();
     ListBox1->addItems(WatchListSnapshot);
     WatchListSnapshot.clear();
+    ApplyLearningSettings(LearningSnapshot);
 }
 
 void TForm4::showEvent(QShowEvent* event)
@@ -219,6 +293,11 @@ void TForm4::showEvent(QShowEvent* event)
 
 void TForm4::done(int result)
 {
+    // A time typed and not taken counts for nothing: the close would otherwise take it as
+    // the focus leaves, after the undo.
+    for (TDateTimePicker* picker :
+        { DateTimePicker1, DateTimePicker2, DateTimePicker3, DateTimePicker4, hoursFrom, hoursTo })
+        picker->DropTypedTime();
     FormClose();
     QDialog::done(result);
 }
@@ -431,6 +510,83 @@ void TForm4::BuildConditionsPage()
     Label3->setBuddy(DateTimePicker4);
 }
 
+void TForm4::BuildSchedulePage()
+{
+    const LearningSettings design;
+    schedulePage = Named(new QWidget, "schedulePage");
+    PageControl1->addTab(schedulePage, QStringLiteral("Расписание"));
+
+    intervalsGroup = Named(
+        new QGroupBox(QStringLiteral("Показывать вопросы"), schedulePage), "intervalsGroup");
+    intervalsGroup->setGeometry(8, 6, 305, 96);
+    intervalsBox
+        = Named(new QCheckBox(QStringLiteral("по интервалам"), intervalsGroup), "intervalsBox");
+    intervalsBox->setGeometry(12, 20, 280, 21);
+    intervalsBox->setChecked(design.Intervals);
+    intervalsBox->setToolTip(QStringLiteral(
+        "Вопрос приходит, когда его пора вспомнить, а пока таких нет, новый; когда нет ни тех, "
+        "ни других, опрос ждет. Порядок и приоритет страниц «Общие» и «Режим» тогда не "
+        "действуют. С периодом «случайный от … до» промежуток между вопросами — время до конца "
+        "часов опроса (или дня), деленное на вопросы, которые пора вспомнить, в этих пределах."));
+    retentionLabel = Named(
+        new QLabel(QStringLiteral("Доля вспоминаемых ответов"), intervalsGroup), "retentionLabel");
+    retentionLabel->setGeometry(30, 44, 186, PickerHeight);
+    retentionBox = Named(new QSpinBox(intervalsGroup), "retentionBox");
+    retentionBox->setRange(static_cast<int>(std::lround(MinRetention * 100)),
+        static_cast<int>(std::lround(MaxRetention * 100)));
+    retentionBox->setSuffix(QStringLiteral(" %"));
+    retentionBox->setValue(static_cast<int>(std::lround(design.Retention * 100)));
+    retentionBox->setGeometry(222, 44, 70, PickerHeight);
+    retentionLabel->setBuddy(retentionBox);
+    newPerDayLabel = Named(
+        new QLabel(QStringLiteral("Новых вопросов в день"), intervalsGroup), "newPerDayLabel");
+    newPerDayLabel->setGeometry(30, 68, 186, PickerHeight);
+    newPerDayBox = Named(new QSpinBox(intervalsGroup), "newPerDayBox");
+    newPerDayBox->setRange(0, MaxNewPerDay);
+    newPerDayBox->setValue(design.NewPerDay);
+    newPerDayBox->setGeometry(222, 68, 70, PickerHeight);
+    newPerDayLabel->setBuddy(newPerDayBox);
+
+    const ActiveHours hours = design.Hours;
+    hoursGroup = Named(new QGroupBox(QStringLiteral("Часы опроса"), schedulePage), "hoursGroup");
+    hoursGroup->setGeometry(8, 110, 305, 100);
+    hoursBox = Named(
+        new QCheckBox(QStringLiteral("спрашивать только в часы опроса"), hoursGroup), "hoursBox");
+    hoursBox->setGeometry(12, 20, 285, 21);
+    hoursBox->setChecked(hours.Enabled);
+    hoursBox->setToolTip(QStringLiteral("Вне этих часов вопросы не приходят. Если «до» не позже "
+                                        "«с», часы продолжаются на следующий день и относятся к "
+                                        "дню, в который начались."));
+    hoursFrom = HourPicker(
+        hoursGroup, &hoursFromLabel, "с", "hoursFromLabel", "hoursFrom", hours.From, 30, 44);
+    hoursTo = HourPicker(hoursGroup, &hoursToLabel, "до", "hoursToLabel", "hoursTo", hours.To,
+        hoursFrom->geometry().right() + 12, 44);
+    const char* const days[] = { "пн", "вт", "ср", "чт", "пт", "сб", "вс" };
+    for (size_t day = 0; day < weekdayBoxes.size(); ++day) {
+        const std::string name = "weekdayBox" + std::to_string(day + 1);
+        QCheckBox* box
+            = Named(new QCheckBox(QString::fromUtf8(days[day]), hoursGroup), name.c_str());
+        box->setGeometry(30 + static_cast<int>(day) * 39, 70, 39, 21);
+        box->setChecked(WeekdayChosen(hours.Weekdays, static_cast<int>(day) + 1));
+        weekdayBoxes[day] = box;
+    }
+}
+
+void TForm4::LearningRules()
+{
+    const bool intervals = intervalsBox->isChecked();
+    retentionLabel->setEnabled(intervals);
+    retentionBox->setEnabled(intervals);
+    newPerDayLabel->setEnabled(intervals);
+    newPerDayBox->setEnabled(intervals);
+    const bool hours = hoursBox->isChecked();
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { hoursFromLabel, hoursFrom, hoursToLabel, hoursTo })
+        control->setEnabled(hours);
+    for (QCheckBox* box : weekdayBoxes)
+        box->setEnabled(hours);
+}
+
 void TForm4::BuildButtons()
 {
     BitBtn1 = Named(new QPushButton(ButtonGlyph(Glyph::Ok), QStringLiteral("ОК"), this), "BitBtn1");
@@ -503,12 +659,40 @@ void TForm4::ConnectRules()
     connect(list, &QAbstractItemModel::dataChanged, this, &TForm4::SettingsChanged);
     connect(list, &QAbstractItemModel::modelReset, this, &TForm4::SettingsChanged);
     connect(list, &QAbstractItemModel::layoutChanged, this, &TForm4::SettingsChanged);
+
+    // The learning settings: each change, by the user or by program, is an unsaved one (as
+    // the design's boxes are) and reaches the settings in force.
+    const auto learningChanged = [this] {
+        LearningRules();
+        BitBtn3->setEnabled(true);
+        SettingsChanged();
+    };
+    for (QCheckBox* box : { intervalsBox, hoursBox })
+        connect(box, &QCheckBox::toggled, this, learningChanged);
+    for (QCheckBox* box : weekdayBoxes)
+        connect(box, &QCheckBox::toggled, this, learningChanged);
+    connect(retentionBox, &QSpinBox::valueChanged, this, [this, learningChanged](int percent) {
+        retention_ = percent / 100.0;
+        learningChanged();
+    });
+    connect(newPerDayBox, &QSpinBox::valueChanged, this, learningChanged);
+    for (TDateTimePicker* picker : { hoursFrom, hoursTo })
+        connect(picker, &TDateTimePicker::UserChanged, this, learningChanged);
+    for (TDateTimePicker* picker : { hoursFrom, hoursTo })
+        connect(picker, &TDateTimePicker::DateTimeChanged, this, &TForm4::SettingsChanged);
+    LearningRules();
 }
 
 void TForm4::SettingsChanged()
 {
-    settings_.Record = LiveSettings();
-    settings_.WatchList = WatchList();
+    // Called while the controls are still being built, before the last of them exists.
+    if (!hoursTo || !weekdayBoxes.back())
+        return;
+    QuizSettings values { LiveSettings(), WatchList(), LiveLearning() };
+    if (values == settings_)
+        return;
+    settings_ = std::move(values);
+    emit SettingsEdited();
 }
 
 void TForm4::RadioButton1Click()

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QWidget;
 
@@ -70,6 +72,25 @@ public:
     QLabel* Label3 = nullptr;
     TDateTimePicker* DateTimePicker4 = nullptr;
 
+    // "Расписание": "по интервалам", the fifth way to choose the next question (beside the
+    // four of "Общие" and "Режим"), with its memory model's settings, and "Часы опроса",
+    // outside which no question pops up, whatever the way of choosing. One page: a fifth tab
+    // would not fit beside the design's pages.
+    QWidget* schedulePage = nullptr;
+    QGroupBox* intervalsGroup = nullptr; // "Показывать вопросы"
+    QCheckBox* intervalsBox = nullptr; // "по интервалам"
+    QLabel* retentionLabel = nullptr; // "Доля вспоминаемых ответов"
+    QSpinBox* retentionBox = nullptr; // percent, 70 … 99
+    QLabel* newPerDayLabel = nullptr; // "Новых вопросов в день"
+    QSpinBox* newPerDayBox = nullptr;
+    QGroupBox* hoursGroup = nullptr; // "Часы опроса"
+    QCheckBox* hoursBox = nullptr; // "спрашивать только в часы опроса"
+    QLabel* hoursFromLabel = nullptr; // "с"
+    TDateTimePicker* hoursFrom = nullptr;
+    QLabel* hoursToLabel = nullptr; // "до"
+    TDateTimePicker* hoursTo = nullptr;
+    std::array<QCheckBox*, 7> weekdayBoxes {}; // "пн" … "вс"
+
     QPushButton* BitBtn1 = nullptr; // "ОК"
     QPushButton* BitBtn2 = nullptr; // "Отмена"
     QPushButton* BitBtn3 = nullptr; // "Применить": enabled while there are unsaved changes
@@ -80,6 +101,8 @@ public:
     // The WatchList's undo copy, entry by entry: one text of lines would split an entry
     // that holds a line break and lose an empty one.
     QStringList WatchListSnapshot;
+    // The learning settings' undo copy, taken with the others.
+    LearningSettings LearningSnapshot;
 
     // What "ОК" and "Применить" start: the background save of "settings.ini" and
     // "questions.saq" with the values of the press (composed by the program).
@@ -87,10 +110,17 @@ public:
 
     // Puts what "settings.ini" held into the controls and the record.
     void ApplySettingsFile(const SettingsFile& file);
+    // Puts what "memoral.ini" held into the controls.
+    void ApplyLearningSettings(const LearningSettings& settings);
     // The settings as the controls stand now, applied or not, and the program list as it
     // stands, in Windows-1251: what the settings in force hold after every change.
     Settings LiveSettings() const;
     std::vector<std::string> WatchList() const;
+    LearningSettings LiveLearning() const;
+    // What the files keep when the program ends now: the settings in force, or, while the
+    // dialog is open with unsaved changes, the snapshot a close without saving would put
+    // back.
+    QuizSettings SettingsToKeep() const;
 
     // "Тест": whether the program named in the field runs.
     void Button1Click();
@@ -122,6 +152,11 @@ public:
     // With unsaved changes, the controls and the list back as the snapshot holds them.
     void FormClose();
 
+signals:
+    // The settings in force changed: a control of the dialog changed, by the user, a rule,
+    // the loader or the undo.
+    void SettingsEdited();
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Every way of closing ends here: the buttons, the close button, Escape.
@@ -140,7 +175,10 @@ private:
     void BuildGeneralPage();
     void BuildModePage();
     void BuildConditionsPage();
+    void BuildSchedulePage();
     void BuildButtons();
+    // The learning settings' controls enabled as their boxes say.
+    void LearningRules();
     void ConnectRules();
     // The settings in force follow the controls.
     void SettingsChanged();
@@ -148,6 +186,8 @@ private:
     QWidget& catalogueWindow_;
     QuizSettings& settings_;
     std::function<void()> save_;
+    // The retention as set or chosen, kept exactly: the box shows it in whole percent.
+    double retention_ = LearningSettings().Retention;
 };
 
 } // namespace memoral

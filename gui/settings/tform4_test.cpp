@@ -1,6 +1,7 @@
 #include "core/bank/questionfile.h"
 #include "core/bank/snapshotsave.h"
 #include "core/settings/designsettings.h"
+#include "core/settings/learningsettings.h"
 #include "core/settings/timeofday.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/quizcontrol.h"
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -55,13 +57,15 @@ TEST_F(SettingsDialog, HasItsCaptionSizePagesAndControlTexts)
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(form.PageControl1->geometry(), QRect(0, 0, 327, 286));
 
-    ASSERT_EQ(form.PageControl1->count(), 3);
+    // The design's three pages, then the page of the additions.
+    ASSERT_EQ(form.PageControl1->count(), 4);
     const std::pair<QWidget*, QString> pages[] = {
         { form.TabSheet1, QStringLiteral("Общие") },
         { form.TabSheet3, QStringLiteral("Режим") },
         { form.TabSheet2, QStringLiteral("Условия") },
+        { form.schedulePage, QStringLiteral("Расписание") },
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(form.PageControl1->widget(i), pages[i].first);
         EXPECT_EQ(form.PageControl1->tabText(i), pages[i].second);
     }
@@ -331,6 +335,54 @@ INSTANTIATE_TEST_SUITE_P(Fields, ProgramTestButton,
         ProgramTestCase { "Blank", "  ", "  ", "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct TypedCase
+{
+    const char* name;
+    const char* typed; // after Ctrl+A
+    const char* shown; // before the editing ends
+    int seconds; // after it
+};
+
+class TypedTime : public ::testing::TestWithParam<TypedCase>
+{
+};
+
+// A time typed over the whole selection is the time typed, whole, and is taken only when the
+// editing ends: by Enter, or by the focus leaving.
+TEST_P(TypedTime, IsTakenWholeWhenTheEditingEnds)
+{
+    const TypedCase& c = GetParam();
+    for (const bool byEnter : { true, false }) {
+        SCOPED_TRACE(byEnter ? "Enter" : "focus leaving");
+        QWidget window;
+        auto* picker = new TDateTimePicker(&window);
+        auto* other = new QLineEdit(&window);
+        other->move(0, 40);
+        picker->SetDateTime(TimeValue(0, 1, 0));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy changes(picker, &TDateTimePicker::UserChanged);
+        PressKey(picker, Qt::Key_A, Qt::ControlModifier);
+        TypeText(picker, QString::fromUtf8(c.typed));
+        EXPECT_EQ(picker->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(TimeOfDaySeconds(picker->DateTime()), 60);
+        EXPECT_EQ(changes.count(), 0);
+        if (byEnter)
+            PressKey(picker, Qt::Key_Return);
+        else
+            PressKey(other, Qt::Key_Tab);
+        EXPECT_EQ(changes.count(), 1);
+        EXPECT_EQ(TimeOfDaySeconds(picker->DateTime()), c.seconds);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TypedTime,
+    ::testing::Values(TypedCase { "TheLongestPeriod", "23:59:59", "23:59:59", 86399 },
+        TypedCase { "FiveSeconds", "0:00:05", "0:00:05", 5 },
+        // A full section goes on by itself; the colon typed after it does not skip another.
+        TypedCase { "HoursAndMinutes", "7:30", "7:30:00", 27000 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TimePicker, ASetValueIsKeptExactlyAndFiresNoUserChange)
 {
     TDateTimePicker picker;
@@ -429,6 +481,7 @@ protected:
 struct DialogImage
 {
     Settings live;
+    LearningSettings learning;
     QStringList list;
     bool picker1 = false;
     bool picker2 = false;
@@ -448,13 +501,18 @@ void PrintTo(const DialogImage& image, std::ostream* out)
          << TimeOfDaySeconds(s.PeriodMin) << " " << TimeOfDaySeconds(s.PeriodMax) << " "
          << TimeOfDaySeconds(s.CheckEvery) << ", list [" << image.list.join(", ").toStdString()
          << "], enabled " << image.picker1 << image.picker2 << image.picker3 << image.noRepeats
-         << " }";
+         << ", intervals " << image.learning.Intervals << " " << image.learning.Retention << " "
+         << image.learning.NewPerDay << ", hours " << image.learning.Hours.Enabled << " "
+         << image.learning.Hours.From.toString().toStdString() << " "
+         << image.learning.Hours.To.toString().toStdString() << " "
+         << int { image.learning.Hours.Weekdays } << " }";
 }
 
 DialogImage ImageOf(const TForm4& dialog)
 {
     DialogImage image;
     image.live = dialog.LiveSettings();
+    image.learning = dialog.LiveLearning();
     for (int row = 0; row < dialog.ListBox1->count(); ++row)
         image.list.append(dialog.ListBox1->item(row)->text());
     image.picker1 = dialog.DateTimePicker1->isEnabled();
@@ -492,6 +550,11 @@ void ChangeMany(TForm4& dialog)
     ASSERT_TRUE(PressButton(*dialog.Button4));
     AddProgram(dialog, QStringLiteral("mspaint"));
     ASSERT_TRUE(StepPicker(*dialog.DateTimePicker4, QDateTimeEdit::MinuteSection, Qt::Key_Up));
+    ASSERT_TRUE(ChoosePage(dialog, 3));
+    ASSERT_TRUE(ClickMark(*dialog.intervalsBox));
+    ASSERT_TRUE(ClickMark(*dialog.hoursBox));
+    ASSERT_TRUE(StepPicker(*dialog.hoursTo, QDateTimeEdit::HourSection, Qt::Key_Down));
+    ASSERT_TRUE(ClickMark(*dialog.weekdayBoxes[6]));
 }
 
 // Another change, of other controls.
@@ -503,6 +566,9 @@ void ChangeOthers(TForm4& dialog)
     ASSERT_TRUE(ChoosePage(dialog, 1));
     ASSERT_TRUE(ClickMark(*dialog.CheckBox4));
     AddProgram(dialog, QStringLiteral("gimp"));
+    ASSERT_TRUE(ChoosePage(dialog, 3));
+    PressKey(dialog.newPerDayBox, Qt::Key_Up);
+    ASSERT_TRUE(ClickMark(*dialog.weekdayBoxes[0]));
 }
 
 enum class UndoStep
@@ -614,6 +680,7 @@ TEST_P(SettingsUndo, EveryWayOfClosingLeavesTheSettingsThatWereSaved)
     // The settings in force are what the controls show, after the undo too.
     EXPECT_EQ(program->SettingsInForce().Record, Dialog().LiveSettings());
     EXPECT_EQ(program->SettingsInForce().WatchList, Dialog().WatchList());
+    EXPECT_EQ(program->SettingsInForce().Learning, Dialog().LiveLearning());
 }
 
 using S = UndoStep;
@@ -639,6 +706,83 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsUndo,
         UndoCase { "ExitCaptureThenCancel", { S::ChangeMany, S::ExitCapture, S::Cancel },
             Outcome::AtShowing }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The minimum's guard acts when the editing ends: "10" typed into its minutes shows as typed,
+// the quiz still reads the old time, and only when the focus leaves does the guard put it a
+// second below the maximum (0:09:00).
+TEST_F(OpenDialog, APickersGuardActsWhenTheEditingEndsNotOnEachKey)
+{
+    StartOnStoredSettings();
+    WhileOpen([&](TForm4& dialog) {
+        ASSERT_TRUE(ClickMark(*dialog.RadioButton2));
+        ASSERT_TRUE(ClickPickerSection(*dialog.DateTimePicker2, QDateTimeEdit::MinuteSection));
+        TypeText(dialog.DateTimePicker2, QStringLiteral("10"));
+        EXPECT_EQ(dialog.DateTimePicker2->text(), QStringLiteral("0:10:00"));
+        EXPECT_EQ(TimeOfDaySeconds(program->SettingsInForce().Record.PeriodMin), 120);
+        PressKey(dialog.DateTimePicker2, Qt::Key_Tab);
+        EXPECT_EQ(dialog.DateTimePicker2->text(), QStringLiteral("0:08:59"));
+        EXPECT_EQ(TimeOfDaySeconds(program->SettingsInForce().Record.PeriodMin), 539);
+        // A whole new time over the selection, then Enter: taken as typed, then guarded.
+        PressKey(dialog.DateTimePicker3, Qt::Key_A, Qt::ControlModifier);
+        TypeText(dialog.DateTimePicker3, QStringLiteral("23:59:59"));
+        EXPECT_EQ(dialog.DateTimePicker3->text(), QStringLiteral("23:59:59"));
+        EXPECT_EQ(TimeOfDaySeconds(program->SettingsInForce().Record.PeriodMax), 540);
+        PressKey(dialog.DateTimePicker3, Qt::Key_Return);
+        EXPECT_EQ(TimeOfDaySeconds(program->SettingsInForce().Record.PeriodMax), 86399);
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_TRUE(PressButton(*dialog.BitBtn1));
+    });
+    EXPECT_EQ(TimeOfDaySeconds(program->SettingsInForce().Record.PeriodMax), 86399);
+}
+
+// A time typed and not taken when the dialog closes counts for nothing.
+TEST_F(OpenDialog, ATimeTypedButNotTakenIsDroppedByAClose)
+{
+    StartOnStoredSettings();
+    WhileOpen([&](TForm4& dialog) {
+        PressKey(dialog.DateTimePicker1, Qt::Key_A, Qt::ControlModifier);
+        TypeText(dialog.DateTimePicker1, QStringLiteral("0:00:05"));
+        EXPECT_EQ(dialog.DateTimePicker1->text(), QStringLiteral("0:00:05"));
+        EXPECT_FALSE(Applied(dialog));
+        PressKey(dialog.DateTimePicker1, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(Dialog().DateTimePicker1->text(), QStringLiteral("0:07:00"));
+    EXPECT_EQ(TimeOfDaySeconds(program->SettingsInForce().Record.Period), 420);
+    EXPECT_FALSE(Applied(Dialog()));
+}
+
+// The program ends (a termination signal, the session's end) while the dialog is up with
+// unsaved changes: the files get what a close without saving would put back, the last
+// snapshot, not the unsaved changes.
+TEST_F(OpenDialog, AnExitWithUnsavedChangesSavesTheSnapshot)
+{
+    StartOnStoredSettings();
+    const QByteArray stored = ReadFile(QStringLiteral("settings.ini"));
+    WhileOpen([&](TForm4& dialog) {
+        ChangeMany(dialog);
+        ASSERT_TRUE(Applied(dialog));
+        program->SaveSettings();
+        EXPECT_EQ(ReadFile(QStringLiteral("settings.ini")), stored);
+        EXPECT_FALSE(FileExists(QStringLiteral("memoral.ini")));
+        // The changes stay in force meanwhile.
+        EXPECT_EQ(program->SettingsInForce().Learning, dialog.LiveLearning());
+        EXPECT_TRUE(dialog.LiveLearning().Intervals);
+
+        ASSERT_TRUE(PressButton(*dialog.BitBtn3));
+        program->SnapshotSaves().WaitForAll();
+        const DialogImage applied = ImageOf(dialog);
+        ChangeOthers(dialog);
+        program->SaveSettings();
+        const std::optional<SettingsFile> file
+            = ReadSettingsFile(FilePath(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(file && file->Record);
+        EXPECT_EQ(*file->Record, applied.live);
+        EXPECT_EQ(file->WatchList, (std::vector<std::string> { "calc.exe", "mspaint.exe" }));
+        EXPECT_EQ(ReadLearningSettings(folder.path()), applied.learning);
+        ASSERT_TRUE(PressButton(*dialog.BitBtn2));
+    });
+}
 
 TEST_F(OpenDialog, TheSnapshotIsTakenAnewAtEachShowing)
 {

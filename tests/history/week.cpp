@@ -1,8 +1,11 @@
 // A week of simulated use of "по интервалам" on a fake clock, then the statistics window as
 // it stands at the week's end: for looking at the window, and for screenshots of it.
-//   memoral_history_week FOLDER [--days N] [--png PREFIX] [--show]
+//   memoral_history_week FOLDER [--days N] [--png PREFIX] [--show] [--catalogue]
 // --png saves the window's top and bottom as PREFIX-top.png and PREFIX-bottom.png; --show
-// keeps it open (printing "ready" once it is painted) until it is closed.
+// keeps it open (printing "ready" once it is painted) until it is closed; --catalogue also
+// writes the catalogue as FOLDER/questions.qls, so the program itself started on FOLDER
+// shows the same statistics.
+#include "core/bank/questionfile.h"
 #include "core/history/historystore.h"
 #include "core/system/cp1251.h"
 #include "gui/stats/statisticswindow.h"
@@ -10,6 +13,7 @@
 #include "tests/history/simulation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -25,14 +29,16 @@ int main(int argc, char** argv)
     InstallRussianTranslation(application);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
-        std::fprintf(
-            stderr, "usage: memoral_history_week FOLDER [--days N] [--png PREFIX] [--show]\n");
+        std::fprintf(stderr,
+            "usage: memoral_history_week FOLDER [--days N] [--png PREFIX] [--show] "
+            "[--catalogue]\n");
         return 2;
     }
     const QString folder = arguments[1];
     int days = 7;
     QString png;
     bool show = false;
+    bool writeCatalogue = false;
     for (qsizetype i = 2; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--days") && i + 1 < arguments.size())
             days = arguments[++i].toInt();
@@ -40,6 +46,8 @@ int main(int argc, char** argv)
             png = arguments[++i];
         else if (arguments[i] == QLatin1String("--show"))
             show = true;
+        else if (arguments[i] == QLatin1String("--catalogue"))
+            writeCatalogue = true;
     }
 
     HistoryStore store(folder);
@@ -48,6 +56,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const Sections catalogue = test::LearningCatalogue(6, 40);
+    if (writeCatalogue)
+        SaveBank(catalogue, QDir(folder).filePath(QStringLiteral("questions.qls")));
     // The fake clock: the week began that many days ago at midnight and ends today at 20:00.
     const QDateTime end(QDate::currentDate(), QTime(20, 0));
     const QDateTime start(end.date().addDays(1 - days), QTime(0, 0));

@@ -93,24 +93,24 @@ namespace memoral::test {
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult StepPicker(
-    TDateTimePicker& picker, QDateTimeEdit::Section section, Qt::Key key)
+::testing::AssertionResult ClickPickerSection(
+    TDateTimePicker& picker, QDateTimeEdit::Section section)
 {
     auto* text = picker.findChild<QLineEdit*>();
     if (!text || !picker.isVisible() || !picker.isEnabled())
         return ::testing::AssertionFailure()
             << picker.objectName().toStdString() << " is not shown or not enabled";
-    // "H:mm:ss": the section's first character follows its colon.
+    // "H:mm:ss" or "H:mm": the section's first character follows its colon.
     const QString shown = text->text();
     const int firstColon = shown.indexOf(QLatin1Char(':'));
     const int secondColon = shown.indexOf(QLatin1Char(':'), firstColon + 1);
     int inside = 0;
     if (section == QDateTimeEdit::MinuteSection)
         inside = firstColon + 2;
-    else if (section == QDateTimeEdit::SecondSection)
+    else if (section == QDateTimeEdit::SecondSection && secondColon > 0)
         inside = secondColon + 2;
     else if (section != QDateTimeEdit::HourSection)
-        return ::testing::AssertionFailure() << "no such section in a time picker";
+        return ::testing::AssertionFailure() << "no such section in the picker";
     // Where a click puts the cursor at that character.
     const int middle = text->height() / 2;
     int x = 0;
@@ -122,6 +122,14 @@ namespace memoral::test {
     PointerClick(text, QPoint(x, middle));
     if (picker.currentSection() != section)
         return ::testing::AssertionFailure() << "the click chose another section";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult StepPicker(
+    TDateTimePicker& picker, QDateTimeEdit::Section section, Qt::Key key)
+{
+    if (::testing::AssertionResult clicked = ClickPickerSection(picker, section); !clicked)
+        return clicked;
     PressKey(&picker, key);
     return ::testing::AssertionSuccess();
 }

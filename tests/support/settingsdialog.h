@@ -33,7 +33,10 @@ class ScriptedDialogs;
 ::testing::AssertionResult PressButton(QAbstractButton& button);
 // A click on an entry of the program list.
 ::testing::AssertionResult ClickEntry(QListWidget& list, int row);
-// A click on a section of a time picker's text, then a key (Up or Down steps it).
+// A click on a section of a time picker's text.
+::testing::AssertionResult ClickPickerSection(
+    TDateTimePicker& picker, QDateTimeEdit::Section section);
+// The same, then a key (Up or Down steps it).
 ::testing::AssertionResult StepPicker(
     TDateTimePicker& picker, QDateTimeEdit::Section section, Qt::Key key);
 
