@@ -118,11 +118,17 @@ CarriedFiles CarryFilesOver(const QString& exeFolder, const QString& dataFolder)
     if (QFileInfo::exists(to.filePath(CatalogueName))
         || !IsRegularFile(from.filePath(CatalogueName)))
         return carried;
-    for (const QString& name :
-        { CatalogueName, QStringLiteral("questions.saq"), QStringLiteral("settings.ini") }) {
+    // The history's write-ahead log belongs to its database: it goes only with the database
+    // it was written for, never beside another one.
+    const QString history = QStringLiteral("history.db");
+    const QString historyLog = QStringLiteral("history.db-wal");
+    for (const QString& name : { CatalogueName, QStringLiteral("questions.saq"),
+             QStringLiteral("settings.ini"), QStringLiteral("memoral.ini"), history, historyLog }) {
         const QString source = from.filePath(name);
         const QString target = to.filePath(name);
         if (!IsRegularFile(source) || QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        if (name == historyLog && !carried.copied.contains(history))
             continue;
         QFile in(source);
         errno = 0;

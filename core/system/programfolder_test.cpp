@@ -157,6 +157,9 @@ struct CarryCase
 const QString Qls = QStringLiteral("questions.qls");
 const QString Saq = QStringLiteral("questions.saq");
 const QString Ini = QStringLiteral("settings.ini");
+const QString Learning = QStringLiteral("memoral.ini");
+const QString History = QStringLiteral("history.db");
+const QString HistoryLog = QStringLiteral("history.db-wal");
 
 class CarryOver : public testing::TestWithParam<CarryCase>
 {
@@ -178,7 +181,7 @@ TEST_P(CarryOver, CopiesWhatTheDataFolderLacksAndLeavesTheOriginals)
     Files expected = c.data;
     for (const QString& name : c.copied)
         expected[name] = c.beside.at(name);
-    for (const QString& name : { Qls, Saq, Ini }) {
+    for (const QString& name : { Qls, Saq, Ini, Learning, History, HistoryLog }) {
         SCOPED_TRACE(name.toStdString());
         const auto kept = expected.find(name);
         EXPECT_EQ(Read(QDir(layout.Data()).filePath(name)),
@@ -199,6 +202,13 @@ const CarryCase CarryCases[] = {
         { { Qls, "catalogue" }, { Saq, "spare" }, { Ini, "settings" } }, { { Qls, "own" } }, {} },
     { "NothingWithoutACatalogueBesideTheProgram", { { Saq, "spare" }, { Ini, "settings" } }, {},
         {} },
+    { "TheLearningSettingsAndTheHistoryWithItsLog",
+        { { Qls, "catalogue" }, { Learning, "learning" }, { History, "history" },
+            { HistoryLog, "log" } },
+        {}, { Qls, Learning, History, HistoryLog } },
+    { "NoLogBesideAnotherHistory",
+        { { Qls, "catalogue" }, { History, "history" }, { HistoryLog, "log" } },
+        { { History, "own history" } }, { Qls } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CarryOver, testing::ValuesIn(CarryCases),
