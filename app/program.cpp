@@ -70,6 +70,7 @@ Program::Program(QStringList arguments)
     Form8 = Create<TForm8>(*Form2, *Form6, holdQuiz);
     Form2->AttachPasswordDialog(*Form8);
     Form6->AttachPasswordDialog(*Form8);
+    Form3->AttachPasswordDialog(*Form8);
     Form7 = Create<TForm7>(*Form1);
     Form1->AttachAboutBox(*Form7);
     Form9 = Create<TForm9>();

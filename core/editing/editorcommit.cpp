@@ -2,8 +2,10 @@
 
 #include "core/editing/blanks.h"
 #include "core/editing/memotext.h"
+#include "core/protect/cipher.h"
 
 #include <utility>
+#include <vector>
 
 namespace memoral {
 
@@ -29,15 +31,49 @@ Position Append(Catalogue& catalogue, int32_t section, const EditorEntry& entry,
 
 } // namespace
 
-EditorEntry EntryFromBoxes(
-    int32_t chosen, std::string_view name, std::string_view que, std::string_view ans)
+std::string StoredEntryText(const BoxEntry& box)
 {
-    return EditorEntry { chosen, TrimBlanks(name), StoredText(que), StoredText(ans) };
+    std::string stored = StoredBoxText(box.Text, box.Enciphered);
+    if (box.Opened) {
+        // How the opened text would be stored had the user left it as the box showed it.
+        const bool openedEnciphered = IsEnciphered(*box.Opened);
+        if (stored == StoredBoxText(ExpandLineBreaks(*box.Opened), openedEnciphered))
+            return StoredBoxText(*box.Opened, openedEnciphered);
+    }
+    return stored;
+}
+
+EditorEntry EntryFromBoxes(int32_t chosen, std::string_view name, BoxEntry que, BoxEntry ans)
+{
+    return EditorEntry { chosen, TrimBlanks(name), StoredEntryText(que), StoredEntryText(ans) };
 }
 
 bool EntryComplete(const EditorEntry& entry)
 {
     return !entry.Name.empty() && !entry.Que.empty() && !entry.Ans.empty();
+}
+
+std::string IncompleteEntryMessage(const EditorEntry& entry)
+{
+    std::vector<std::string> empty;
+    if (entry.Name.empty())
+        empty.emplace_back("«Раздел назначения»");
+    if (entry.Que.empty())
+        empty.emplace_back("«Вопрос»");
+    if (entry.Ans.empty())
+        empty.emplace_back("«Ответ»");
+    std::string message = "Введены не все данные!";
+    if (empty.empty())
+        return message;
+    if (empty.size() == 1)
+        return message + "\nНе заполнено поле " + empty.front() + ".";
+    message += "\nНе заполнены поля ";
+    for (std::size_t i = 0; i < empty.size(); ++i) {
+        if (i > 0)
+            message += i + 1 == empty.size() ? " и " : ", ";
+        message += empty[i];
+    }
+    return message + ".";
 }
 
 std::optional<Filed> AddEditedQuestion(Catalogue& catalogue, const EditorEntry& entry)

@@ -19,13 +19,30 @@ struct EditorEntry
     std::string Ans;
 };
 
+// A text box of the editor as the commit reads it.
+struct BoxEntry
+{
+    std::string_view Text; // as the box holds it, line breaks CR LF
+    // The editor knows the text to be enciphered: it was enciphered there, or opened so.
+    bool Enciphered = false;
+    // The stored text the box was filled with, when it was (a change of a question).
+    std::optional<std::string_view> Opened;
+};
+
+// The text a commit stores of a box (StoredBoxText). A box that stores as its opened text
+// shown in it would gives that stored text back, its line breaks (an LF or a CR alone) as
+// they were: an unchanged edit changes nothing, so the score stays.
+std::string StoredEntryText(const BoxEntry& box);
+
 // The entry's texts as the editor stores them, from the boxes' and the field's raw texts:
-// the name trimmed of blanks, the texts through StoredText.
-EditorEntry EntryFromBoxes(
-    int32_t chosen, std::string_view name, std::string_view que, std::string_view ans);
+// the name trimmed of blanks, the texts through StoredEntryText.
+EditorEntry EntryFromBoxes(int32_t chosen, std::string_view name, BoxEntry que, BoxEntry ans);
 
 // Whether the commit may go on: name, question and answer all hold something.
 bool EntryComplete(const EditorEntry& entry);
+// The refusal of an incomplete entry (UTF-8): "Введены не все данные!" and a second line
+// that names the empty fields by their labels.
+std::string IncompleteEntryMessage(const EditorEntry& entry);
 
 // Where the commit filed the question.
 struct Filed

@@ -28,7 +28,10 @@ void Bank(Catalogue& bank)
 
 EditorEntry Entry(int32_t chosen, const char* name, const char* que, const char* ans)
 {
-    return EntryFromBoxes(chosen, Utf8ToCp1251(name), Utf8ToCp1251(que), Utf8ToCp1251(ans));
+    const std::string q = Utf8ToCp1251(que);
+    const std::string a = Utf8ToCp1251(ans);
+    return EntryFromBoxes(chosen, Utf8ToCp1251(name), BoxEntry { q, false, std::nullopt },
+        BoxEntry { a, false, std::nullopt });
 }
 
 TEST(EditorEntry, TrimsTheNameAndTheTexts)
@@ -46,6 +49,53 @@ TEST(EditorEntry, IsIncompleteWithABlankNameQuestionOrAnswer)
     EXPECT_FALSE(EntryComplete(Entry(1, "A", " \r\n ", "a")));
     EXPECT_FALSE(EntryComplete(Entry(1, "A", "q", "")));
 }
+
+TEST(EditorEntry, TheRefusalNamesTheEmptyFields)
+{
+    EXPECT_EQ(IncompleteEntryMessage(Entry(1, "A", "q", "")),
+        "Введены не все данные!\nНе заполнено поле «Ответ».");
+    EXPECT_EQ(IncompleteEntryMessage(Entry(1, " ", "q", "a")),
+        "Введены не все данные!\nНе заполнено поле «Раздел назначения».");
+    EXPECT_EQ(IncompleteEntryMessage(Entry(1, "A", " ", " ")),
+        "Введены не все данные!\nНе заполнены поля «Вопрос» и «Ответ».");
+    EXPECT_EQ(IncompleteEntryMessage(Entry(-1, "", "", "")),
+        "Введены не все данные!\nНе заполнены поля «Раздел назначения», «Вопрос» и «Ответ».");
+}
+
+// A text the box was opened with, given back as stored when the user left it as it showed.
+struct OpenedCase
+{
+    const char* name;
+    std::string opened; // as stored
+    std::string box; // as the box holds it at the commit
+    std::string stored; // what the commit stores
+};
+
+void PrintTo(const OpenedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OpenedText : public ::testing::TestWithParam<OpenedCase>
+{
+};
+
+TEST_P(OpenedText, IsStoredAsItWasUnlessChanged)
+{
+    const OpenedCase& c = GetParam();
+    EXPECT_EQ(StoredEntryText(BoxEntry { c.box, false, c.opened }), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, OpenedText,
+    ::testing::Values(OpenedCase { "LfAloneUnchanged", "one\ntwo", "one\r\ntwo", "one\ntwo" },
+        OpenedCase {
+            "CrAloneUnchanged", "one\rtwo\rthree", "one\r\ntwo\r\nthree", "one\rtwo\rthree" },
+        OpenedCase { "MixedUnchanged", "a\nb\r\nc\rd", "a\r\nb\r\nc\r\nd", "a\nb\r\nc\rd" },
+        OpenedCase { "OnlyBlanksAroundAdded", "one\ntwo", "  one\r\ntwo\r\n", "one\ntwo" },
+        OpenedCase { "Changed", "one\ntwo", "one\r\ntwo!", "one\r\ntwo!" },
+        OpenedCase { "ALineAdded", "one\ntwo", "one\r\ntwo\r\nthree", "one\r\ntwo\r\nthree" },
+        OpenedCase { "APlainBlankInFrontGoes", " plain", " plain", "plain" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AddEditedQuestion, GoesCheckedWithScoreZeroToTheEndOfTheChosenSection)
 {

@@ -61,8 +61,15 @@ std::string ExpandLineBreaks(std::string_view text)
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
             result.push_back('\r');
         result.push_back(text[i]);
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            result.push_back('\n');
     }
     return result;
+}
+
+std::string StoredBoxText(std::string_view text, bool enciphered)
+{
+    return enciphered ? StoredText(text) : TrimBlanks(text);
 }
 
 std::string StoredText(std::string_view text)
@@ -109,33 +116,42 @@ MemoDrop DropIntoSameMemo(std::string_view text, int32_t dragStart, int32_t drag
     return drop;
 }
 
-void MemoDragState::MouseMove(int32_t selectionStart, int32_t selectionLength)
+bool MemoDragState::LeftButtonDown(
+    int32_t selectionStart, int32_t selectionLength, bool insideSelection, int32_t x, int32_t y)
 {
-    DragHasSelection = DragSelecting && selectionLength > 0;
-    DragStart = selectionStart;
-    DragLength = selectionLength;
-}
-
-bool MemoDragState::LeftButtonDown()
-{
-    if (DragArmed)
-        return true;
-    DragSelecting = true;
-    return false;
-}
-
-void MemoDragState::LeftButtonUp()
-{
-    if (DragSelecting && DragHasSelection) {
-        DragArmed = true;
-        DragSelecting = false;
-        DragHasSelection = false;
+    DragPending = insideSelection && selectionLength > 0;
+    if (DragPending) {
+        DragStart = selectionStart;
+        DragLength = selectionLength;
+        PressX = x;
+        PressY = y;
     }
+    return DragPending;
+}
+
+bool MemoDragState::MouseMove(int32_t x, int32_t y, int32_t dragDistance)
+{
+    if (!DragPending)
+        return false;
+    // The distance as the desktop measures a drag's start: along both axes together.
+    const int64_t dx = int64_t { x } - PressX;
+    const int64_t dy = int64_t { y } - PressY;
+    if ((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy) < dragDistance)
+        return false;
+    DragPending = false;
+    return true;
+}
+
+bool MemoDragState::LeftButtonUp()
+{
+    const bool click = DragPending;
+    DragPending = false;
+    return click;
 }
 
 void MemoDragState::DragEnded()
 {
-    DragArmed = false;
+    DragPending = false;
 }
 
 void MemoDragState::Reset()

@@ -43,11 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, ExpandLineBreaksCase,
         LineBreakCase { "NoBreak", "one line", "one line" },
         LineBreakCase { "LfAlone", "one\ntwo", "one\r\ntwo" },
         LineBreakCase { "CrLf", "one\r\ntwo", "one\r\ntwo" },
-        LineBreakCase { "CrAlone", "one\rtwo", "one\rtwo" },
-        LineBreakCase { "CrThenCrLf", "a\r\r\nb", "a\r\r\nb" },
+        LineBreakCase { "CrAlone", "one\rtwo", "one\r\ntwo" },
+        LineBreakCase { "CrThenCrLf", "a\r\r\nb", "a\r\n\r\nb" },
         LineBreakCase { "EmptyLinesAtBothEnds", "\n\nmiddle\n\n", "\r\n\r\nmiddle\r\n\r\n" },
-        LineBreakCase { "MixedBreaks", "\na\r\nb\nc\r", "\r\na\r\nb\r\nc\r" },
-        LineBreakCase { "LfCr", "a\n\rb", "a\r\n\rb" }),
+        LineBreakCase { "MixedBreaks", "\na\r\nb\nc\r", "\r\na\r\nb\r\nc\r\n" },
+        LineBreakCase { "LfCr", "a\n\rb", "a\r\n\r\nb" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoredText, TrimsBlanksAndControlCharacters)
@@ -88,6 +88,31 @@ TEST(StoredText, APlainTextLosesItsBlanksEvenWhenItsRestIsEnciphered)
     const std::string enciphered = EncipherText("plain words", "secret1");
     ASSERT_NE(enciphered.front(), ' ');
     EXPECT_EQ(StoredText("  " + enciphered), enciphered);
+}
+
+// The editor keeps the first blanks only of a text it knows to be enciphered.
+TEST(StoredBoxText, KeepsTheBlanksOfAnEncipheredTextOnlyWhenItIsKnownToBeOne)
+{
+    const std::string enciphered = EncipheredWithLeadingBlank();
+    ASSERT_FALSE(enciphered.empty());
+    EXPECT_EQ(StoredBoxText(enciphered + "\r\n", true), enciphered);
+    EXPECT_EQ(StoredBoxText(enciphered, false), enciphered.substr(1));
+    EXPECT_EQ(StoredBoxText(" \t" + std::string("текст") + " \r\n", false), "текст");
+    EXPECT_EQ(StoredBoxText(" \t" + std::string("текст") + " \r\n", true), "текст");
+}
+
+// About 0.35 % of plain texts pass the integrity test by chance; typed after a blank they
+// used to keep it, and could never be answered.
+TEST(StoredBoxText, APlainNumberTypedAfterABlankLosesItWhateverTheIntegrityTestSays)
+{
+    int passing = 0;
+    for (int number = 1; number <= 2100; ++number) {
+        const std::string typed = " " + std::to_string(number);
+        if (IsEnciphered(typed))
+            ++passing;
+        EXPECT_EQ(StoredBoxText(typed, false), std::to_string(number));
+    }
+    EXPECT_GT(passing, 0);
 }
 
 // A seven-character text, its fourth character a blank.
@@ -155,47 +180,49 @@ TEST(DropIntoOtherMemo, NothingRecordedMovesNothing)
     EXPECT_EQ(move.Selection, (MemoSelection { 1, 0 }));
 }
 
-TEST(MemoDragState, ASelectionMadeWithTheMouseArmsTheNextPress)
+TEST(MemoDragState, APressInsideTheSelectionDragsOnlyAfterTheDragDistance)
 {
     MemoDragState drag;
-    EXPECT_FALSE(drag.LeftButtonDown()); // an ordinary press: it selects
-    EXPECT_TRUE(drag.DragSelecting);
-    drag.MouseMove(2, 0);
-    EXPECT_FALSE(drag.DragHasSelection);
-    drag.MouseMove(2, 4);
-    EXPECT_TRUE(drag.DragHasSelection);
-    drag.LeftButtonUp();
-    EXPECT_TRUE(drag.DragArmed);
-    EXPECT_FALSE(drag.DragSelecting);
-    EXPECT_FALSE(drag.DragHasSelection);
-    // Moving over the box afterwards records its selection again, without a held press.
-    drag.MouseMove(2, 4);
-    EXPECT_FALSE(drag.DragHasSelection);
+    EXPECT_TRUE(drag.LeftButtonDown(2, 4, true, 50, 10));
+    EXPECT_TRUE(drag.DragPending);
     EXPECT_EQ(drag.DragStart, 2);
     EXPECT_EQ(drag.DragLength, 4);
-    EXPECT_TRUE(drag.LeftButtonDown()); // picks the selection up
+    EXPECT_FALSE(drag.MouseMove(52, 11, 10)); // a hand's tremble
+    EXPECT_FALSE(drag.MouseMove(44, 13, 10));
+    EXPECT_TRUE(drag.DragPending);
+    EXPECT_TRUE(drag.MouseMove(56, 6, 10)); // 6 + 4 pixels
+    EXPECT_FALSE(drag.DragPending);
+    EXPECT_FALSE(drag.MouseMove(80, 6, 10)); // it started once
+    EXPECT_FALSE(drag.LeftButtonUp()); // the drop, not a click
+}
+
+TEST(MemoDragState, APressInsideTheSelectionLetGoBeforeTheDistanceIsAClick)
+{
+    MemoDragState drag;
+    EXPECT_TRUE(drag.LeftButtonDown(0, 3, true, 5, 5));
+    EXPECT_FALSE(drag.MouseMove(7, 5, 10));
+    EXPECT_TRUE(drag.LeftButtonUp());
+    EXPECT_FALSE(drag.DragPending);
+    EXPECT_FALSE(drag.LeftButtonUp());
+}
+
+TEST(MemoDragState, APressOutsideTheSelectionOrWithoutOneIsAnOrdinaryPress)
+{
+    MemoDragState drag;
+    EXPECT_FALSE(drag.LeftButtonDown(2, 4, false, 5, 5));
+    EXPECT_FALSE(drag.LeftButtonDown(2, 0, true, 5, 5));
+    EXPECT_FALSE(drag.MouseMove(100, 100, 10));
+    EXPECT_FALSE(drag.LeftButtonUp());
+    EXPECT_EQ(drag, MemoDragState {});
+}
+
+TEST(MemoDragState, ResetAndTheDragsEndEmptyIt)
+{
+    MemoDragState drag;
+    drag.LeftButtonDown(1, 2, true, 3, 4);
     drag.DragEnded();
-    EXPECT_FALSE(drag.DragArmed);
-}
-
-TEST(MemoDragState, AClickWithoutASelectionArmsNothing)
-{
-    MemoDragState drag;
-    drag.LeftButtonDown();
-    drag.MouseMove(5, 0);
-    drag.LeftButtonUp();
-    EXPECT_FALSE(drag.DragArmed);
-    // The release leaves the press counted as selecting.
-    EXPECT_TRUE(drag.DragSelecting);
-    EXPECT_FALSE(drag.LeftButtonDown());
-}
-
-TEST(MemoDragState, ResetEmptiesEverything)
-{
-    MemoDragState drag;
-    drag.LeftButtonDown();
-    drag.MouseMove(1, 2);
-    drag.LeftButtonUp();
+    EXPECT_FALSE(drag.DragPending);
+    drag.LeftButtonDown(1, 2, true, 3, 4);
     drag.Reset();
     EXPECT_EQ(drag, MemoDragState {});
 }

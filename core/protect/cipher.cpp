@@ -1,10 +1,16 @@
 #include "core/protect/cipher.h"
 
+#include <algorithm>
 #include <array>
 
 namespace memoral {
 
 const char* const DecipherFailedMessage = "Текст не является закодированным либо код испорчен";
+const char* const TextTooShortMessage
+    = "Текст слишком короткий: зашифровать можно текст не короче 3 символов";
+const char* const PasswordLengthMessage
+    = "Длина пароля должна быть не меньше 6 и не больше 10 символов";
+const char* const WrongPasswordMessage = "Неверный пароль";
 
 namespace cipher_detail {
 
@@ -331,6 +337,32 @@ std::string DecipherText(const std::string& text, const std::string& password, b
         out += static_cast<char>(static_cast<unsigned char>(c));
     }
     return out;
+}
+
+bool CanEncipher(std::string_view text)
+{
+    return text.size() >= ShortestEncipherableText;
+}
+
+bool HoldsControlCharacters(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 && c != '\t' && c != '\r' && c != '\n';
+    });
+}
+
+Deciphered DecipherChecked(const std::string& text, const std::string& password)
+{
+    if (!ValidPasswordLength(password.size()))
+        return { DecipherResult::PasswordLength, {} };
+    bool failed = false;
+    std::string plain = DecipherText(text, password, &failed);
+    if (failed || text.size() < kShortestText)
+        return { DecipherResult::CheckFailed, {} };
+    if (HoldsControlCharacters(plain))
+        return { DecipherResult::WrongPassword, {} };
+    return { DecipherResult::Plain, std::move(plain) };
 }
 
 } // namespace memoral

@@ -29,6 +29,36 @@ std::string DecipherText(
 // The message for a failed check, in UTF-8 (the windows convert it when they show it).
 extern const char* const DecipherFailedMessage;
 
+// What the password dialog refuses before it changes a text, each with its message (UTF-8).
+// The cipher itself returns such a text unchanged without a word, which would look like a
+// success: a text too short to encipher stays plain.
+constexpr std::size_t ShortestEncipherableText = 3;
+bool CanEncipher(std::string_view text);
+extern const char* const TextTooShortMessage;
+extern const char* const PasswordLengthMessage;
+extern const char* const WrongPasswordMessage;
+
+// Whether a text holds a control character other than a tab and the line breaks: no text
+// the user typed does, while a wrong password that gets past the check mostly yields some.
+bool HoldsControlCharacters(std::string_view text);
+
+// A decipher as the windows use it: a password outside 6..10 characters, a failed check and
+// a result holding control characters are told apart from a plain text, which only Plain
+// carries (in Text; the others leave Text empty).
+enum class DecipherResult
+{
+    Plain,
+    PasswordLength, // PasswordLengthMessage
+    CheckFailed, // DecipherFailedMessage
+    WrongPassword, // WrongPasswordMessage
+};
+struct Deciphered
+{
+    DecipherResult Result = DecipherResult::Plain;
+    std::string Text;
+};
+Deciphered DecipherChecked(const std::string& text, const std::string& password);
+
 // Internals, exposed for the tests. They are part of the stored-text format.
 namespace cipher_detail {
 

@@ -517,9 +517,73 @@ TEST(Cipher, BodyCutInsideItsLastGroupIsSafe)
     EXPECT_GT(found[InsideSecondDigit], 0);
 }
 
+// A decipher the windows use: every failure told apart, and only a plain text kept.
+TEST(DecipherChecked, GivesThePlainTextBackAndToldEachFailureApart)
+{
+    const std::string plain = "first line\r\n\tsecond line";
+    const std::string enciphered = EncipherText(plain, "secret1");
+    const Deciphered right = DecipherChecked(enciphered, "secret1");
+    EXPECT_EQ(right.Result, DecipherResult::Plain);
+    EXPECT_EQ(right.Text, plain);
+
+    EXPECT_EQ(DecipherChecked(enciphered, "short").Result, DecipherResult::PasswordLength);
+    EXPECT_EQ(DecipherChecked(enciphered, "elevenchars").Result, DecipherResult::PasswordLength);
+    EXPECT_EQ(DecipherChecked("plain text", "secret1").Result, DecipherResult::CheckFailed);
+    EXPECT_EQ(DecipherChecked("ab", "secret1").Result, DecipherResult::CheckFailed);
+    EXPECT_TRUE(DecipherChecked("plain text", "secret1").Text.empty());
+}
+
+TEST(DecipherChecked, AWrongPasswordThatPassesTheCheckIsToldByItsControlCharacters)
+{
+    // Wrong passwords that get past the check mostly give a text with control characters:
+    // each of those is told wrong, and none comes back as the plain text.
+    const std::string plain = "The capital of France is Paris";
+    const std::string enciphered = EncipherText(plain, "secret1");
+    int toldWrong = 0;
+    int pastTheCheck = 0;
+    for (int i = 0; i < 200; ++i) {
+        const std::string password = "wrong" + std::to_string(1000 + i);
+        const Deciphered result = DecipherChecked(enciphered, password);
+        const std::string garbled = DecipherText(enciphered, password);
+        if (result.Result != DecipherResult::CheckFailed)
+            ++pastTheCheck;
+        if (result.Result == DecipherResult::WrongPassword) {
+            EXPECT_TRUE(HoldsControlCharacters(garbled));
+            ++toldWrong;
+        }
+        if (result.Result == DecipherResult::Plain) {
+            EXPECT_FALSE(HoldsControlCharacters(result.Text));
+            EXPECT_NE(result.Text, plain);
+        }
+    }
+    EXPECT_GT(pastTheCheck, 50);
+    EXPECT_GT(toldWrong * 10, pastTheCheck * 8);
+}
+
+TEST(HoldsControlCharacters, AllowsTabsAndLineBreaksOnly)
+{
+    EXPECT_FALSE(HoldsControlCharacters("a\tb\r\nc\nd\re \xA0\x98\x7F"));
+    for (int code = 0; code < 32; ++code) {
+        if (code == '\t' || code == '\r' || code == '\n')
+            continue;
+        EXPECT_TRUE(HoldsControlCharacters(std::string("ab") + static_cast<char>(code))) << code;
+    }
+}
+
+TEST(CanEncipher, NeedsThreeCharacters)
+{
+    EXPECT_FALSE(CanEncipher(""));
+    EXPECT_FALSE(CanEncipher("ab"));
+    EXPECT_TRUE(CanEncipher("abc"));
+    // Exactly what the cipher takes: a shorter text would come back plain.
+    EXPECT_EQ(EncipherText("ab", "secret1"), "ab");
+    EXPECT_NE(EncipherText("abc", "secret1"), "abc");
+}
+
 TEST(Cipher, FailureMessageText)
 {
     EXPECT_STREQ(DecipherFailedMessage, "Текст не является закодированным либо код испорчен");
+    EXPECT_STREQ(WrongPasswordMessage, "Неверный пароль");
 }
 
 } // namespace

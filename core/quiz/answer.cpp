@@ -72,20 +72,28 @@ int32_t ScoreAfterGiveUp(int32_t score)
 void Showing::Fill(const TTest& question)
 {
     ShownQuestion = question.Que;
-    ExpectedAnswer = question.Ans;
+    RightAnswer = question.Ans;
     AnsweredRight = false;
-    GaveUp = false;
-    Matched = false;
-    Typo = false;
+    AnswerShown = false;
+    Result.reset();
+    Expect();
 }
 
-Outcome OutcomeOf(const Showing& showing)
+void Showing::QuestionDeciphered(std::string plain)
 {
-    if (showing.GaveUp)
-        return Outcome::GaveUp;
-    if (showing.Matched)
-        return showing.Typo ? Outcome::RightWithTypo : Outcome::RightAtOnce;
-    return Outcome::Closed;
+    ShownQuestion = std::move(plain);
+    Expect();
+}
+
+void Showing::AnswerDeciphered(std::string plain)
+{
+    RightAnswer = std::move(plain);
+    Expect();
+}
+
+void Showing::Expect()
+{
+    ExpectedAnswer = AnswerShown ? ShownQuestion : RightAnswer;
 }
 
 bool IsLeaveWord(std::string_view trimmed)
@@ -97,6 +105,21 @@ bool IsLeaveWord(std::string_view trimmed)
     return FromCp1251(trimmed).toLower() == word;
 }
 
+namespace {
+
+// The answer shown, the score lowered; from now on the question is what closes the window.
+AnswerDecision GiveUp(Showing& showing, int32_t& score)
+{
+    score = ScoreAfterGiveUp(score);
+    showing.AnswerShown = true;
+    showing.AnsweredRight = false;
+    showing.Result = Outcome::GaveUp;
+    showing.ExpectedAnswer = showing.ShownQuestion;
+    return { AnswerStep::GiveUp, showing.RightAnswer };
+}
+
+} // namespace
+
 AnswerDecision CheckAnswerChange(Showing& showing, std::string_view boxText, int32_t& score)
 {
     const std::string_view typed = TrimAnswer(boxText);
@@ -104,22 +127,23 @@ AnswerDecision CheckAnswerChange(Showing& showing, std::string_view boxText, int
         score = ScoreAfterMatch(score);
         if (showing.ExpectedAnswer != showing.ShownQuestion)
             showing.AnsweredRight = true;
-        if (!showing.Matched)
-            showing.Typo = typed != showing.ExpectedAnswer;
-        showing.Matched = true;
+        if (!showing.AnswerShown)
+            showing.Result
+                = typed == showing.ExpectedAnswer ? Outcome::RightAtOnce : Outcome::RightWithTypo;
         return { AnswerStep::Match, showing.ExpectedAnswer };
     }
-    if (typed == showing.ShownQuestion) {
-        score = ScoreAfterGiveUp(score);
-        AnswerDecision decision { AnswerStep::GiveUp, std::move(showing.ExpectedAnswer) };
-        showing.ExpectedAnswer = showing.ShownQuestion;
-        showing.AnsweredRight = false;
-        showing.GaveUp = true;
-        return decision;
-    }
+    if (typed == showing.ShownQuestion)
+        return GiveUp(showing, score);
     if (showing.Revealed() && IsLeaveWord(typed))
         return { AnswerStep::Leave, {} };
     return {};
+}
+
+AnswerDecision ShowAnswer(Showing& showing, int32_t& score)
+{
+    if (showing.Result || showing.AnswerShown)
+        return {};
+    return GiveUp(showing, score);
 }
 
 } // namespace memoral

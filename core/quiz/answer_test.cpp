@@ -238,10 +238,10 @@ TEST_P(ShowingOutcome, FollowsHowTheShowingWent)
     Showing showing = Start(W("Алфавит"), W("абвгдежзийклмнопрстуфхцчшщъыьэюя"));
     for (const std::string& text : GetParam().changes)
         CheckAnswerChange(showing, text, score);
-    EXPECT_EQ(OutcomeOf(showing), GetParam().outcome);
+    EXPECT_EQ(showing.EndedAs(Outcome::Closed), GetParam().outcome);
     // A new showing starts afresh.
     showing.Fill({ W("Эхо"), W("Эхо"), 0, true });
-    EXPECT_EQ(OutcomeOf(showing), Outcome::Closed);
+    EXPECT_EQ(showing.EndedAs(Outcome::Closed), Outcome::Closed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShowingOutcome,
@@ -263,7 +263,7 @@ TEST_F(ShowingFixture, AnAnswerEqualToTheQuestionTypedIsARightAnswer)
 {
     Showing showing = Start(W("Эхо"), W("Эхо"));
     CheckAnswerChange(showing, W("Эхо"), score);
-    EXPECT_EQ(OutcomeOf(showing), Outcome::RightAtOnce);
+    EXPECT_EQ(showing.EndedAs(Outcome::Closed), Outcome::RightAtOnce);
 }
 
 TEST_F(ShowingFixture, TheScoreDecidesTheToleranceAndStaysAtItsBounds)
@@ -279,6 +279,68 @@ TEST_F(ShowingFixture, TheScoreDecidesTheToleranceAndStaysAtItsBounds)
     Showing low = Start(W("Длинный вопрос"), Letters);
     EXPECT_EQ(CheckAnswerChange(low, W("Длинный вопрос"), score).Step, AnswerStep::GiveUp);
     EXPECT_EQ(score, std::numeric_limits<int32_t>::min());
+}
+
+TEST_F(ShowingFixture, AGiveUpStaysTheOutcomeThroughTheQuestionRetyped)
+{
+    Showing showing = Start(W("Столица России"), W("Москва"));
+    EXPECT_EQ(showing.EndedAs(Outcome::Skipped), Outcome::Skipped);
+    CheckAnswerChange(showing, W("Столица России"), score);
+    EXPECT_TRUE(showing.AnswerShown);
+    EXPECT_EQ(showing.Result, Outcome::GaveUp);
+    CheckAnswerChange(showing, W("Столица России"), score);
+    EXPECT_EQ(showing.Result, Outcome::GaveUp);
+    EXPECT_EQ(showing.EndedAs(Outcome::Closed), Outcome::GaveUp);
+}
+
+TEST_F(ShowingFixture, ShowingTheAnswerCountsAsAGiveUpOnce)
+{
+    score = 4;
+    Showing showing = Start(W("Столица России"), W("Москва"));
+    const AnswerDecision shown = ShowAnswer(showing, score);
+    EXPECT_EQ(shown.Step, AnswerStep::GiveUp);
+    EXPECT_EQ(shown.Text, W("Москва"));
+    EXPECT_EQ(score, 3); // as typing the question
+    EXPECT_FALSE(showing.AnsweredRight);
+    EXPECT_EQ(showing.Result, Outcome::GaveUp);
+    EXPECT_EQ(ShowAnswer(showing, score).Step, AnswerStep::Nothing);
+    EXPECT_EQ(score, 3);
+
+    // Nothing to show once the answer was given.
+    Showing answered = Start(W("Столица России"), W("Москва"));
+    CheckAnswerChange(answered, W("Москва"), score);
+    EXPECT_EQ(ShowAnswer(answered, score).Step, AnswerStep::Nothing);
+    EXPECT_EQ(score, 4);
+    EXPECT_EQ(answered.Result, Outcome::RightAtOnce);
+}
+
+TEST_F(ShowingFixture, ADecipheredAnswerIsJudgedAndShownInsteadOfTheStoredOne)
+{
+    Showing showing = Start(W("Столица России"), "`x1#zq");
+    EXPECT_EQ(CheckAnswerChange(showing, W("Москва"), score).Step, AnswerStep::Nothing);
+    showing.AnswerDeciphered(W("Москва"));
+    EXPECT_EQ(CheckAnswerChange(showing, W("Москва"), score).Step, AnswerStep::Match);
+    EXPECT_TRUE(showing.AnsweredRight);
+    EXPECT_EQ(score, 1);
+
+    Showing givenUp = Start(W("Столица России"), "`x1#zq");
+    givenUp.AnswerDeciphered(W("Москва"));
+    EXPECT_EQ(ShowAnswer(givenUp, score).Text, W("Москва"));
+}
+
+TEST_F(ShowingFixture, ADecipheredQuestionIsTheOneToTypeToGiveUpAndAfter)
+{
+    Showing showing = Start("`q9#zq", W("Москва"));
+    showing.QuestionDeciphered(W("Столица России"));
+    EXPECT_EQ(CheckAnswerChange(showing, W("Столица России"), score).Step, AnswerStep::GiveUp);
+    EXPECT_EQ(showing.ExpectedAnswer, W("Столица России"));
+    // Deciphered after the give-up, the question typed again closes the showing.
+    Showing late = Start("`q9#zq", W("Москва"));
+    CheckAnswerChange(late, "`q9#zq", score);
+    late.QuestionDeciphered(W("Столица России"));
+    EXPECT_EQ(late.ExpectedAnswer, W("Столица России"));
+    EXPECT_EQ(CheckAnswerChange(late, W("Столица России"), score).Step, AnswerStep::Match);
+    EXPECT_FALSE(late.AnsweredRight);
 }
 
 } // namespace

@@ -34,10 +34,9 @@ void EditorCommands::Y1Click()
 {
     if (state_.SearchMode || !editor_)
         return;
-    // With no section chosen yet the editor opens with none chosen either: the user picks
-    // one from the list or types a new name.
+    // With no section chosen yet (no node was ever clicked) the root "Все" is chosen.
     const int32_t section = view_.CurrentSection();
-    editor_->OpenToAdd(section < catalogue_.SectionCount() ? section : -1);
+    editor_->OpenToAdd(section >= 0 && section < catalogue_.SectionCount() ? section : 0);
 }
 
 void EditorCommands::N8Click()

@@ -224,16 +224,95 @@ const EntryPoint EditorRows[] = {
             };
         },
         [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes(" def", "xabcy")); } },
-    { "TForm2_Close", "the editor's close button",
+    { "TForm2_Close", "the editor's close button, \"Закрыть без сохранения?\" answered Yes",
         EditorGesture("the window manager's close",
             [](GestureTable&, TForm2& editor) { CloseByWindowManager(&editor); }),
-        EditorHolds("вопрос", "ответ"),
         [](GestureTable& t) {
+            EditorHolds("вопрос", "ответ")(t);
+            t.dialogs.answers = { QMessageBox::Yes };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Закрыть без сохранения?" });
             EXPECT_FALSE(t.program->Form2->isVisible());
             EXPECT_EQ(t.program->Form2->QueEd->Text(), "");
             EXPECT_EQ(t.f->Bank.Themes(), GestureTable::Catalogue());
             EXPECT_FALSE(t.Written());
         } },
+    { "TForm2_CloseKept", "the editor's close button, the question answered No",
+        EditorGesture("the window manager's close",
+            [](GestureTable&, TForm2& editor) {
+                CloseByWindowManager(&editor);
+                EXPECT_TRUE(editor.isVisible());
+            }),
+        [](GestureTable& t) {
+            EditorHolds("вопрос", "ответ")(t);
+            t.dialogs.answers = { QMessageBox::No };
+        },
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("вопрос", "ответ")); } },
+    { "TForm2_AddAndContinue", "editor › \"Добавить и продолжить\"",
+        EditorGesture("a click on the button with the mouse",
+            [](GestureTable&, TForm2& editor) {
+                ClickMiddle(editor.AddAndContinue);
+                EXPECT_TRUE(editor.isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), editor.QueEd);
+                EXPECT_EQ(editor.ComboBox1->currentIndex(), 1);
+            }),
+        EditorHolds("Германия", "Берлин"),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.boxes, t.Boxes("", ""));
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Германия" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "CtrlEnter_TForm2", "Ctrl+Enter in the editor",
+        EditorGesture("Ctrl+Enter in the answer box",
+            [](GestureTable&, TForm2& editor) {
+                PressKey(editor.AnsEd, Qt::Key_Return, Qt::ControlModifier);
+            }),
+        EditorHolds("Германия", "Берлин"),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.program->Form2->isVisible());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Германия" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "CtrlShiftEnter_TForm2", "Ctrl+Shift+Enter in the editor",
+        EditorGesture("Ctrl+Shift+Enter in the question box",
+            [](GestureTable&, TForm2& editor) {
+                PressKey(editor.QueEd, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+                EXPECT_TRUE(editor.isVisible());
+            }),
+        EditorHolds("Германия", "Берлин"),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.boxes, t.Boxes("", ""));
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Германия" });
+        } },
+    { "CtrlZ_TForm2", "Ctrl+Z in the editor after the swap",
+        EditorGesture("the swap button, then Ctrl+Z in the answer box",
+            [](GestureTable&, TForm2& editor) {
+                ClickMiddle(editor.SpeedButton5);
+                PressKey(editor.AnsEd, Qt::Key_Z, Qt::ControlModifier);
+            }),
+        EditorHolds("вопрос", "ответ"),
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("вопрос", "ответ")); } },
+    { "CtrlShiftZ_TForm2", "Ctrl+Shift+Z in the editor after the swap was taken back",
+        EditorGesture("the swap button, Ctrl+Z, then Ctrl+Shift+Z in the question box",
+            [](GestureTable&, TForm2& editor) {
+                ClickMiddle(editor.SpeedButton5);
+                PressKey(editor.AnsEd, Qt::Key_Z, Qt::ControlModifier);
+                PressKey(editor.QueEd, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            }),
+        EditorHolds("вопрос", "ответ"),
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("ответ", "вопрос")); } },
+    { "Tab_TForm2SpeedButton5", "Tab to \"Поменять местами\" and Space",
+        EditorGesture("Tab from the answer box to the picture buttons, then Space",
+            [](GestureTable&, TForm2& editor) {
+                editor.AnsEd->setFocus(Qt::TabFocusReason);
+                for (int i = 0; i < 5; ++i)
+                    PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), editor.SpeedButton5);
+                PressKey(editor.SpeedButton5, Qt::Key_Space);
+            }),
+        EditorHolds("вопрос", "ответ"),
+        [](GestureTable& t) { EXPECT_EQ(t.boxes, t.Boxes("ответ", "вопрос")); } },
     // The password dialog, asked for by the editor's cipher buttons.
     { "TForm8_BitBtn1", "password dialog › \"Принять\" of a new password",
         PasswordGesture("the password typed twice, then a click on the button",
@@ -275,6 +354,18 @@ const EntryPoint EditorRows[] = {
             EXPECT_EQ(t.boxes, t.Boxes("вопрос", "ответ"));
             EXPECT_TRUE(t.program->Form8->Edit1->text().isEmpty());
         } },
+    { "Escape_TForm8", "Escape in the password dialog",
+        PasswordGesture("the password typed, then Escape", &TForm2::SpeedButton1,
+            [](TForm8& dialog) {
+                TypeText(dialog.Edit1, QStringLiteral("secret1"));
+                PressKey(dialog.Edit1, Qt::Key_Escape);
+                EXPECT_FALSE(dialog.isVisible());
+            }),
+        EditorHolds("вопрос", "ответ"),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.boxes, t.Boxes("вопрос", "ответ"));
+            EXPECT_TRUE(t.program->Form8->Edit1->text().isEmpty());
+        } },
     // The viewer.
     { "ListView1_DoubleClick", "a double click on a row",
         { "a double click on the row",
@@ -306,6 +397,27 @@ const EntryPoint EditorRows[] = {
             EXPECT_EQ(t.Viewer().Memo2->Text(), Utf8ToCp1251("Непал"));
             EXPECT_TRUE(t.Viewer().Panel4->isHidden());
             EXPECT_FALSE(t.Written());
+            t.Viewer().hide();
+        } },
+    { "Escape_TForm6", "Escape in the viewer",
+        { "Escape pressed in the viewer's question box",
+            [](GestureTable& t) { PressKey(t.Viewer().Memo1, Qt::Key_Escape); } },
+        ViewerShows(0),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.Viewer().isVisible());
+            EXPECT_EQ(t.Viewer().Memo1->Text(), Utf8ToCp1251("Эверест"));
+        } },
+    { "Tab_TForm6SpeedButton2", "Tab to the viewer's \"Расшифровать\" and Space",
+        { "Tab from the question box to the answer's button, then Space",
+            [](GestureTable& t) {
+                t.Viewer().Memo1->setFocus(Qt::TabFocusReason);
+                PressKey(t.Viewer().Memo1, Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), t.Viewer().SpeedButton2);
+                PressKey(t.Viewer().SpeedButton2, Qt::Key_Space);
+            } },
+        Both(ViewerShows(0), PasswordGiven(false)),
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Viewer().Memo2->Text(), Utf8ToCp1251("Непал"));
             t.Viewer().hide();
         } },
     { "TForm6_Close", "the viewer's close button",

@@ -1,4 +1,5 @@
-// The entry points of the minor windows: the update check and the developer window.
+// The entry points of the minor windows: the update check, the developer window and the
+// about box.
 #include "gui/catalogue/gestures_test.h"
 
 namespace memoral::test {
@@ -29,6 +30,21 @@ const EntryPoint MinorWindowRows[] = {
             EXPECT_EQ(t.program->F5->M1->toPlainText(), QStringLiteral("M1\nhello"));
             t.program->F5->hide();
         } },
+    { "Escape_TF5", "Escape in the developer window",
+        { "Escape pressed in the window's memo",
+            [](GestureTable& t) { PressKey(t.program->F5->M1, Qt::Key_Escape); } },
+        [](GestureTable& t) { t.ShowDeveloperWindow(); },
+        [](GestureTable& t) { EXPECT_FALSE(t.program->F5->isVisible()); } },
+    // The about box, opened by "Помощь" › "О программе".
+    { "Escape_TForm7", "Escape in the about box",
+        { "Escape pressed in the box",
+            [](GestureTable& t) { PressKey(t.program->Form7, Qt::Key_Escape); } },
+        [](GestureTable& t) {
+            ASSERT_TRUE(
+                ChooseFromMenuBar(*t.window->menuBar(), { t.f->N43->menuAction(), t.f->N44 }));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(t.program->Form7));
+        },
+        [](GestureTable& t) { EXPECT_FALSE(t.program->Form7->isVisible()); } },
     { "TF5_Btn2", "developer window › \"Btn2\"", DeveloperButton(&TF5::Btn2),
         [](GestureTable& t) { t.ShowDeveloperWindow(); },
         [](GestureTable& t) {

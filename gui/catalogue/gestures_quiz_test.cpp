@@ -1,6 +1,8 @@
 // The quiz window's entry points, while a question is up.
 #include "gui/catalogue/gestures_test.h"
 
+#include <QSignalSpy>
+
 namespace memoral::test {
 namespace {
 
@@ -17,6 +19,37 @@ Gesture Answer(const char* typed, bool waitForTheCloseTimer = false)
             } };
 }
 
+// A gesture made while the question is up.
+Gesture WhileUp(const char* how, std::function<void(TForm3&)> gesture)
+{
+    return { how, [gesture](GestureTable& t) { t.AskAndDo(gesture); } };
+}
+
+// "Показать ответ" pressed with the mouse while the question is up.
+void ShowTheAnswer(TForm3& asked)
+{
+    PointerMove(asked.ShowAnswerButton, asked.ShowAnswerButton->rect().center());
+    PointerClick(asked.ShowAnswerButton, asked.ShowAnswerButton->rect().center());
+}
+
+// The answer shown, labelled, and the score lowered as by a give-up.
+void ExpectTheAnswerShown(GestureTable& t)
+{
+    EXPECT_EQ(t.Asked(0, 0).Sco, -1);
+    EXPECT_EQ(t.QuizWindow().RightAnswerBox->toPlainText(), QStringLiteral("root"));
+}
+
+// Only "Эверест" of "Горы" is asked, its answer "Непал" enciphered under "secret1".
+void QuizOnTheEncipheredAnswer(GestureTable& t)
+{
+    for (int section = 0; section < t.f->Bank.SectionCount(); ++section)
+        t.f->Bank.SetSectionChecks(section, false);
+    t.f->Bank.SetChecked({ 4, 0 }, true);
+    t.StartQuiz();
+    t.script.password.push_back(
+        [](TForm8& dialog) { EnterPassword(dialog, QStringLiteral("secret1")); });
+}
+
 const EntryPoint QuizWindowRows[] = {
     // The quiz window, while its question "корень" (answer "root") is up.
     { "Memo1_RightAnswer", "the answer typed", Answer("root", true),
@@ -31,7 +64,7 @@ const EntryPoint QuizWindowRows[] = {
         [](GestureTable& t) { t.StartQuiz(); },
         [](GestureTable& t) {
             EXPECT_EQ(t.Asked(0, 0).Sco, -1);
-            EXPECT_EQ(t.QuizWindow().RichEdit1->toPlainText(), QStringLiteral("root"));
+            EXPECT_EQ(t.QuizWindow().RightAnswerBox->toPlainText(), QStringLiteral("root"));
             EXPECT_FALSE(t.quizWindowClosed);
             EXPECT_FALSE(t.Written());
         } },
@@ -57,6 +90,72 @@ const EntryPoint QuizWindowRows[] = {
             // The next period began when the window closed.
             EXPECT_TRUE(t.f->Timer1->isActive());
         } },
+    { "ShowAnswerButton_Click", "the quiz window's \"Показать ответ\"",
+        WhileUp("a click on the button while the question is up", ShowTheAnswer),
+        [](GestureTable& t) { t.StartQuiz(); },
+        [](GestureTable& t) {
+            ExpectTheAnswerShown(t);
+            EXPECT_FALSE(t.quizWindowClosed);
+        } },
+    { "F2_ShowAnswer", "F2 in the quiz window",
+        WhileUp("F2 pressed while the question is up",
+            [](TForm3& asked) {
+                QSignalSpy clicked(asked.ShowAnswerButton, &QPushButton::clicked);
+                PressKey(asked.Memo1, Qt::Key_F2);
+                EXPECT_TRUE(clicked.count() > 0 || clicked.wait(EventWaitMs));
+            }),
+        [](GestureTable& t) { t.StartQuiz(); },
+        [](GestureTable& t) {
+            ExpectTheAnswerShown(t);
+            EXPECT_FALSE(t.quizWindowClosed);
+        } },
+    { "Key_AfterTheAnswer", "a key after the answer was shown",
+        WhileUp("a letter typed after the answer was shown",
+            [](TForm3& asked) { PressKey(asked.Memo1, Qt::Key_A); }),
+        [](GestureTable& t) {
+            t.StartQuiz();
+            t.inShowing = ShowTheAnswer;
+        },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.quizWindowClosed);
+            EXPECT_EQ(t.SavedScore(0, 0), -1);
+        } },
+    { "Escape_Skip", "Escape in the quiz window",
+        WhileUp("Escape pressed while the question is up",
+            [](TForm3& asked) {
+                TypeText(asked.Memo1, QStringLiteral("ro"));
+                PressKey(asked.Memo1, Qt::Key_Escape);
+            }),
+        [](GestureTable& t) { t.StartQuiz(); },
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.quizWindowClosed);
+            EXPECT_EQ(t.Asked(0, 0).Sco, 0);
+            EXPECT_FALSE(t.Written());
+            // The next period began when the window closed.
+            EXPECT_TRUE(t.f->Timer1->isActive());
+        } },
+    { "LockButton_Click", "the quiz window's lock",
+        WhileUp("a click on the lock, the password, then the answer typed",
+            [](TForm3& asked) {
+                ASSERT_TRUE(asked.LockButton->isVisible());
+                PointerMove(asked.LockButton, asked.LockButton->rect().center());
+                PointerClick(asked.LockButton, asked.LockButton->rect().center());
+                TypeText(asked.Memo1, QStringLiteral("Непал"));
+            }),
+        QuizOnTheEncipheredAnswer,
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Asked(4, 0).Sco, 1);
+            EXPECT_EQ(t.Asked(4, 0).Ans, EncipherText(Utf8ToCp1251("Непал"), "secret1"));
+            EXPECT_EQ(t.script.passwordOpenings, 1);
+        } },
+    { "Tab_ShowAnswerButton", "Tab to \"Показать ответ\" and Space",
+        WhileUp("Tab from the answer box, then Space",
+            [](TForm3& asked) {
+                PressKey(asked.Memo1, Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), asked.ShowAnswerButton);
+                PressKey(asked.ShowAnswerButton, Qt::Key_Space);
+            }),
+        [](GestureTable& t) { t.StartQuiz(); }, ExpectTheAnswerShown },
     { "RichEdit1_Click", "a click on the question box",
         { "a click on the question box while the question is up",
             [](GestureTable& t) {

@@ -166,7 +166,10 @@ public:
     // The quiz's tick asks its question; `gesture` is made while it is up.
     void AskAndDo(const std::function<void(TForm3&)>& gesture)
     {
-        dialogs.onModal = [this, gesture](QWidget& shown) {
+        // The password dialog the question's lock asks for goes to the script as before.
+        dialogs.onModal = [this, gesture, others = dialogs.onModal](QWidget& shown) {
+            if (shown.objectName() != QStringLiteral("TForm3"))
+                return others ? others(shown) : 0;
             auto& asked = static_cast<TForm3&>(shown);
             shown.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));

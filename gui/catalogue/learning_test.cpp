@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
@@ -221,6 +222,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShowingOutcomes,
         OutcomeCase { "ClosedWithoutAnAnswer", {}, Outcome::Closed, 0.5 },
         OutcomeCase { "ClosedAfterAWrongAnswer", { "нет" }, Outcome::Closed, 3.5 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The quiz window's own endings reach the history too: Escape is a skip, "Показать ответ" a
+// give-up whose seconds end at the press, not at the key that closes the window after it.
+TEST_F(Learning, ASkipAndAShownAnswerAreRecordedAsTheQuizWindowTellsThem)
+{
+    StartOnCapitals();
+    Start();
+    answer = [this](TForm3& asked) {
+        steady += 4000;
+        QTest::keyClick(asked.Memo1, Qt::Key_Escape);
+    };
+    Tick();
+    answer = [this](TForm3& asked) {
+        steady += 2000;
+        QTest::mouseClick(asked.ShowAnswerButton, Qt::LeftButton);
+        steady += 1500;
+        QTest::keyClick(asked.Memo1, Qt::Key_A);
+    };
+    Tick();
+    const std::vector<Recorded> recorded = RecordedOutcomes();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].outcome, static_cast<int>(Outcome::Skipped));
+    EXPECT_DOUBLE_EQ(recorded[0].seconds, 4);
+    EXPECT_EQ(recorded[0].question, Utf8ToCp1251("Франция"));
+    EXPECT_EQ(recorded[1].outcome, static_cast<int>(Outcome::GaveUp));
+    EXPECT_DOUBLE_EQ(recorded[1].seconds, 2);
+    EXPECT_EQ(recorded[1].question, Utf8ToCp1251("Италия"));
+}
 
 // A damaged history is moved aside and told at the start through the error box; the quiz
 // records into the new one.

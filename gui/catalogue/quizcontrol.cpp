@@ -22,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QTimeZone>
 #include <QTimer>
 #include <algorithm>
@@ -341,30 +340,24 @@ void QuizControl::ShowQuestion(const Position& at)
 {
     const TTest& question = catalogue_.Themes()[static_cast<size_t>(at.Section)]
                                 .Tests[static_cast<size_t>(at.Question)];
-    asked_ = Asked { question.Que, question.Ans, SectionPath(catalogue_.Themes(), at.Section),
-        steady_(), std::nullopt };
+    asked_ = Asked { question.Que, question.Ans, SectionPath(catalogue_.Themes(), at.Section) };
+    quizWindow_->SetSteadyClock(steady_);
     quizWindow_->Fill(catalogue_, at);
-    // Until the quiz window tells each showing's outcome itself, it is read from the
-    // showing's state, and the moment of the answer from the first change that decided it.
-    const QMetaObject::Connection answered
-        = connect(quizWindow_->Memo1, &QPlainTextEdit::textChanged, this, &QuizControl::NoteAnswer);
+    // The quiz window tells how the showing ended, and the seconds until its answer.
+    std::optional<std::pair<Outcome, double>> ended;
+    const QMetaObject::Connection closed = connect(
+        quizWindow_, &TForm3::ShowingClosed, this, [&ended](const ShowingOutcome& outcome) {
+            ended = { outcome.Result, outcome.Seconds };
+        });
     showing_ = true;
     emit ShowingStarted();
     quizWindow_->ShowQuestion();
     showing_ = false;
     emit ShowingEnded();
-    disconnect(answered);
-    const int64_t end = asked_->AnsweredMs.value_or(steady_());
-    RecordOutcome(OutcomeOf(quizWindow_->showing),
-        static_cast<double>(std::max<int64_t>(0, end - asked_->StartedMs)) / 1000.0);
+    disconnect(closed);
+    if (ended)
+        RecordOutcome(ended->first, ended->second);
     asked_.reset();
-}
-
-void QuizControl::NoteAnswer()
-{
-    if (asked_ && !asked_->AnsweredMs && quizWindow_
-        && (quizWindow_->showing.Matched || quizWindow_->showing.GaveUp))
-        asked_->AnsweredMs = steady_();
 }
 
 FsrsParameters QuizControl::Fsrs() const

@@ -183,7 +183,6 @@ private:
     void WaitUntil(uint32_t interval, WaitKind kind, QuizState state, const QDateTime& target);
     void WallClockReached();
     void ShowQuestion(const Position& at);
-    void NoteAnswer();
     QString Words(QuizState state, const QDateTime& now) const;
 
     SelectionMode Mode(const Settings& values) const;
@@ -233,8 +232,6 @@ private:
         std::string Question;
         std::string Answer;
         std::string Section;
-        int64_t StartedMs = 0;
-        std::optional<int64_t> AnsweredMs;
     };
     std::optional<Asked> asked_;
 };

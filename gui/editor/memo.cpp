@@ -2,10 +2,12 @@
 
 #include "core/system/cp1251.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -118,6 +120,29 @@ void TMemo::SetText(std::string_view text)
     setPlainText(ForBox(text));
 }
 
+void TMemo::ReplaceText(std::string_view text)
+{
+    // The cursor makes a block of every paragraph break, so the lines and the memo indices
+    // come out as SetText makes them.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(ForBox(text));
+    cursor.endEditBlock();
+}
+
+void TMemo::Undo()
+{
+    if (!OnUndo || !OnUndo())
+        undo();
+}
+
+void TMemo::Redo()
+{
+    if (!OnRedo || !OnRedo())
+        redo();
+}
+
 int32_t TMemo::IndexOfPosition(int position) const
 {
     const int last = document()->characterCount() - 1;
@@ -172,6 +197,29 @@ int32_t TMemo::CharFromPos(QPoint at) const
     return IndexOfPosition(cursorForPosition(at).position());
 }
 
+bool TMemo::InSelection(QPoint at) const
+{
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection())
+        return false;
+    // The nearest place between two characters; on the selection's ends the side of the
+    // pointer tells whether it is on a selected character or beside the selection.
+    const QTextCursor place = cursorForPosition(at);
+    const int p = place.position();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    if (p < start || p > end)
+        return false;
+    const QRect caret = cursorRect(place);
+    if (at.y() < caret.top() || at.y() > caret.bottom())
+        return false;
+    if (p == start && at.x() < caret.left())
+        return false;
+    if (p == end && at.x() > caret.left())
+        return false;
+    return true;
+}
+
 void TMemo::mousePressEvent(QMouseEvent* event)
 {
     if (OnMouseDown && OnMouseDown(*event)) {
@@ -207,6 +255,16 @@ void TMemo::mouseReleaseEvent(QMouseEvent* event)
 
 void TMemo::keyPressEvent(QKeyEvent* event)
 {
+    if (!isReadOnly() && event->matches(QKeySequence::Undo)) {
+        event->accept();
+        Undo();
+        return;
+    }
+    if (!isReadOnly() && event->matches(QKeySequence::Redo)) {
+        event->accept();
+        Redo();
+        return;
+    }
     // Shift+Enter starts a new line as Enter does: a line break is always CR LF.
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         QKeyEvent enter(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -224,6 +282,23 @@ void TMemo::keyPressEvent(QKeyEvent* event)
         event->count());
     QPlainTextEdit::keyPressEvent(&stored);
     event->setAccepted(stored.isAccepted());
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    // The menu's undo and redo go the way the keys go.
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-undo")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &TMemo::Undo);
+        } else if (action->objectName() == QLatin1String("edit-redo")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &TMemo::Redo);
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void TMemo::inputMethodEvent(QInputMethodEvent* event)

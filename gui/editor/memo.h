@@ -25,6 +25,8 @@ public:
     std::string Text() const;
     // Replaces the whole text; nothing of it can be undone.
     void SetText(std::string_view text);
+    // Replaces the whole text as one step that Ctrl+Z takes back.
+    void ReplaceText(std::string_view text);
 
     // The selection in memo indices, its start before its end whichever way it was made.
     int32_t SelStart() const;
@@ -35,6 +37,8 @@ public:
     // The memo index of the character at a point of the viewport, as the box's character
     // query gives it.
     int32_t CharFromPos(QPoint at) const;
+    // Whether a point of the viewport lies on a selected character.
+    bool InSelection(QPoint at) const;
 
     // Between memo indices and the document's cursor positions.
     int32_t IndexOfPosition(int position) const;
@@ -45,12 +49,19 @@ public:
     std::function<bool(QMouseEvent&)> OnMouseDown;
     std::function<void(QMouseEvent&)> OnMouseMove;
     std::function<void(QMouseEvent&)> OnMouseUp;
+    // Undo and redo, from the keys and from the box's menu: the owner's first (true when it
+    // took the step), else the box's own.
+    std::function<bool()> OnUndo;
+    std::function<bool()> OnRedo;
+    void Undo();
+    void Redo();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     // The selection as the box holds it: Qt's plain text would turn a no-break space into a

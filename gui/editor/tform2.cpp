@@ -9,6 +9,7 @@
 #include "gui/widgets/look.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,7 +32,7 @@ QLabel* BoldLabel(QWidget* parent, const char* name, const QString& caption, QPo
     return label;
 }
 
-// A flat picture button that shows its hint and takes no focus.
+// A flat picture button that shows its hint; Tab reaches it and Space presses it.
 QToolButton* SpeedButton(
     QWidget* parent, const char* name, Glyph glyph, const QString& hint, QPoint at)
 {
@@ -41,7 +42,7 @@ QToolButton* SpeedButton(
     button->setIconSize(QSize(16, 16));
     button->setToolTip(hint);
     button->setAccessibleName(hint); // a picture button has no text
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setGeometry(at.x(), at.y(), 23, 22);
     return button;
 }
@@ -52,6 +53,29 @@ bool IsEnter(const QEvent& event)
         return false;
     const int key = static_cast<const QKeyEvent&>(event).key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Ctrl+Enter files the question; with Shift too, as "Добавить и продолжить".
+bool IsCommitKey(const QEvent& event)
+{
+    return IsEnter(event)
+        && (static_cast<const QKeyEvent&>(event).modifiers() & Qt::ControlModifier);
+}
+
+bool KeepsOpen(const QEvent& event)
+{
+    return static_cast<const QKeyEvent&>(event).modifiers() & Qt::ShiftModifier;
+}
+
+QPushButton* CommitButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* button = Named(new QPushButton(ButtonGlyph(Glyph::Accept), caption, parent), name);
+    button->setFont(DesignFont(QStringLiteral("Tahoma"), 13, true));
+    button->setIconSize(QSize(16, 16));
+    button->setLayoutDirection(Qt::RightToLeft); // the picture right of the caption
+    // Enter is no default button's: only Ctrl+Enter commits.
+    button->setAutoDefault(false);
+    return button;
 }
 
 } // namespace
@@ -101,14 +125,19 @@ void TForm2::BuildControls()
     for (TMemo* box : { QueEd, AnsEd })
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    BitBtn1 = Named(
-        new QPushButton(ButtonGlyph(Glyph::Accept), QStringLiteral("Добавить"), this), "BitBtn1");
-    BitBtn1->setFont(DesignFont(QStringLiteral("Tahoma"), 13, true));
-    BitBtn1->setIconSize(QSize(16, 16));
-    BitBtn1->setLayoutDirection(Qt::RightToLeft); // the picture right of the caption
+    AddAndContinue = CommitButton(this, "AddAndContinue", QStringLiteral("Добавить и продолжить"));
+    AddAndContinue->setGeometry(16, 258, 256, 35);
+    AddAndContinue->setToolTip(QStringLiteral("Ctrl+Shift+Enter"));
+    BitBtn1 = CommitButton(this, "BitBtn1", QStringLiteral("Добавить"));
     BitBtn1->setGeometry(280, 258, 121, 35);
-    // No key commits: Enter is no default button's.
-    BitBtn1->setAutoDefault(false);
+    BitBtn1->setToolTip(QStringLiteral("Ctrl+Enter"));
+
+    // Tab goes from the question to the answer and on to the commit; the picture buttons
+    // come after, in their rows.
+    QWidget* order[] = { ComboBox1, QueEd, AnsEd, AddAndContinue, BitBtn1, SpeedButton1,
+        SpeedButton3, SpeedButton5, SpeedButton2, SpeedButton4 };
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TForm2::BuildSectionList()
@@ -133,6 +162,7 @@ void TForm2::ConnectControls()
 {
     connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, [this] { SectionTyped(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(AddAndContinue, &QPushButton::clicked, this, [this] { AddAndContinueClick(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
@@ -142,6 +172,9 @@ void TForm2::ConnectControls()
         box->OnMouseDown = [this, box](QMouseEvent& event) { return QueEdMouseDown(*box, event); };
         box->OnMouseMove = [this, box](QMouseEvent& event) { QueEdMouseMove(*box, event); };
         box->OnMouseUp = [this, box](QMouseEvent& event) { QueEdMouseUp(*box, event); };
+        box->OnUndo = [this, box] { return UndoInBoth(*box); };
+        box->OnRedo = [this, box] { return RedoInBoth(*box); };
+        box->installEventFilter(this);
     }
 }
 
@@ -164,6 +197,8 @@ void TForm2::SectionTyped()
 void TForm2::OpenToAdd(int32_t section)
 {
     ComboBox1->setCurrentIndex(section < ComboBox1->count() ? section : -1);
+    AddAndContinue->show();
+    Opened(std::nullopt);
     Dialogs().ShowModal(*this);
 }
 
@@ -171,11 +206,31 @@ void TForm2::OpenToEdit(int32_t section, const TTest& question)
 {
     setWindowTitle(QStringLiteral("Редактирование вопроса"));
     BitBtn1->setText(QStringLiteral("Изменить"));
+    AddAndContinue->hide();
     ComboBox1->setCurrentIndex(section < ComboBox1->count() ? section : -1);
+    // The boxes show every line break as a line; an unchanged text is given back as stored.
     QueEd->SetText(ExpandLineBreaks(question.Que));
     AnsEd->SetText(ExpandLineBreaks(question.Ans));
     EditMode = true;
+    openedSection_ = section;
+    Opened(question);
     Dialogs().ShowModal(*this);
+}
+
+void TForm2::Opened(std::optional<TTest> question)
+{
+    opened_ = std::move(question);
+    enciphered_.clear();
+    undoneInBoth_.clear();
+    doneInBoth_.clear();
+    if (opened_) {
+        // Opened enciphered: kept whole, wherever the swap takes it, until it is changed.
+        for (const std::string* text : { &opened_->Que, &opened_->Ans }) {
+            if (IsEnciphered(*text))
+                enciphered_.insert(ExpandLineBreaks(*text));
+        }
+    }
+    untouched_ = CurrentEntry();
 }
 
 void TForm2::FormShow()
@@ -192,6 +247,12 @@ void TForm2::FormClose()
     ComboBox1->setCurrentIndex(-1);
     QueEd->SetText({});
     AnsEd->SetText({});
+    opened_.reset();
+    openedSection_ = -1;
+    enciphered_.clear();
+    undoneInBoth_.clear();
+    doneInBoth_.clear();
+    keepOpen_ = false;
     if (BitBtn1->text() != QStringLiteral("Добавить")) {
         setWindowTitle(QStringLiteral("Добавление вопроса"));
         BitBtn1->setText(QStringLiteral("Добавить"));
@@ -210,22 +271,72 @@ void TForm2::done(int result)
 void TForm2::Finish()
 {
     drag.Reset();
-    done(QDialog::Accepted);
+    if (!keepOpen_) {
+        done(QDialog::Accepted);
+        return;
+    }
+    // The next question goes into the same section: the section stays chosen (a new one
+    // was chosen by the commit), the boxes are emptied and the question box has the keys.
+    keepOpen_ = false;
+    QueEd->SetText({});
+    AnsEd->SetText({});
+    Opened(std::nullopt);
+    QueEd->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm2::BitBtn1Click()
+EditorEntry TForm2::CurrentEntry() const
 {
-    const EditorEntry entry = EntryFromBoxes(ComboBox1->currentIndex(),
-        ToCp1251(ComboBox1->currentText()), QueEd->Text(), AnsEd->Text());
+    const std::string que = QueEd->Text();
+    const std::string ans = AnsEd->Text();
+    const auto box = [this](const std::string& text, const std::string* opened) {
+        return BoxEntry { text, enciphered_.count(text) > 0,
+            opened ? std::optional<std::string_view>(*opened) : std::nullopt };
+    };
+    return EntryFromBoxes(ComboBox1->currentIndex(), ToCp1251(ComboBox1->currentText()),
+        box(que, opened_ ? &opened_->Que : nullptr), box(ans, opened_ ? &opened_->Ans : nullptr));
+}
+
+bool TForm2::HasUnfiledText() const
+{
+    const EditorEntry now = CurrentEntry();
+    if (now.Que != untouched_.Que || now.Ans != untouched_.Ans)
+        return true;
+    // A question moved to another section is a change too; in add mode the section alone
+    // holds nothing to lose.
+    return EditMode && (now.Chosen != untouched_.Chosen || now.Name != untouched_.Name);
+}
+
+void TForm2::Commit(bool keepOpen)
+{
+    const EditorEntry entry = CurrentEntry();
     if (!EntryComplete(entry)) {
-        Dialogs().MessageBox(QStringLiteral("Введены не все данные!"), QString(),
+        Dialogs().MessageBox(QString::fromUtf8(IncompleteEntryMessage(entry)), QString(),
             QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
+    keepOpen_ = keepOpen && !EditMode;
     if (isSignalConnected(QMetaMethod::fromSignal(&TForm2::Committed)))
         emit Committed(entry);
     else
         Finish();
+    keepOpen_ = false;
+}
+
+void TForm2::BitBtn1Click()
+{
+    Commit(false);
+}
+
+void TForm2::AddAndContinueClick()
+{
+    Commit(true);
+}
+
+void TForm2::ReplaceBoxText(TMemo& box, const std::string& text, bool enciphered)
+{
+    if (enciphered)
+        enciphered_.insert(text);
+    box.ReplaceText(text);
 }
 
 void TForm2::AskPassword(const TMemo& box, int tag, bool decipher)
@@ -262,8 +373,55 @@ void TForm2::SpeedButton4Click()
 void TForm2::SpeedButton5Click()
 {
     const std::string question = QueEd->Text();
-    QueEd->SetText(AnsEd->Text());
-    AnsEd->SetText(question);
+    const std::string answer = AnsEd->Text();
+    const BothBoxes before = UndoSteps();
+    QueEd->ReplaceText(answer);
+    AnsEd->ReplaceText(question);
+    ChangedBoth(before);
+}
+
+TForm2::BothBoxes TForm2::UndoSteps() const
+{
+    return { QueEd->document()->availableUndoSteps(), AnsEd->document()->availableUndoSteps() };
+}
+
+void TForm2::ChangedBoth(BothBoxes before)
+{
+    undoneInBoth_.push_back({ before, UndoSteps() });
+    doneInBoth_.clear();
+}
+
+bool TForm2::UndoInBoth(TMemo& box)
+{
+    Q_UNUSED(box);
+    if (undoneInBoth_.empty())
+        return false;
+    // Only while that change is the last one of both boxes: a step typed since in either
+    // box is taken back first, in its own box.
+    const BothChange last = undoneInBoth_.back();
+    if (UndoSteps() != last.After)
+        return false;
+    undoneInBoth_.pop_back();
+    QueEd->undo();
+    AnsEd->undo();
+    doneInBoth_.push_back(last);
+    return true;
+}
+
+bool TForm2::RedoInBoth(TMemo& box)
+{
+    Q_UNUSED(box);
+    if (doneInBoth_.empty())
+        return false;
+    const BothChange next = doneInBoth_.back();
+    if (UndoSteps() != next.Before || !QueEd->document()->isRedoAvailable()
+        || !AnsEd->document()->isRedoAvailable())
+        return false;
+    doneInBoth_.pop_back();
+    QueEd->redo();
+    AnsEd->redo();
+    undoneInBoth_.push_back(next);
+    return true;
 }
 
 bool TForm2::QueEdMouseDown(TMemo& box, const QMouseEvent& event)
@@ -274,9 +432,18 @@ bool TForm2::QueEdMouseDown(TMemo& box, const QMouseEvent& event)
             QueEdEndDrag();
         return true;
     }
-    if (event.button() != Qt::LeftButton || !drag.LeftButtonDown())
+    if (event.button() != Qt::LeftButton || (event.modifiers() & Qt::ShiftModifier))
         return false;
-    // The recorded selection is picked up at once, without a movement threshold.
+    // A press on the selection is held: a drag once the pointer moves on, a click if not.
+    const QPoint at = event.position().toPoint();
+    if (!drag.LeftButtonDown(box.SelStart(), box.SelLength(), box.InSelection(at), at.x(), at.y()))
+        return false;
+    pressed_ = &box;
+    return true;
+}
+
+void TForm2::StartDrag(TMemo& box)
+{
     dragSource_ = &box;
     box.SetSelection(drag.DragStart, drag.DragLength);
     SetBoxColours(QApplication::palette().color(QPalette::ToolTipBase));
@@ -284,7 +451,6 @@ bool TForm2::QueEdMouseDown(TMemo& box, const QMouseEvent& event)
     if (holdQuiz_)
         tickHold_ = holdQuiz_();
     QApplication::setOverrideCursor(Qt::DragMoveCursor);
-    return true;
 }
 
 void TForm2::QueEdMouseMove(TMemo& box, const QMouseEvent& event)
@@ -293,7 +459,12 @@ void TForm2::QueEdMouseMove(TMemo& box, const QMouseEvent& event)
         QueEdDragOver(event.globalPosition());
         return;
     }
-    drag.MouseMove(box.SelStart(), box.SelLength());
+    const QPoint at = event.position().toPoint();
+    if (pressed_ == &box && (event.buttons() & Qt::LeftButton)
+        && drag.MouseMove(at.x(), at.y(), QApplication::startDragDistance())) {
+        StartDrag(box);
+        QueEdDragOver(event.globalPosition());
+    }
 }
 
 void TForm2::QueEdMouseUp(TMemo& box, const QMouseEvent& event)
@@ -301,7 +472,10 @@ void TForm2::QueEdMouseUp(TMemo& box, const QMouseEvent& event)
     if (event.button() != Qt::LeftButton)
         return;
     if (!Dragging()) {
-        drag.LeftButtonUp();
+        // A press on the selection let go where it was made: the caret goes there.
+        if (pressed_ == &box && drag.LeftButtonUp())
+            box.setTextCursor(box.cursorForPosition(QPoint(drag.PressX, drag.PressY)));
+        pressed_ = nullptr;
         return;
     }
     if (TMemo* target = BoxAt(event.globalPosition()))
@@ -320,15 +494,21 @@ void TForm2::QueEdDragDrop(TMemo& target, TMemo& source, QPoint at)
 {
     const int32_t p = target.CharFromPos(at);
     MemoSelection selected;
+    // Each box changes as one step Ctrl+Z takes back; a move between the boxes in both.
     if (&target == &source) {
         MemoDrop drop = DropIntoSameMemo(target.Text(), drag.DragStart, drag.DragLength, p);
-        target.SetText(drop.Text);
+        if (drop.Text != target.Text())
+            target.ReplaceText(drop.Text);
         selected = drop.Selection;
     } else {
         MemoMove move
             = DropIntoOtherMemo(source.Text(), target.Text(), drag.DragStart, drag.DragLength, p);
-        source.SetText(move.Source);
-        target.SetText(move.Target);
+        if (move.Target != target.Text()) {
+            const BothBoxes before = UndoSteps();
+            source.ReplaceText(move.Source);
+            target.ReplaceText(move.Target);
+            ChangedBoth(before);
+        }
         selected = move.Selection;
     }
     target.setFocus(Qt::MouseFocusReason);
@@ -340,6 +520,7 @@ void TForm2::QueEdEndDrag()
     drag.DragEnded();
     SetBoxColours(QApplication::palette().color(QPalette::Base));
     dragSource_ = nullptr;
+    pressed_ = nullptr;
     QApplication::restoreOverrideCursor();
     // A tick that waited runs now.
     tickHold_.reset();
@@ -370,9 +551,29 @@ void TForm2::showEvent(QShowEvent* event)
     FormShow();
 }
 
+void TForm2::closeEvent(QCloseEvent* event)
+{
+    // The close button loses what was typed and not filed: it asks first. (The program's own
+    // closes, after a commit or at the end of the run, ask nothing.)
+    if (event->spontaneous() && HasUnfiledText()
+        && Dialogs().MessageBox(QStringLiteral("Закрыть без сохранения?"), QString(),
+               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
-    // Only the close button closes the editor, and no key commits; Escape gives up a drag.
+    if (IsCommitKey(*event)) {
+        event->accept();
+        Commit(KeepsOpen(*event));
+        return;
+    }
+    // Only the close button closes the editor, and Enter alone commits nothing; Escape gives
+    // up a drag.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return
         || event->key() == Qt::Key_Enter) {
         if (event->key() == Qt::Key_Escape && Dragging())
@@ -385,6 +586,13 @@ void TForm2::keyPressEvent(QKeyEvent* event)
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event)
 {
+    // Ctrl+Enter files from the boxes and the section field alike; a box would make a line
+    // of it.
+    const bool input = watched == ComboBox1->lineEdit() || watched == QueEd || watched == AnsEd;
+    if (input && IsCommitKey(*event)) {
+        Commit(KeepsOpen(*event));
+        return true;
+    }
     // Enter in the section field chooses nothing and commits nothing.
     if (watched == ComboBox1->lineEdit() && IsEnter(*event))
         return true;

@@ -308,11 +308,18 @@ TEST_F(Editor, NewDoesNothingWhileSearchHitsAreShown)
     EXPECT_EQ(script.editorOpenings, 0);
 }
 
-TEST_F(Editor, NewWithNoSectionChosenYetChoosesNoneInTheEditor)
+TEST_F(Editor, NewWithNoSectionChosenYetChoosesTheRoot)
 {
     OpenNew([](TForm2& editor) {
-        EXPECT_EQ(editor.ComboBox1->currentIndex(), -1);
-        EXPECT_TRUE(editor.ComboBox1->currentText().isEmpty());
+        EXPECT_EQ(editor.ComboBox1->currentIndex(), 0);
+        EXPECT_EQ(editor.ComboBox1->currentText(), QStringLiteral("Все"));
+        TypeInto(editor.QueEd, QStringLiteral("Дон"));
+        TypeInto(editor.AnsEd, QStringLiteral("Азовское"));
+        Commit(editor);
+    });
+    EXPECT_EQ(Questions(0), (QStringList { "корень", "Дон" }));
+    EXPECT_EQ(f->catalogueView->CurrentSection(), 0);
+    OpenNew([](TForm2& editor) {
         ChooseSection(editor, 3);
         TypeInto(editor.QueEd, QStringLiteral("Лена"));
         TypeInto(editor.AnsEd, QStringLiteral("Лаптевых"));
@@ -340,7 +347,9 @@ TEST_F(Editor, AnEntryWithBlanksOnlyIsRefusedAndTheEditorKeepsItsTexts)
         TypeInto(editor.AnsEd, QStringLiteral("ответ"));
         Commit(editor);
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Введены не все данные!"));
+        // The design's text, and a line that names the field.
+        EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("Введены не все данные!\nНе заполнено поле «Вопрос»."));
         EXPECT_TRUE(dialogs.messages[0].caption.isEmpty());
         EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Information);
         EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Ok);
@@ -356,12 +365,15 @@ TEST_F(Editor, AnEmptySectionFieldIsRefusedToo)
 {
     Choose(1);
     dialogs.answers = { QMessageBox::Ok };
-    OpenNew([](TForm2& editor) {
+    OpenNew([this](TForm2& editor) {
         TypeSection(editor, QStringLiteral(" "));
         TypeInto(editor.QueEd, QStringLiteral("вопрос"));
         TypeInto(editor.AnsEd, QStringLiteral("ответ"));
         Commit(editor);
         EXPECT_TRUE(editor.isVisible());
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("Введены не все данные!\nНе заполнено поле «Раздел назначения»."));
     });
     EXPECT_EQ(f->Bank.Themes(), Catalogue());
     EXPECT_FALSE(Written());
@@ -371,6 +383,7 @@ TEST_F(Editor, EveryCloseLeavesItInAddModeEmptyWithNoSectionChosen)
 {
     Choose(1);
     Select(0);
+    dialogs.answers = { QMessageBox::Yes };
     OpenEdit([](TForm2& editor) {
         TypeInto(editor.AnsEd, QStringLiteral("не сохранится"));
         CloseByWindowManager(&editor);
@@ -418,25 +431,38 @@ TEST_F(Editor, EnterInABoxStartsANewLine)
     EXPECT_EQ(Asked(1, 4).Que, Utf8ToCp1251("первая\r\nвторая"));
 }
 
-TEST_F(Editor, ALineFeedAloneOpensAsCrLfAndReopeningAddsNoLine)
+// A text whose lines an import separated by an LF or a CR alone: the box shows its lines, and
+// a commit that changed nothing keeps the stored text and the score.
+TEST_F(Editor, ALineFeedOrCarriageReturnAloneOpensAsLinesAndAnUnchangedCommitKeepsItAndTheScore)
 {
     Sections sections = Catalogue();
+    sections[1].Tests[0].Que = "first\rsecond";
     sections[1].Tests[0].Ans = "one\ntwo";
     Open(sections);
     Choose(1);
     Select(0);
     OpenEdit([](TForm2& editor) {
+        EXPECT_EQ(editor.QueEd->Text(), "first\r\nsecond");
+        EXPECT_EQ(editor.QueEd->blockCount(), 2);
         EXPECT_EQ(editor.AnsEd->Text(), "one\r\ntwo");
         EXPECT_EQ(editor.AnsEd->blockCount(), 2);
+        EXPECT_FALSE(editor.HasUnfiledText());
         Commit(editor);
     });
-    // The texts differ from the stored one only in the CR: the answer changed, once.
-    EXPECT_EQ(Asked(1, 0).Ans, "one\r\ntwo");
-    EXPECT_EQ(Asked(1, 0).Sco, 0);
+    EXPECT_EQ(Asked(1, 0), Question("first\rsecond", "one\ntwo", 2));
+    EXPECT_EQ(Saved()[1].Tests[0], Question("first\rsecond", "one\ntwo", 2));
+    // A line typed to it is a change: the text is stored as the box holds it.
+    Select(0);
+    OpenEdit([](TForm2& editor) {
+        editor.AnsEd->moveCursor(QTextCursor::End);
+        TypeText(editor.AnsEd, QStringLiteral("\nthree"));
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 0), Question("first\rsecond", "one\r\ntwo\r\nthree", 0));
     f->Bank.SetScore({ 1, 0 }, 7);
     Select(0);
     OpenEdit([](TForm2& editor) {
-        EXPECT_EQ(editor.AnsEd->Text(), "one\r\ntwo");
+        EXPECT_EQ(editor.AnsEd->Text(), "one\r\ntwo\r\nthree");
         Commit(editor);
     });
     EXPECT_EQ(Asked(1, 0).Sco, 7);
@@ -589,17 +615,51 @@ TEST_F(Editor, TheFirstThreeCharactersDraggedToTheEndMoveThereSelected)
         TMemo& box = *editor.QueEd;
         TypeInto(&box, QStringLiteral("abc def"));
         SelectWithMouse(box, 0, 3);
-        EXPECT_TRUE(editor.drag.DragArmed);
         PressMoveRelease(box, 1, box, 7);
         EXPECT_EQ(box.Text(), " defabc");
         EXPECT_EQ(box.SelStart(), 4);
         EXPECT_EQ(box.SelLength(), 3);
-        EXPECT_FALSE(editor.drag.DragArmed);
-        // Dropped back inside its own selection, nothing changes and the caret stands there.
-        SelectWithMouse(box, 4, 7);
-        PressMoveRelease(box, 5, box, 6);
+        EXPECT_FALSE(editor.Dragging());
+        // Dropped back inside its own selection (the dropped text stays selected), nothing
+        // changes and the caret stands there.
+        PressMoveRelease(box, 4, box, 7);
         EXPECT_EQ(box.Text(), " defabc");
-        EXPECT_EQ(box.SelStart(), 6);
+        EXPECT_EQ(box.SelStart(), 7);
+        EXPECT_EQ(box.SelLength(), 0);
+    });
+}
+
+// "один два три", "один" selected with the mouse, then a click at the end: the caret goes
+// there and nothing moves (a drag needs the pointer moved with the button held).
+TEST_F(Editor, AClickAfterASelectionPlacesTheCaretAndMovesNothing)
+{
+    Choose(1);
+    OpenNew([](TForm2& editor) {
+        TMemo& box = *editor.QueEd;
+        TypeInto(&box, QStringLiteral("один два три"));
+        SelectWithMouse(box, 0, 4);
+        ASSERT_EQ(box.SelLength(), 4);
+        PointerMove(box.viewport(), PointOfIndex(box, 12));
+        PointerClick(box.viewport(), PointOfIndex(box, 12));
+        EXPECT_EQ(box.Text(), Utf8ToCp1251("один два три"));
+        EXPECT_EQ(box.SelStart(), 12);
+        EXPECT_EQ(box.SelLength(), 0);
+        // A click inside the selection puts the caret there too.
+        SelectWithMouse(box, 0, 4);
+        PointerMove(box.viewport(), PointOfIndex(box, 2));
+        PointerClick(box.viewport(), PointOfIndex(box, 2));
+        EXPECT_EQ(box.Text(), Utf8ToCp1251("один два три"));
+        EXPECT_EQ(box.SelStart(), 2);
+        EXPECT_EQ(box.SelLength(), 0);
+        EXPECT_FALSE(editor.Dragging());
+        // A hand's tremble of a pixel or two is still a click.
+        SelectWithMouse(box, 0, 4);
+        PointerMove(box.viewport(), PointOfIndex(box, 1));
+        PointerPress(box.viewport(), PointOfIndex(box, 1));
+        PointerMove(box.viewport(), PointOfIndex(box, 1) + QPoint(2, 1));
+        EXPECT_FALSE(editor.Dragging());
+        PointerRelease(box.viewport(), PointOfIndex(box, 1) + QPoint(2, 1));
+        EXPECT_EQ(box.Text(), Utf8ToCp1251("один два три"));
         EXPECT_EQ(box.SelLength(), 0);
     });
 }
@@ -631,6 +691,9 @@ TEST_F(Editor, BothBoxesShowTheDragInTheHintColourAndTheQuizWaitsMeanwhile)
         QWidget* area = box.viewport();
         PointerMove(area, PointOfIndex(box, 1));
         PointerPress(area, PointOfIndex(box, 1));
+        EXPECT_FALSE(editor.Dragging()); // held, not moved yet
+        EXPECT_EQ(box.SelLength(), 3);
+        PointerMove(area, PointOfIndex(box, 6));
         EXPECT_TRUE(editor.Dragging());
         const QColor hint = QApplication::palette().color(QPalette::ToolTipBase);
         EXPECT_EQ(editor.QueEd->palette().color(QPalette::Base), hint);
@@ -648,22 +711,21 @@ TEST_F(Editor, BothBoxesShowTheDragInTheHintColourAndTheQuizWaitsMeanwhile)
     });
 }
 
-TEST_F(Editor, ACommitEmptiesTheDragStateAndACloseWithoutOneKeepsIt)
+TEST_F(Editor, ACommitEmptiesTheDragState)
 {
     Choose(1);
     OpenNew([](TForm2& editor) {
         TypeInto(editor.QueEd, QStringLiteral("abc def"));
-        SelectWithMouse(*editor.QueEd, 0, 3);
-        CloseByWindowManager(&editor);
-    });
-    EXPECT_TRUE(EditorWindow().drag.DragArmed);
-    OpenNew([](TForm2& editor) {
-        EXPECT_TRUE(editor.drag.DragArmed);
-        TypeInto(editor.QueEd, QStringLiteral("q"));
         TypeInto(editor.AnsEd, QStringLiteral("a"));
-        Commit(editor);
+        SelectWithMouse(*editor.QueEd, 0, 3);
+        // A press held on the selection, and Ctrl+Enter meanwhile.
+        PointerMove(editor.QueEd->viewport(), PointOfIndex(*editor.QueEd, 1));
+        PointerPress(editor.QueEd->viewport(), PointOfIndex(*editor.QueEd, 1));
+        EXPECT_TRUE(editor.drag.DragPending);
+        PressKey(editor.AnsEd, Qt::Key_Return, Qt::ControlModifier);
     });
     EXPECT_EQ(EditorWindow().drag, MemoDragState {});
+    EXPECT_EQ(Questions(1).last(), QStringLiteral("abc def"));
 }
 
 // A question answered while the editor is open refreshes the list, which leaves no row
@@ -770,6 +832,252 @@ TEST_F(Editor, ANewRowInALongSectionIsScrolledIntoView)
     const QRect row = f->ListView1->visualRect(f->ListModel->index(81, 0));
     EXPECT_TRUE(f->ListView1->viewport()->rect().contains(row));
     EXPECT_EQ(f->catalogueView->SelectedRow(), 81);
+}
+
+// Thirty words typed in a row: each "Добавить и продолжить" files one, empties the boxes for
+// the next, keeps the section and puts the keys in the question box.
+TEST_F(Editor, AddAndContinueFilesEachQuestionAndKeepsTheEditorForTheNext)
+{
+    Choose(3);
+    const std::pair<const char*, const char*> words[]
+        = { { "Дон", "Азовское" }, { "Лена", "Лаптевых" }, { "Обь", "Карское" } };
+    std::vector<bool> writtenAfterEach;
+    OpenNew([&](TForm2& editor) {
+        EXPECT_TRUE(editor.AddAndContinue->isVisible());
+        EXPECT_EQ(editor.AddAndContinue->text(), QStringLiteral("Добавить и продолжить"));
+        for (const auto& [que, ans] : words) {
+            QFile::remove(FilePath(QStringLiteral("questions.qls")));
+            TypeInto(editor.QueEd, QString::fromUtf8(que));
+            TypeInto(editor.AnsEd, QString::fromUtf8(ans));
+            ClickMiddle(editor.AddAndContinue);
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(editor.QueEd->Text(), "");
+            EXPECT_EQ(editor.AnsEd->Text(), "");
+            EXPECT_EQ(editor.ComboBox1->currentIndex(), 3);
+            EXPECT_EQ(QApplication::focusWidget(), editor.QueEd);
+            EXPECT_FALSE(editor.HasUnfiledText());
+            writtenAfterEach.push_back(Written());
+        }
+        // Nothing typed since: the close asks nothing.
+        CloseByWindowManager(&editor);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(Questions(3), (QStringList { "Волга", "Дон", "Лена", "Обь" }));
+    EXPECT_EQ(Listed(), (QStringList { "Волга", "Дон", "Лена", "Обь" }));
+    EXPECT_EQ(writtenAfterEach, (std::vector<bool> { true, true, true }));
+    EXPECT_EQ(Saved(), f->Bank.Themes());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Editor, AddAndContinueIntoATypedSectionKeepsThatNewSection)
+{
+    Choose(1);
+    OpenNew([](TForm2& editor) {
+        TypeSection(editor, QStringLiteral("Моря"));
+        TypeInto(editor.QueEd, QStringLiteral("Чёрное"));
+        TypeInto(editor.AnsEd, QStringLiteral("Босфор"));
+        ClickMiddle(editor.AddAndContinue);
+        EXPECT_EQ(editor.ComboBox1->currentIndex(), 4);
+        EXPECT_EQ(editor.ComboBox1->currentText(), QStringLiteral("Моря"));
+        TypeInto(editor.QueEd, QStringLiteral("Балтийское"));
+        TypeInto(editor.AnsEd, QStringLiteral("Зунд"));
+        // Ctrl+Enter files the last one and closes.
+        PressKey(editor.AnsEd, Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    ASSERT_EQ(f->Bank.SectionCount(), 5);
+    EXPECT_EQ(Questions(4), (QStringList { "Чёрное", "Балтийское" }));
+    EXPECT_TRUE(InStepWithTheTree());
+}
+
+TEST_F(Editor, CtrlEnterFilesFromEveryFieldAndWithShiftGoesOn)
+{
+    Choose(1);
+    OpenNew([](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("Германия"));
+        TypeInto(editor.AnsEd, QStringLiteral("Берлин"));
+        PressKey(editor.QueEd, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.QueEd->Text(), "");
+        TypeInto(editor.QueEd, QStringLiteral("Греция"));
+        TypeInto(editor.AnsEd, QStringLiteral("Афины"));
+        PressKey(editor.ComboBox1->lineEdit(), Qt::Key_Enter, Qt::ControlModifier);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(Questions(1),
+        (QStringList { "Франция", "Италия", "Испания", "Польша", "Германия", "Греция" }));
+    // In a box the key makes no line of its own.
+    EXPECT_EQ(Asked(1, 4).Que, Utf8ToCp1251("Германия"));
+    // In edit mode Ctrl+Enter files the change and closes; Shift changes nothing of that.
+    Select(0);
+    OpenEdit([](TForm2& editor) {
+        EXPECT_FALSE(editor.AddAndContinue->isVisible());
+        TypeInto(editor.AnsEd, QStringLiteral("Paris"));
+        PressKey(editor.AnsEd, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(Asked(1, 0), Question("Франция", "Paris", 0));
+}
+
+// The close button loses what was typed and not filed: it asks, and "Нет" keeps the editor
+// with its texts.
+TEST_F(Editor, ClosingWithTypedTextAsksAndNoKeepsIt)
+{
+    Choose(1);
+    dialogs.answers = { QMessageBox::No, QMessageBox::Yes };
+    OpenNew([this](TForm2& editor) {
+        TypeInto(editor.AnsEd, QStringLiteral("Берлин"));
+        CloseByWindowManager(&editor);
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("Берлин"));
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Закрыть без сохранения?"));
+        EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Question);
+        EXPECT_EQ(dialogs.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(dialogs.messages[0].defaultButton, QMessageBox::No);
+        CloseByWindowManager(&editor);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_EQ(f->Bank.Themes(), Catalogue());
+    EXPECT_FALSE(Written());
+}
+
+TEST_F(Editor, ClosingAsksNothingWhenNothingWouldBeLost)
+{
+    Choose(1);
+    // Blanks alone, a section chosen and an unchanged question lose nothing.
+    OpenNew([](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("  \n"));
+        ChooseSection(editor, 3);
+        CloseByWindowManager(&editor);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    Select(0);
+    OpenEdit([](TForm2& editor) {
+        TypeInto(editor.AnsEd, QStringLiteral(" Париж "));
+        EXPECT_FALSE(editor.HasUnfiledText());
+        CloseByWindowManager(&editor);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_TRUE(dialogs.messages.empty());
+    // A question moved to another section is a change.
+    Select(0);
+    dialogs.answers = { QMessageBox::Yes };
+    OpenEdit([](TForm2& editor) {
+        ChooseSection(editor, 3);
+        EXPECT_TRUE(editor.HasUnfiledText());
+        CloseByWindowManager(&editor);
+    });
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// Ctrl+Z takes back a swap, a drop from one box into the other and an encipher, in both
+// boxes at once where both changed; Ctrl+Shift+Z makes the swap again.
+TEST_F(Editor, CtrlZUndoesASwapADropAndAnEncipher)
+{
+    Choose(1);
+    script.password.push_back(
+        [](TForm8& dialog) { SetPassword(dialog, QStringLiteral("secret1")); });
+    OpenNew([](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("вопрос\nв две строки"));
+        TypeInto(editor.AnsEd, QStringLiteral("ответ"));
+        ClickMiddle(editor.SpeedButton5);
+        ASSERT_EQ(editor.QueEd->Text(), Utf8ToCp1251("ответ"));
+        PressKey(editor.AnsEd, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("вопрос\r\nв две строки"));
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("ответ"));
+        PressKey(editor.QueEd, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("ответ"));
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("вопрос\r\nв две строки"));
+        PressKey(editor.QueEd, Qt::Key_Z, Qt::ControlModifier);
+
+        // "вопрос" and its line break dragged into the answer box, and taken back.
+        SelectWithMouse(*editor.QueEd, 0, 8);
+        PressMoveRelease(*editor.QueEd, 2, *editor.AnsEd, 5);
+        ASSERT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("ответвопрос\r\n"));
+        PressKey(editor.AnsEd, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("вопрос\r\nв две строки"));
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("ответ"));
+
+        ClickMiddle(editor.SpeedButton2);
+        ASSERT_EQ(editor.AnsEd->Text(), EncipherText(Utf8ToCp1251("ответ"), "secret1"));
+        PressKey(editor.AnsEd, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.AnsEd->Text(), Utf8ToCp1251("ответ"));
+        // The line breaks still count as two in every index.
+        EXPECT_EQ(editor.QueEd->blockCount(), 2);
+        editor.QueEd->SetSelection(6, 2);
+        EXPECT_EQ(editor.QueEd->SelLength(), 2);
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 4), Question("вопрос\r\nв две строки", "ответ"));
+}
+
+// A typed number after a blank that passes the integrity test by chance is a plain text:
+// it is stored without the blank and can be answered. Only a text enciphered in the editor
+// (or opened enciphered) keeps the blanks it begins with.
+TEST_F(Editor, APlainTextNeverKeepsLeadingBlanks)
+{
+    std::string passing;
+    for (int number = 1; number <= 2100 && passing.empty(); ++number) {
+        if (IsEnciphered(" " + std::to_string(number)))
+            passing = std::to_string(number);
+    }
+    ASSERT_FALSE(passing.empty());
+    const std::string enciphered = EncipheredWithLeadingBlank("secret1");
+    ASSERT_FALSE(enciphered.empty());
+    Choose(1);
+    OpenNew([&passing](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("Число"));
+        TypeInto(editor.AnsEd, QString::fromStdString(" " + passing));
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 4).Ans, passing);
+    // Pasted in, an enciphered text is not known as one: it is trimmed as well.
+    OpenNew([&enciphered](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("Вставлен"));
+        PasteText(editor.AnsEd, FromCp1251(enciphered));
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 5).Ans, enciphered.substr(1));
+    // Opened enciphered and swapped into the other box, it is still known.
+    Sections sections = Catalogue();
+    sections[1].Tests[0].Ans = enciphered;
+    Open(sections);
+    Choose(1);
+    Select(0);
+    OpenEdit([](TForm2& editor) {
+        ClickMiddle(editor.SpeedButton5);
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 0).Que, enciphered);
+    EXPECT_EQ(Asked(1, 0).Ans, Utf8ToCp1251("Франция"));
+}
+
+TEST_F(Editor, TabReachesEveryButton)
+{
+    Choose(1);
+    std::vector<QWidget*> reached;
+    OpenNew([&reached](TForm2& editor) {
+        editor.ComboBox1->lineEdit()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 10; ++i) {
+            reached.push_back(QApplication::focusWidget());
+            PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        reached.push_back(QApplication::focusWidget());
+        // Space presses the focused picture button.
+        TypeInto(editor.QueEd, QStringLiteral("вопрос"));
+        TypeInto(editor.AnsEd, QStringLiteral("ответ"));
+        editor.SpeedButton5->setFocus(Qt::TabFocusReason);
+        PressKey(editor.SpeedButton5, Qt::Key_Space);
+        EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("ответ"));
+    });
+    TForm2& editor = EditorWindow();
+    const std::vector<QWidget*> order { editor.ComboBox1, editor.QueEd, editor.AnsEd,
+        editor.AddAndContinue, editor.BitBtn1, editor.SpeedButton1, editor.SpeedButton3,
+        editor.SpeedButton5, editor.SpeedButton2, editor.SpeedButton4, editor.ComboBox1 };
+    ASSERT_EQ(reached.size(), order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(reached[i], order[i]) << i;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "gui/widgets/look.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,7 +44,7 @@ QWidget* HalfPanel(QWidget* parent, const char* name, QWidget*& buttonPanel,
     button->setIconSize(QSize(16, 16));
     button->setToolTip(QStringLiteral("Расшифровать"));
     button->setAccessibleName(button->toolTip()); // a picture button has no text
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus); // Tab reaches it, Space presses it
     button->setGeometry(2, 3, 23, 22);
     layout->addWidget(buttonPanel);
 
@@ -117,6 +118,12 @@ void TForm6::SpeedButton2Click()
     Tag = 2;
     if (passwordDialog_)
         passwordDialog_->OpenToEnter(TForm8::DecipherQuestion);
+}
+
+void TForm6::keyPressEvent(QKeyEvent* event)
+{
+    if (!CloseOnEscape(*this, *event))
+        QWidget::keyPressEvent(event);
 }
 
 void TForm6::showEvent(QShowEvent* event)

@@ -53,6 +53,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape closes the viewer as its close button does: it is only hidden.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget& catalogueWindow_;

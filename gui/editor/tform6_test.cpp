@@ -161,19 +161,27 @@ TEST_F(Viewer, AFailedDecipherLeavesTheStoredTextAndHidesTheButton)
     sections[1].Tests[2].Ans = enciphered;
     Open(sections);
     Choose(1);
-    // Too short a password: no message.
+    // Too short a password: refused with its message; the dialog, given up then, leaves the
+    // button for another try.
     Show(2);
+    dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok };
     Decipher(V().SpeedButton2, QStringLiteral("short"));
-    EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(V().Memo2->Text(), enciphered);
-    EXPECT_TRUE(V().Panel4->isHidden());
-    EXPECT_EQ(V().Tag, 0);
-    // One of the other parity: the message.
-    Show(2);
-    dialogs.answers = { QMessageBox::Ok };
-    Decipher(V().SpeedButton2, FromCp1251(PasswordOfParity(1 - Parity("secret1"), "secret1")));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text,
+        QStringLiteral("Длина пароля должна быть не меньше 6 и не больше 10 символов"));
+    EXPECT_EQ(V().Memo2->Text(), enciphered);
+    EXPECT_FALSE(V().Panel4->isHidden());
+    EXPECT_EQ(V().Tag, 0);
+    // A result with control characters: "Неверный пароль", and the button stays too.
+    Decipher(V().SpeedButton2, FromCp1251(WrongPasswordPastTheCheck(enciphered, "secret1", true)));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Неверный пароль"));
+    EXPECT_EQ(V().Memo2->Text(), enciphered);
+    EXPECT_FALSE(V().Panel4->isHidden());
+    // One of the other parity: the check's message, and the button goes.
+    Decipher(V().SpeedButton2, FromCp1251(PasswordOfParity(1 - Parity("secret1"), "secret1")));
+    ASSERT_EQ(dialogs.messages.size(), 3u);
+    EXPECT_EQ(dialogs.messages[2].text,
         QStringLiteral("Текст не является закодированным либо код испорчен"));
     EXPECT_EQ(V().Memo2->Text(), enciphered);
     EXPECT_TRUE(V().Panel4->isHidden());

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QWindow>
 
 namespace memoral {
@@ -135,6 +136,13 @@ void TForm8::SetMode(bool settingPassword)
 
 void TForm8::OpenToSet(int tag)
 {
+    // The cipher would hand such a text back plain, and the commit store it plain.
+    const TMemo& box = tag == EncipherQuestion ? *editor_.QueEd : *editor_.AnsEd;
+    if (!CanEncipher(box.Text())) {
+        Dialogs().MessageBox(QString::fromUtf8(TextTooShortMessage), QString(),
+            QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
     Tag = tag;
     SetMode(true);
     ShowHeld();
@@ -147,8 +155,22 @@ void TForm8::OpenToEnter(int tag)
     ShowHeld();
 }
 
+std::optional<std::vector<std::string>> TForm8::DecipherFor(
+    QWidget& caller, const std::vector<std::string>& texts)
+{
+    Request request { &caller, texts, std::nullopt };
+    request_ = &request;
+    Tag = DecipherQuestion;
+    SetMode(false);
+    ShowHeld();
+    request_ = nullptr;
+    return std::move(request.Plain);
+}
+
 QWidget& TForm8::Caller() const
 {
+    if (request_)
+        return *request_->Caller;
     if (viewer_.Tag != 0)
         return viewer_;
     return editor_;
@@ -204,41 +226,77 @@ void TForm8::BitBtn1Click()
 {
     TMemo& box = Tag == EncipherQuestion ? *editor_.QueEd : *editor_.AnsEd;
     std::string password = ToCp1251(Edit1->text());
-    box.SetText(EncipherText(box.Text(), password));
+    editor_.ReplaceBoxText(box, EncipherText(box.Text(), password), true);
     Forget(password);
     done(QDialog::Accepted);
+}
+
+void TForm8::Refuse(const char* message)
+{
+    Dialogs().MessageBox(QString::fromUtf8(message), QString(), QMessageBox::Information,
+        QMessageBox::Ok, QMessageBox::Ok);
+    Edit1->clear();
+    Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm8::BitBtn2Click()
 {
     if (Edit1->text().isEmpty())
         return;
+    // A password the cipher cannot have used would give the text back as it is, which
+    // looked like a success.
+    if (Edit1->text().size() < 6) {
+        Refuse(PasswordLengthMessage);
+        return;
+    }
     std::string password = ToCp1251(Edit1->text());
-    const auto decipher = [&password](const std::string& text) {
-        bool failed = false;
-        std::string plain = DecipherText(text, password, &failed);
-        if (failed) {
-            Dialogs().MessageBox(QString::fromUtf8(DecipherFailedMessage), QString(),
-                QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+    const auto forget = qScopeGuard([&password] { Forget(password); });
+    // The target's text: a request's own, the stored question of the viewer (for reading,
+    // whatever its box shows now) or the text of the editor's box.
+    std::vector<std::string> texts;
+    if (request_)
+        texts = request_->Texts;
+    else if (viewer_.Tag == 1)
+        texts = { viewer_.ViewedQuestion.Que };
+    else if (viewer_.Tag == 2)
+        texts = { viewer_.ViewedQuestion.Ans };
+    else
+        texts = { (Tag == DecipherQuestion ? *editor_.QueEd : *editor_.AnsEd).Text() };
+
+    std::vector<std::string> plain;
+    bool checkFailed = false;
+    for (const std::string& text : texts) {
+        Deciphered result = DecipherChecked(text, password);
+        if (result.Result == DecipherResult::WrongPassword) {
+            // The box keeps its enciphered text, and the user may try again.
+            Refuse(WrongPasswordMessage);
+            return;
         }
-        return plain;
-    };
-    if (viewer_.Tag == 1) {
-        // For reading only: from the question as stored, whatever the box shows now.
-        viewer_.Memo1->SetText(decipher(viewer_.ViewedQuestion.Que));
+        checkFailed = checkFailed || result.Result == DecipherResult::CheckFailed;
+        plain.push_back(result.Result == DecipherResult::Plain ? std::move(result.Text) : text);
+    }
+    if (checkFailed) {
+        Dialogs().MessageBox(QString::fromUtf8(DecipherFailedMessage), QString(),
+            QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok);
+    }
+
+    if (request_) {
+        if (!checkFailed)
+            request_->Plain = std::move(plain);
+    } else if (viewer_.Tag == 1) {
+        viewer_.Memo1->SetText(plain.front());
         viewer_.Tag = 0;
         viewer_.Panel2->hide();
     } else if (viewer_.Tag == 2) {
-        viewer_.Memo2->SetText(decipher(viewer_.ViewedQuestion.Ans));
+        viewer_.Memo2->SetText(plain.front());
         viewer_.Tag = 0;
         viewer_.Panel4->hide();
-    } else {
+    } else if (!checkFailed) {
         // The editor is closed and empty while the viewer asks, so only its own requests
         // reach its boxes.
-        TMemo& box = Tag == DecipherQuestion ? *editor_.QueEd : *editor_.AnsEd;
-        box.SetText(decipher(box.Text()));
+        editor_.ReplaceBoxText(
+            Tag == DecipherQuestion ? *editor_.QueEd : *editor_.AnsEd, plain.front(), false);
     }
-    Forget(password);
     done(QDialog::Accepted);
 }
 
@@ -260,8 +318,13 @@ void TForm8::showEvent(QShowEvent* event)
 
 void TForm8::keyPressEvent(QKeyEvent* event)
 {
-    // Only the close button closes the dialog; Enter belongs to the fields.
-    if (event->key() == Qt::Key_Escape || IsEnter(*event)) {
+    // Escape gives up as the close button does; Enter belongs to the fields.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        reject();
+        return;
+    }
+    if (IsEnter(*event)) {
         event->accept();
         return;
     }

@@ -3,6 +3,9 @@
 #include "gui/widgets/quizhold.h"
 
 #include <QDialog>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -43,8 +46,14 @@ public:
 
     // The callers' openings: the mode's controls and height, then the dialog modally. While
     // it is up the quiz's tick waits, so no question pops up into a password being typed.
+    // A text too short to encipher is refused with a message before anything is asked.
     void OpenToSet(int tag);
     void OpenToEnter(int tag);
+    // The enter-password mode for another window (the quiz window): the texts deciphered
+    // under the password given, in their order; nothing when the dialog was closed without
+    // one or a text failed its check. The password is forgotten at once.
+    std::optional<std::vector<std::string>> DecipherFor(
+        QWidget& caller, const std::vector<std::string>& texts);
 
     void FormShow();
     void Edit1Change();
@@ -63,14 +72,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The window that asks: the viewer while its request is pending, otherwise the editor.
+    // The window that asks: the quiz window for its request, the viewer while its request
+    // is pending, otherwise the editor.
     QWidget& Caller() const;
     void SetMode(bool settingPassword);
     void ShowHeld();
+    // A refusal that keeps the dialog open for another try: the message, the field emptied.
+    void Refuse(const char* message);
 
     TForm2& editor_;
     TForm6& viewer_;
     QuizHold holdQuiz_;
+    // Another window's request while it is asked: its caller, texts and their plain texts.
+    struct Request
+    {
+        QWidget* Caller = nullptr;
+        std::vector<std::string> Texts;
+        std::optional<std::vector<std::string>> Plain;
+    };
+    Request* request_ = nullptr;
 };
 
 } // namespace memoral

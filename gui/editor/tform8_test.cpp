@@ -3,6 +3,7 @@
 // wrong passwords, and where the password never goes.
 #include "gui/editor/tform8.h"
 
+#include "core/editing/memotext.h"
 #include "core/protect/cipher.h"
 #include "core/system/cp1251.h"
 #include "gui/catalogue/catalogueview.h"
@@ -239,11 +240,13 @@ TEST_F(PasswordDialog, ARightPasswordGivesTheTextBackAndAWrongOneAMessageOrAGarb
     const std::string text = TextWithMarkedCheck(right);
     ASSERT_FALSE(text.empty());
     const std::string otherParity = PasswordOfParity(1 - Parity(right), right);
-    const std::string sameParity = PasswordOfParity(Parity(right), right);
     ASSERT_FALSE(otherParity.empty());
-    ASSERT_FALSE(sameParity.empty());
     const std::string enciphered = EncipherText(text, right);
-    const std::string garbled = DecipherText(enciphered, sameParity);
+    const std::string toldWrong = WrongPasswordPastTheCheck(enciphered, right, true);
+    const std::string untold = WrongPasswordPastTheCheck(enciphered, right, false);
+    ASSERT_FALSE(toldWrong.empty());
+    ASSERT_FALSE(untold.empty());
+    const std::string garbled = DecipherText(enciphered, untold);
     ASSERT_NE(garbled, text);
 
     const auto enter = [](const std::string& password) {
@@ -252,9 +255,16 @@ TEST_F(PasswordDialog, ARightPasswordGivesTheTextBackAndAWrongOneAMessageOrAGarb
     script.password.push_back(
         [](TForm8& dialog) { SetPassword(dialog, QStringLiteral("secret1")); });
     script.password.push_back(enter(otherParity));
-    script.password.push_back(enter(sameParity));
-    script.password.push_back(enter(right));
-    dialogs.answers = { QMessageBox::Ok };
+    // A result with control characters is refused: the dialog stays for another try, and
+    // the right password then goes through.
+    bool stayedOpen = false;
+    script.password.push_back([&](TForm8& dialog) {
+        EnterPassword(dialog, FromCp1251(toldWrong));
+        stayedOpen = dialog.isVisible() && dialog.Edit1->text().isEmpty();
+        EnterPassword(dialog, FromCp1251(right));
+    });
+    script.password.push_back(enter(untold));
+    dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok };
     std::vector<std::string> seen;
     InEditorWithAnswer(text, [&seen](TForm2& editor) {
         for (QToolButton* button :
@@ -262,7 +272,6 @@ TEST_F(PasswordDialog, ARightPasswordGivesTheTextBackAndAWrongOneAMessageOrAGarb
             ClickMiddle(button);
             seen.push_back(editor.AnsEd->Text());
         }
-        // The garbled text is what the box holds now; from the enciphered one again.
         editor.AnsEd->SetText(seen[0]);
         ClickMiddle(editor.SpeedButton4);
         seen.push_back(editor.AnsEd->Text());
@@ -270,21 +279,43 @@ TEST_F(PasswordDialog, ARightPasswordGivesTheTextBackAndAWrongOneAMessageOrAGarb
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0], enciphered);
     // The other parity is told: the message, and the text stays as it was.
-    ASSERT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(dialogs.messages[0].text,
         QStringLiteral("Текст не является закодированным либо код испорчен"));
     EXPECT_TRUE(dialogs.messages[0].caption.isEmpty());
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Information);
     EXPECT_EQ(seen[1], enciphered);
-    // The same parity gets past the check: every byte of the garbled text reaches the box.
-    EXPECT_EQ(seen[2], garbled);
-    EXPECT_EQ(seen[3], text);
+    EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("Неверный пароль"));
+    EXPECT_EQ(dialogs.messages[1].icon, QMessageBox::Information);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(seen[2], text);
+    // A wrong password whose result looks like text cannot be told: every byte of it
+    // reaches the box.
+    EXPECT_EQ(seen[3], garbled);
 }
 
-TEST_F(PasswordDialog, AGarbledTextIsCommittedByteForByte)
+TEST_F(PasswordDialog, AWrongPasswordLeavesTheEncipheredTextToBeCommitted)
 {
     const std::string enciphered = EncipherText(Utf8ToCp1251("ответ на вопрос"), "secret1");
-    const std::string wrong = PasswordOfParity(Parity("secret1"), "secret1");
+    const std::string wrong = WrongPasswordPastTheCheck(enciphered, "secret1", true);
+    ASSERT_FALSE(wrong.empty());
+    dialogs.answers = { QMessageBox::Ok };
+    script.password.push_back(
+        [&wrong](TForm8& dialog) { EnterPassword(dialog, FromCp1251(wrong)); });
+    InEditorWithAnswer(enciphered, [](TForm2& editor) {
+        TypeInto(editor.QueEd, QStringLiteral("вопрос"));
+        ClickMiddle(editor.SpeedButton4);
+        Commit(editor);
+    });
+    EXPECT_EQ(Asked(1, 1).Ans, enciphered);
+    EXPECT_EQ(Saved()[1].Tests[1].Ans, enciphered);
+}
+
+TEST_F(PasswordDialog, AGarbledTextThatLooksLikeTextIsCommittedByteForByte)
+{
+    const std::string enciphered = EncipherText(Utf8ToCp1251("ответ на вопрос"), "secret1");
+    const std::string wrong = WrongPasswordPastTheCheck(enciphered, "secret1", false);
+    ASSERT_FALSE(wrong.empty());
     const std::string garbled = DecipherText(enciphered, wrong);
     script.password.push_back(
         [&wrong](TForm8& dialog) { EnterPassword(dialog, FromCp1251(wrong)); });
@@ -293,8 +324,85 @@ TEST_F(PasswordDialog, AGarbledTextIsCommittedByteForByte)
         ClickMiddle(editor.SpeedButton4);
         Commit(editor);
     });
-    EXPECT_EQ(Asked(1, 1).Ans, StoredText(garbled));
-    EXPECT_EQ(Saved()[1].Tests[1].Ans, StoredText(garbled));
+    EXPECT_EQ(Asked(1, 1).Ans, StoredBoxText(garbled, false));
+    EXPECT_EQ(Saved()[1].Tests[1].Ans, StoredBoxText(garbled, false));
+}
+
+// The cipher hands a text too short to encipher back plain, and a password under six
+// characters deciphers nothing: both are refused with a message instead of looking done.
+TEST_F(PasswordDialog, ATextTooShortToEncipherAndAShortPasswordAreRefused)
+{
+    dialogs.answers = { QMessageBox::Ok, QMessageBox::Ok };
+    const std::string enciphered = EncipherText(Utf8ToCp1251("ответ"), "secret1");
+    bool stayedOpen = false;
+    script.password.push_back([&stayedOpen](TForm8& dialog) {
+        EnterPassword(dialog, QStringLiteral("short"));
+        stayedOpen = dialog.isVisible();
+        EnterPassword(dialog, QStringLiteral("secret1"));
+    });
+    std::string deciphered;
+    InEditorWithAnswer("ab", [&](TForm2& editor) {
+        ClickMiddle(editor.SpeedButton2);
+        EXPECT_EQ(editor.AnsEd->Text(), "ab");
+        editor.AnsEd->SetText(enciphered);
+        ClickMiddle(editor.SpeedButton4);
+        deciphered = editor.AnsEd->Text();
+    });
+    EXPECT_EQ(script.passwordOpenings, 1);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[0].text,
+        QStringLiteral("Текст слишком короткий: зашифровать можно текст не короче 3 символов"));
+    EXPECT_EQ(dialogs.messages[1].text,
+        QStringLiteral("Длина пароля должна быть не меньше 6 и не больше 10 символов"));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(deciphered, Utf8ToCp1251("ответ"));
+}
+
+TEST_F(PasswordDialog, TabReachesTheButtonOfEitherMode)
+{
+    std::vector<QWidget*> setMode;
+    std::vector<QWidget*> enterMode;
+    script.password.push_back([&setMode](TForm8& dialog) {
+        TypeText(dialog.Edit1, QStringLiteral("secret1"));
+        PressKey(dialog.Edit1, Qt::Key_Tab);
+        setMode.push_back(QApplication::focusWidget());
+        TypeText(dialog.Edit2, QStringLiteral("secret1"));
+        PressKey(dialog.Edit2, Qt::Key_Tab);
+        setMode.push_back(QApplication::focusWidget());
+        PressKey(dialog.BitBtn1, Qt::Key_Space);
+    });
+    script.password.push_back([&enterMode](TForm8& dialog) {
+        TypeText(dialog.Edit1, QStringLiteral("secret1"));
+        PressKey(dialog.Edit1, Qt::Key_Tab);
+        enterMode.push_back(QApplication::focusWidget());
+        PressKey(dialog.BitBtn2, Qt::Key_Space);
+    });
+    std::string after;
+    InEditorWithAnswer(Utf8ToCp1251("ответ"), [&after](TForm2& editor) {
+        ClickMiddle(editor.SpeedButton2);
+        ClickMiddle(editor.SpeedButton4);
+        after = editor.AnsEd->Text();
+    });
+    TForm8& dialog = *program->Form8;
+    EXPECT_EQ(setMode, (std::vector<QWidget*> { dialog.Edit2, dialog.BitBtn1 }));
+    EXPECT_EQ(enterMode, (std::vector<QWidget*> { dialog.BitBtn2 }));
+    EXPECT_EQ(after, Utf8ToCp1251("ответ"));
+}
+
+TEST_F(PasswordDialog, EscapeGivesUpAsTheCloseButtonDoes)
+{
+    script.password.push_back([](TForm8& dialog) {
+        TypeText(dialog.Edit1, QStringLiteral("secret1"));
+        PressKey(dialog.Edit1, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    std::string after;
+    InEditorWithAnswer(Utf8ToCp1251("ответ"), [&after](TForm2& editor) {
+        ClickMiddle(editor.SpeedButton2);
+        after = editor.AnsEd->Text();
+    });
+    EXPECT_EQ(after, Utf8ToCp1251("ответ"));
+    EXPECT_TRUE(program->Form8->Edit1->text().isEmpty());
 }
 
 TEST_F(PasswordDialog, IsCentredOverItsCaller)

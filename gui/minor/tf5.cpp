@@ -3,6 +3,7 @@
 #include "core/system/cp1251.h"
 #include "gui/widgets/look.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,6 +48,12 @@ void TF5::DevLog(const QString& text)
 {
     if (!OnlyBlanks(text))
         M1->appendPlainText(text);
+}
+
+void TF5::keyPressEvent(QKeyEvent* event)
+{
+    if (!CloseOnEscape(*this, *event))
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace memoral

@@ -24,6 +24,10 @@ public:
 
     // Appends text as the memo's last line unless it is only blanks and control characters.
     void DevLog(const QString& text);
+
+protected:
+    // Escape closes the window as its close button does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace memoral

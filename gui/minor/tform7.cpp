@@ -3,6 +3,7 @@
 #include "gui/widgets/look.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace memoral {
@@ -39,6 +40,12 @@ void TForm7::Show()
     CentreOver(*this, catalogueWindow_);
     show();
     raise();
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event)
+{
+    if (!CloseOnEscape(*this, *event))
+        QWidget::keyPressEvent(event);
 }
 
 } // namespace memoral

@@ -16,6 +16,10 @@ public:
     // Shows the box at the centre of the catalogue window.
     void Show();
 
+protected:
+    // Escape closes the box as its close button does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget& catalogueWindow_;
 };

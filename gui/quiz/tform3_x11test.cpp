@@ -2,6 +2,7 @@
 // question minimised by the window manager, which must not hold the quiz up.
 #include "gui/quiz/tform3.h"
 
+#include "core/protect/cipher.h"
 #include "gui/catalogue/tform1.h"
 #include "tests/support/catalogues.h"
 #include "tests/support/form1inside.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 
@@ -67,7 +69,11 @@ TEST_F(DesktopProgram, AMinimisedQuestionComesBackOnTopAndActiveAndTheQuizGoesOn
     bool accepted = false;
     std::string nextQuestion;
     // The quiz's own ticks, a second apart, bring both questions.
+    // Minimised and back, the first showing is still one showing, answered right.
+    std::vector<Outcome> outcomes;
     WhileAsked([&](TForm3& quiz) {
+        QObject::connect(&quiz, &TForm3::ShowingClosed,
+            [&outcomes](const ShowingOutcome& outcome) { outcomes.push_back(outcome.Result); });
         QObject::connect(quiz.windowHandle(), &QWindow::windowStateChanged, &quiz,
             [&](Qt::WindowState state) { minimised = minimised || state == Qt::WindowMinimized; });
         MinimiseByWindowManager(quiz);
@@ -89,6 +95,50 @@ TEST_F(DesktopProgram, AMinimisedQuestionComesBackOnTopAndActiveAndTheQuizGoesOn
     EXPECT_TRUE(accepted) << "the answer typed on the keyboard never reached the question";
     EXPECT_EQ(Inside(*form).Bank.Themes()[0].Tests[0].Sco, 1);
     EXPECT_EQ(nextQuestion, "Italy");
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0], Outcome::RightAtOnce);
+    EXPECT_EQ(outcomes[1], Outcome::Closed);
+}
+
+bool Above(QWidget& upper, QWidget& lower)
+{
+    const std::vector<uint32_t> stacking = X().Property(X().Root(), "_NET_CLIENT_LIST_STACKING");
+    const auto up = std::find(stacking.begin(), stacking.end(), IdOf(upper));
+    const auto low = std::find(stacking.begin(), stacking.end(), IdOf(lower));
+    return up != stacking.end() && low != stacking.end() && up > low;
+}
+
+// The quiz window stays on top of every window; the password its lock asks for comes
+// above it, takes the keyboard, and gives it back to the answer box.
+TEST_F(DesktopProgram, TheLocksPasswordIsAskedAboveTheQuestionAndTheAnswerIsJudgedDeciphered)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInTray(
+        { Section("Все", 0, { TTest { "France", EncipherText("Paris", "secret1"), 0, true } }) }));
+    bool above = false;
+    bool typed = false;
+    WhileShown([&](QWidget& dialog) {
+        above = WaitForActive(dialog) && WaitUntil([&] { return Above(dialog, *quizWindow); });
+        typed = TypeOnKeyboard(QStringLiteral("secret1\n"));
+        EXPECT_TRUE(WaitUntil([&] { return !dialog.isVisible(); }));
+    });
+    bool deciphered = false;
+    bool keyboardBack = false;
+    bool accepted = false;
+    WhileAsked([&](TForm3& quiz) {
+        ASSERT_TRUE(quiz.LockButton->isVisible());
+        Click(quiz.LockButton->mapToGlobal(quiz.LockButton->rect().center()));
+        deciphered = WaitUntil([&] { return !quiz.LockButton->isVisible(); });
+        keyboardBack = WaitForActive(quiz) && QApplication::focusWidget() == quiz.Memo1;
+        ASSERT_TRUE(TypeOnKeyboard(QStringLiteral("Paris")));
+        accepted = WaitUntil([&] { return quiz.Timer1->isActive(); });
+    });
+    AskNow();
+    EXPECT_TRUE(above) << "the password dialog was not above the question";
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(deciphered);
+    EXPECT_TRUE(keyboardBack) << "the answer box did not get the keyboard back";
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(Inside(*form).Bank.Themes()[0].Tests[0].Sco, 1);
 }
 
 } // namespace

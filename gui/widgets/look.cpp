@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -145,6 +146,15 @@ void CentreIn(QWidget& window, const QRect& area, const QWidget& like, std::func
 bool Framed(const QWidget& window)
 {
     return window.frameGeometry().size() != window.size();
+}
+
+bool CloseOnEscape(QWidget& window, QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Escape || key.modifiers() != Qt::NoModifier)
+        return false;
+    key.accept();
+    window.close();
+    return true;
 }
 
 void CentreOver(QWidget& window, const QWidget& over)

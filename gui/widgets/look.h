@@ -9,6 +9,7 @@
 
 class QApplication;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QWidget;
 
@@ -38,6 +39,9 @@ void CentreOver(QWidget& window, const QWidget& over);
 void CentreOnScreen(QWidget& window, const QWidget& like);
 // Whether the window system has told the window's frame.
 bool Framed(const QWidget& window);
+// Escape alone closes a window that is no dialog (Qt gives only dialogs an Escape of their
+// own), as its close button does; true when the key was that.
+bool CloseOnEscape(QWidget& window, QKeyEvent& key);
 
 } // namespace memoral
 

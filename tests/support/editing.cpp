@@ -63,8 +63,11 @@ template<class Window> void RunStep(QWidget& shown, std::deque<std::function<voi
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
     shown.activateWindow();
     step(static_cast<Window&>(shown));
+    // The end of a step that left its window up; the program's own close, so the editor
+    // asks nothing about what the step typed (a step that means the close button makes it
+    // and answers the question itself).
     if (shown.isVisible())
-        CloseByWindowManager(&shown);
+        shown.close();
 }
 
 } // namespace
@@ -157,6 +160,21 @@ std::string TextWithMarkedCheck(const std::string& password)
         const auto beforeLast = static_cast<unsigned char>(enciphered[enciphered.size() - 2]);
         if (beforeLast == cipher_detail::kFirstMarker || beforeLast == cipher_detail::kSecondMarker)
             return text;
+    }
+    return {};
+}
+
+std::string WrongPasswordPastTheCheck(
+    const std::string& enciphered, const std::string& right, bool controlCharacters)
+{
+    for (int i = 0; i < 2000; ++i) {
+        const std::string password = "wrong" + std::to_string(i);
+        if (password == right)
+            continue;
+        bool failed = false;
+        const std::string garbled = DecipherText(enciphered, password, &failed);
+        if (!failed && HoldsControlCharacters(garbled) == controlCharacters)
+            return password;
     }
     return {};
 }

@@ -28,8 +28,9 @@ class ScriptedDialogs;
 
 // What the user does in each modal window of the editing: every opening of the editor, the
 // password dialog or the quiz window runs the next step given for that window while it is up
-// (shown, as its modal loop shows it). A window still up after its step is closed with its
-// close button. An opening without a step fails the test, and so does a step left unused.
+// (shown, as its modal loop shows it). A window still up after its step is closed as the
+// program closes it (no question about unfiled text). An opening without a step fails the
+// test, and so does a step left unused.
 class ModalScript
 {
 public:
@@ -81,6 +82,10 @@ void Commit(TForm2& editor);
 int Parity(const std::string& password);
 std::string PasswordOfParity(int parity, const std::string& other);
 std::string TextWithMarkedCheck(const std::string& password);
+// A wrong password that gets past the check of `enciphered` (enciphered under `right`) and
+// gives a text that holds control characters, or one that holds none; empty if none found.
+std::string WrongPasswordPastTheCheck(
+    const std::string& enciphered, const std::string& right, bool controlCharacters);
 
 // The whole program on a catalogue, its catalogue window active, with the editor, the
 // password dialog and the quiz window driven through a ModalScript.
