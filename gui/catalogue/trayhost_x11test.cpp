@@ -2,8 +2,6 @@
 // program and ended while the window is in its tray; xfce4-panel as a real StatusNotifier
 // host (the panel opens the menu itself and reports clicks, never double clicks); the
 // catalogue window brought back from the taskbar on openbox and on xfwm4.
-#include "app/program.h"
-#include "app/singleinstance.h"
 #include "core/settings/designsettings.h"
 #include "core/settings/settingsfile.h"
 #include "core/settings/timeofday.h"
@@ -12,7 +10,6 @@
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/menuitem.h"
 #include "tests/support/catalogues.h"
-#include "tests/support/environment.h"
 #include "tests/support/form1inside.h"
 #include "tests/x11/desktopprogram.h"
 #include "tests/x11/gestures.h"
@@ -74,31 +71,13 @@ TEST_F(LaterTrayProgram, ATrayThatComesAfterTheProgramTakesTheWindowAndGoesAgain
     EXPECT_TRUE(WaitForUnmapped(*form));
 }
 
-// A later copy of the program, as a second start makes it: its guard finds this copy's and
-// asks it to come forward.
-void StartSecondCopy(const QString& folder, ScopedEnvironment& environment, Program& program,
-    std::unique_ptr<SingleInstance>& first)
-{
-    const QString runtime = QDir(folder).filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    environment.Set("XDG_RUNTIME_DIR", runtime);
-    first = std::make_unique<SingleInstance>();
-    ASSERT_TRUE(first->Acquire());
-    program.ListenToLaterCopies(*first);
-    SingleInstance second;
-    ASSERT_FALSE(second.Acquire()) << "the second copy took the guard";
-    EXPECT_TRUE(second.Refusal().isEmpty());
-}
-
+// A second start: the minimised window comes back, un-minimised, raised and active.
 void ExpectASecondStartBringsBackTheMinimisedWindow(
-    const QString& folder, Program& program, TForm1& form)
+    const std::function<::testing::AssertionResult()>& secondStart, TForm1& form)
 {
     MinimiseByWindowManager(form);
     ASSERT_TRUE(WaitUntil([&] { return Minimised(form); }));
-    ScopedEnvironment environment;
-    std::unique_ptr<SingleInstance> first;
-    ASSERT_NO_FATAL_FAILURE(StartSecondCopy(folder, environment, program, first));
+    ASSERT_TRUE(secondStart());
     EXPECT_TRUE(WaitForMapped(form)) << "the window stayed minimised";
     EXPECT_TRUE(WaitForActive(form)) << "the window came back inactive";
     EXPECT_FALSE(form.isMinimized());
@@ -107,13 +86,13 @@ void ExpectASecondStartBringsBackTheMinimisedWindow(
 TEST_F(DesktopProgram, ASecondStartBringsBackTheMinimisedWindowOnOpenbox)
 {
     ASSERT_NO_FATAL_FAILURE(StartShown(TwoQuestions()));
-    ExpectASecondStartBringsBackTheMinimisedWindow(folder.path(), *program, *form);
+    ExpectASecondStartBringsBackTheMinimisedWindow([this] { return StartSecondCopy(); }, *form);
 }
 
 TEST_F(XfceProgram, ASecondStartBringsBackTheMinimisedWindowOnXfwm4)
 {
     ASSERT_NO_FATAL_FAILURE(StartShown(TwoQuestions()));
-    ExpectASecondStartBringsBackTheMinimisedWindow(folder.path(), *program, *form);
+    ExpectASecondStartBringsBackTheMinimisedWindow([this] { return StartSecondCopy(); }, *form);
 }
 
 TEST_F(XfceProgram, ADoubleClickOnThePanelsIconRestoresTheWindow)

@@ -3,7 +3,6 @@
 // presses a message box's focused button.
 #include "gui/widgets/windowrules.h"
 
-#include "app/program.h"
 #include "gui/catalogue/tform1.h"
 #include "gui/editor/tform2.h"
 #include "gui/editor/tform8.h"

@@ -12,6 +12,8 @@
 #include "tests/x11/gestures.h"
 #include "tests/x11/statusnotifier.h"
 
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QTimer>
 
@@ -136,6 +138,25 @@ void DesktopProgram::WhileAsked(std::function<void(TForm3&)> during)
 void DesktopProgram::WhileShown(std::function<void(QWidget&)> during)
 {
     shown_.push_back(std::move(during));
+}
+
+::testing::AssertionResult DesktopProgram::StartSecondCopy()
+{
+    const QString runtime = FilePath(QStringLiteral("runtime"));
+    if (!QDir().mkpath(runtime))
+        return ::testing::AssertionFailure() << "no runtime folder";
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment_.Set("XDG_RUNTIME_DIR", runtime);
+    guard_ = std::make_unique<SingleInstance>();
+    if (!guard_->Acquire())
+        return ::testing::AssertionFailure() << "the first copy did not get the guard";
+    program->ListenToLaterCopies(*guard_);
+    SingleInstance second;
+    if (second.Acquire())
+        return ::testing::AssertionFailure() << "the second copy took the guard";
+    if (!second.Refusal().isEmpty())
+        return ::testing::AssertionFailure() << second.Refusal().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 void DesktopProgram::AskNow()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/singleinstance.h"
+#include "tests/support/environment.h"
 #include "tests/support/programfixture.h"
 #include "tests/x11/desktop.h"
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace memoral {
 class TForm1;
@@ -40,12 +43,18 @@ protected:
     // What the user does while a modal window other than the quiz window is up; it is
     // closed afterwards if it is still up.
     void WhileShown(std::function<void(QWidget&)> during);
+    // A second start of the program: this run takes the single-instance guard (in a
+    // runtime folder of the test's own) and listens as the program's start does, then a
+    // later copy's guard is turned away and asks it to come forward.
+    [[nodiscard]] ::testing::AssertionResult StartSecondCopy();
 
     TForm1* form = nullptr;
     TForm3* quizWindow = nullptr;
     int showings = 0;
 
 private:
+    std::unique_ptr<SingleInstance> guard_;
+    ScopedEnvironment environment_;
     std::deque<std::function<void(TForm3&)>> asked_;
     std::deque<std::function<void(QWidget&)>> shown_;
 };
