@@ -77,13 +77,7 @@ int main(int argc, char* argv[])
     QObject::connect(
         program->F5CS, &memoral::TF5CS::RunEnded, &application, [] { QCoreApplication::exit(0); });
 
-    QObject::connect(&guard, &memoral::SingleInstance::ActivationRequested, &application, [&] {
-        memoral::TForm1* catalogue = program->Form1;
-        if (!catalogue->isVisible())
-            return;
-        catalogue->raise();
-        catalogue->activateWindow();
-    });
+    program->ListenToLaterCopies(guard);
     // The desktop session is ending: save as a close by the user would. The session
     // manager ends the program itself afterwards (a program must not quit here).
     QObject::connect(

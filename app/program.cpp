@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/singleinstance.h"
 #include "app/startupload.h"
 #include "core/history/historystore.h"
 #include "core/history/statistics.h"
@@ -17,6 +18,9 @@
 #include "gui/settings/tform4.h"
 #include "gui/stats/statisticswindow.h"
 #include "gui/widgets/dialogs.h"
+#include "gui/widgets/windowrules.h"
+
+#include <QApplication>
 
 namespace memoral {
 
@@ -32,6 +36,9 @@ template<class Window, class... Needs> Window* Program::Create(Needs&&... needs)
 Program::Program(QStringList arguments)
     : Arguments(std::move(arguments))
 {
+    // Enter on a focused button, a minimised modal window brought back: for every window.
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        InstallWindowRules(*application);
     // A failed background save is told on the user-interface thread, as every error is.
     QObject::connect(&saves_, &TThrSave::Failed, &saves_, [](const std::exception_ptr& error) {
         Guarded([&error] { std::rethrow_exception(error); });
@@ -196,6 +203,12 @@ bool Program::Shutdown()
 bool Program::Ended() const
 {
     return F5CS && F5CS->Closed();
+}
+
+void Program::ListenToLaterCopies(SingleInstance& guard)
+{
+    QObject::connect(&guard, &SingleInstance::ActivationRequested, Form1,
+        [window = Form1] { window->ComeForward(); });
 }
 
 } // namespace memoral

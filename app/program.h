@@ -14,6 +14,7 @@ struct SettingsFile;
 class HistoryStore;
 class StatisticsWindow;
 class TF5CS;
+class SingleInstance;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -85,6 +86,9 @@ public:
     bool Shutdown();
     // The close steps have run and the main window is closed.
     bool Ended() const;
+    // A later copy that the guard turned away asks this one to come forward: the catalogue
+    // window comes back (un-minimised, raised, activated) unless it is in the tray.
+    void ListenToLaterCopies(SingleInstance& guard);
 
 private:
     template<class Window, class... Needs> Window* Create(Needs&&... needs);

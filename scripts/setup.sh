@@ -17,6 +17,10 @@ packages=(
   # input and the server's state, a window manager, a tray host and a private session bus.
   xvfb xauth openbox trayer xdotool x11-utils imagemagick dbus dbus-x11 dbus-daemon
   libxcb1-dev libxcb-xtest0-dev
+  # The tray and window-manager tests on a real Xfce desktop: xfce4-panel (a StatusNotifier
+  # host, its settings in xfconf) and xfwm4 (a second window manager, with its own rules for
+  # focus); gdbus waits for the panel's name on the bus.
+  xfce4-panel xfconf xfwm4 libglib2.0-bin
   # The print tests read the printed PDF files back (pdftotext, pdfimages).
   poppler-utils
   # Printing asks CUPS for a printer's resolution and what became of a job; the print

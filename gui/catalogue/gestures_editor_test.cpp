@@ -135,6 +135,14 @@ Gesture ViewerButton(QToolButton* TForm6::*button)
         [button](GestureTable& t) { ClickMiddle(t.Viewer().*button); } };
 }
 
+// A key pressed where the focus is, in the catalogue window.
+template<class Widget>
+Gesture KeyIn(Widget* P::*focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return { "the key pressed where the focus is",
+        [=](GestureTable& t) { PressKey(t.f->*focus, key, modifiers); } };
+}
+
 const EntryPoint EditorRows[] = {
     // The question editor, opened by "Новый" and "Изменить" from the list's menu, the main
     // menu and the tool bar; its commit is made in it.
@@ -148,7 +156,26 @@ const EntryPoint EditorRows[] = {
         ExpectAnswerChanged },
     { "ToolButton2_Edit", "tool button \"Изменить вопрос\"", ToolButton(&P::ToolButton2),
         AnswerChanged(RowOf(1)), ExpectAnswerChanged },
+    // Their keys: "Новый" anywhere in the window, "Изменить" on a row of the list.
+    { "Insert_New", "Insert (the focus in the tree)", KeyIn(&P::TreeView1, Qt::Key_Insert),
+        NewQuestionTyped(), ExpectNewQuestion },
+    { "CtrlN_New", "Ctrl+N (the focus in the list)",
+        KeyIn(&P::ListView1, Qt::Key_N, Qt::ControlModifier), NewQuestionTyped(),
+        ExpectNewQuestion },
+    { "Enter_Edit", "Enter on a row", KeyIn(&P::ListView1, Qt::Key_Return), AnswerChanged(RowOf(1)),
+        ExpectAnswerChanged },
+    { "F2_Edit", "F2 on a row", KeyIn(&P::ListView1, Qt::Key_F2), AnswerChanged(RowOf(1)),
+        ExpectAnswerChanged },
     // The editor's own controls.
+    { "Enter_TForm2_BitBtn1", "Enter on the editor's focused \"Добавить\"",
+        EditorGesture("Enter on the keyboard, the focus on the button",
+            [](GestureTable&, TForm2& editor) { PressKey(editor.BitBtn1, Qt::Key_Return); }),
+        EditorHolds("Германия", "Берлин"),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.program->Form2->isVisible());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Германия" });
+            EXPECT_TRUE(t.Written());
+        } },
     { "TForm2_BitBtn1", "editor › \"Добавить\"",
         EditorGesture("a click on the button with the mouse",
             [](GestureTable&, TForm2& editor) { ClickMiddle(editor.BitBtn1); }),

@@ -292,6 +292,16 @@ const EntryPoint SettingsDialogRows[] = {
             LoadBankFile(t.FilePath(QStringLiteral("questions.saq")), spare);
             EXPECT_EQ(spare, GestureTable::Catalogue());
         } },
+    { "Enter_TForm4_BitBtn1", "Enter on the focused \"ОК\" of the settings",
+        { "Enter on the keyboard, the focus on the button",
+            [](GestureTable& t) { PressKey(t.SettingsDialog().BitBtn1, Qt::Key_Return); } },
+        SettingsPage(0, nullptr,
+            [](GestureTable& t) { ASSERT_TRUE(ClickMark(*t.SettingsDialog().CheckBox1)); }),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.SettingsDialog().isVisible());
+            EXPECT_FALSE(t.Live().TrayOnStart);
+            EXPECT_TRUE(t.SettingsFileHolds(false));
+        } },
     { "TForm4_BitBtn2", "settings › \"Отмена\"", Press(&TForm4::BitBtn2),
         SettingsPage(2, nullptr,
             [](GestureTable& t) {

@@ -68,6 +68,25 @@ Gesture Key(Widget* P::*focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
         [=](GestureTable& t) { PressKey(t.f->*focus, key, modifiers); } };
 }
 
+// A Cyrillic letter on the keyboard, as the window system delivers it, to the window of the
+// widget with the focus.
+void PressLetter(QWidget* focus, QChar letter, Qt::KeyboardModifiers modifiers)
+{
+    focus->setFocus(Qt::OtherFocusReason);
+    QWindow* window = focus->window()->windowHandle();
+    const auto key = static_cast<Qt::Key>(letter.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, window, key, QString(letter.toLower()), modifiers);
+    QTest::sendKeyEvent(QTest::Release, window, key, QString(letter.toLower()), modifiers);
+    QCoreApplication::processEvents();
+}
+
+template<class Widget>
+Gesture Letter(Widget* P::*focus, QChar letter, Qt::KeyboardModifiers modifiers)
+{
+    return { "the letter's key pressed where the focus is",
+        [=](GestureTable& t) { PressLetter(t.f->*focus, letter, modifiers); } };
+}
+
 template<class Widget> Gesture MenuKeyOn(Widget* P::*focus)
 {
     return { "the Menu key where the focus is", [=](GestureTable& t) { MenuKey(t.f->*focus); } };
@@ -371,6 +390,33 @@ const EntryPoint CatalogueWindowRows[] = {
             EXPECT_TRUE(t.f->Timer1->isActive());
             EXPECT_TRUE(t.f->tray->Icon()->toolTip().endsWith(QStringLiteral("отложен до 14:35")));
         } },
+    { "snoozeQuarterHourAction_Quiz", "Опрос › Отложить › на 15 минут",
+        SubMenu(&P::N13, &P::snoozeMenu, &P::snoozeQuarterHourAction),
+        [](GestureTable& t) {
+            t.f->quizControl->SetClock([&t] { return t.Now(); });
+            t.StartQuiz();
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(15 * 60));
+            EXPECT_EQ(t.f->Timer1->interval(), 15 * 60 * 1000);
+        } },
+    { "AltO_O_N_Snooze", "Alt+О, О, Н: Опрос › Отложить › на 15 минут",
+        { "the letters pressed where the focus is, then in the open menus",
+            [](GestureTable& t) {
+                PressLetter(t.f->ListView1, QChar(0x041E), Qt::AltModifier);
+                ASSERT_EQ(QApplication::activePopupWidget(), t.f->N13);
+                PressLetter(t.f->N13, QChar(0x041E), Qt::NoModifier);
+                ASSERT_EQ(QApplication::activePopupWidget(), t.f->snoozeMenu);
+                PressLetter(t.f->snoozeMenu, QChar(0x041D), Qt::NoModifier);
+            } },
+        [](GestureTable& t) {
+            t.f->quizControl->SetClock([&t] { return t.Now(); });
+            t.StartQuiz();
+        },
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->snoozeMenu->isVisible());
+            EXPECT_EQ(t.f->quizControl->SnoozedUntil(), t.Now().addSecs(15 * 60));
+        } },
     { "snoozeHourAction_Tray", "tray menu › Отложить › на 1 час",
         FromSnoozeMenu(&P::snoozeHourAction), [](GestureTable& t) { t.QuizInTray(); },
         [](GestureTable& t) {
@@ -445,6 +491,85 @@ const EntryPoint CatalogueWindowRows[] = {
         [](GestureTable& t) { EXPECT_TRUE(t.PopupOpen(t.f->N1)); } },
     { "Alt_FirstMenu", "Alt alone", Key(&P::ListView1, Qt::Key_Alt, Qt::AltModifier), nullptr,
         [](GestureTable& t) { EXPECT_TRUE(t.PopupOpen(t.f->N1)); } },
+    // The row commands' keys, heard while the list has the focus; each does what its item
+    // does, and nothing where its item is unavailable.
+    { "Delete_Delete", "Delete on a row", Key(&P::ListView1, Qt::Key_Delete),
+        [](GestureTable& t) {
+            RowOf(0)(t);
+            t.dialogs.answers = { QMessageBox::Yes };
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.MessageTexts(), QStringList { "Вы действительно хотите удалить вопрос?" });
+            ExpectCapitals(t, { "Италия", "Испания" });
+            EXPECT_TRUE(t.Written());
+        } },
+    { "Delete_NoRow", "Delete with no row chosen", Key(&P::ListView1, Qt::Key_Delete), Capitals(),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.MessageTexts().isEmpty());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания" });
+        } },
+    { "Delete_InTree", "Delete in the section tree", Key(&P::TreeView1, Qt::Key_Delete), RowOf(0),
+        [](GestureTable& t) {
+            EXPECT_TRUE(t.MessageTexts().isEmpty());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания" });
+        } },
+    { "CtrlD_Copy", "Ctrl+D on a row", Key(&P::ListView1, Qt::Key_D, Qt::ControlModifier), RowOf(0),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Франция" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 3);
+            EXPECT_TRUE(t.Written());
+        } },
+    { "CtrlD_Hits", "Ctrl+D on a search hit", Key(&P::ListView1, Qt::Key_D, Qt::ControlModifier),
+        [](GestureTable& t) {
+            t.Find(QStringLiteral("рим"));
+            t.Select(0);
+        },
+        [](GestureTable& t) {
+            EXPECT_EQ(t.Questions(1), (QStringList { "Франция", "Италия", "Испания" }));
+            EXPECT_EQ(t.Listed(), QStringList { "Италия" });
+        } },
+    { "CtrlUp_MoveUp", "Ctrl+Up on a row", Key(&P::ListView1, Qt::Key_Up, Qt::ControlModifier),
+        RowOf(1),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Италия", "Франция", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 0);
+        } },
+    { "CtrlUp_FirstRow", "Ctrl+Up on the first row",
+        Key(&P::ListView1, Qt::Key_Up, Qt::ControlModifier), RowOf(0),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Италия", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 0);
+        } },
+    { "CtrlDown_MoveDown", "Ctrl+Down on a row",
+        Key(&P::ListView1, Qt::Key_Down, Qt::ControlModifier), RowOf(0),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Италия", "Франция", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 1);
+        } },
+    { "CtrlDown_LastRow", "Ctrl+Down on the last row",
+        Key(&P::ListView1, Qt::Key_Down, Qt::ControlModifier), RowOf(2),
+        [](GestureTable& t) {
+            ExpectCapitals(t, { "Франция", "Италия", "Испания" });
+            EXPECT_EQ(t.f->catalogueView->SelectedRow(), 2);
+        } },
+    // The menus' letters: Alt and a menu's letter, then an item's letter in the open menu.
+    { "AltF_FileMenu", "Alt+Ф", Letter(&P::ListView1, QChar(0x0424), Qt::AltModifier), nullptr,
+        [](GestureTable& t) { EXPECT_TRUE(t.PopupOpen(t.f->N1)); } },
+    { "AltP_Search", "Alt+П (\"Поиск\" on the menu bar)",
+        Letter(&P::ListView1, QChar(0x041F), Qt::AltModifier), nullptr,
+        [](GestureTable& t) { EXPECT_TRUE(t.f->CoolBar1->isVisible()); } },
+    { "AltV_K_Copy", "Alt+В, then К in \"Вопрос\"",
+        { "the keys pressed where the focus is, then in the open menu",
+            [](GestureTable& t) {
+                PressLetter(t.f->ListView1, QChar(0x0412), Qt::AltModifier);
+                ASSERT_EQ(QApplication::activePopupWidget(), t.f->N4);
+                PressLetter(t.f->N4, QChar(0x041A), Qt::NoModifier);
+            } },
+        RowOf(0),
+        [](GestureTable& t) {
+            EXPECT_FALSE(t.f->N4->isVisible());
+            ExpectCapitals(t, { "Франция", "Италия", "Испания", "Франция" });
+        } },
     { "Enter_SearchEd", "Enter in the search field", Key(&P::SearchEd, Qt::Key_Return),
         [](GestureTable& t) {
             t.OpenSearchBar();

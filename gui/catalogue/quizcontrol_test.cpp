@@ -34,6 +34,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -601,6 +602,104 @@ TEST_F(TrayStates, WithoutANotificationAreaTheWindowGoesToTheTaskbar)
     form->N28->trigger();
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
+}
+
+// A tray host that comes after the program (autostart entries start beside the panel) or
+// goes while the window is in its tray.
+class TrayHostComing : public TrayStates
+{
+protected:
+    void SetUp() override
+    {
+        TrayStates::SetUp();
+        form->tray->SetTrayAvailable([this] { return trayThere; });
+    }
+    bool trayThere = false;
+};
+
+TEST_F(TrayHostComing, ATrayThatComesLaterTakesTheWindowFromTheTaskbar)
+{
+    form->N26->trigger();
+    ASSERT_TRUE(window->isMinimized());
+    ASSERT_FALSE(form->tray->IconShown());
+    trayThere = true;
+    form->tray->HostChanged();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(form->tray->IconShown());
+    form->tray->DoubleClick();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_FALSE(form->tray->IconShown());
+}
+
+// A tray there by the time of "Свернуть в трей", its coming unnoticed: the window never
+// goes without its icon.
+TEST_F(TrayHostComing, ToTheTrayAfterTheTrayCameShowsTheIcon)
+{
+    form->N26->trigger();
+    ASSERT_TRUE(window->isMinimized());
+    window->showNormal();
+    trayThere = true;
+    form->N26->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(form->tray->IconShown());
+}
+
+TEST_F(TrayHostComing, ATrayThatGoesSendsTheWindowToTheTaskbarUntilItComesBack)
+{
+    trayThere = true;
+    form->N26->trigger();
+    ASSERT_FALSE(window->isVisible());
+    trayThere = false;
+    form->tray->HostChanged();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(form->tray->IconShown());
+    trayThere = true;
+    form->tray->HostChanged();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(form->tray->IconShown());
+}
+
+// The tray menu's "Старт" with "tray on start" hides the window; without a tray it goes to
+// the taskbar.
+TEST_F(TrayHostComing, StartFromTheTrayMenuWithoutATrayGoesToTheTaskbar)
+{
+    program->Form4->CheckBox1->setChecked(true);
+    form->N29->trigger();
+    EXPECT_TRUE(form->quizControl->Running());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(form->tray->IconShown());
+}
+
+// A second start: a minimised window comes back, one in the tray stays there.
+TEST_F(TrayStates, ASecondStartBringsBackAMinimisedWindowAndLeavesTheTrayAlone)
+{
+    window->showMinimized();
+    window->ComeForward();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    form->N26->trigger();
+    window->ComeForward();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(form->tray->IconShown());
+}
+
+// During a showing the tray menu's items do nothing, whoever opens the menu: they are
+// disabled until the showing ends, "Отложить" then as the quiz's state says.
+TEST_F(TrayStates, TheTrayMenuIsDisabledDuringAShowing)
+{
+    form->N14->trigger();
+    ASSERT_TRUE(form->quizControl->Running());
+    form->tray->SetQuizShowing(true);
+    for (QAction* item : form->PopupMenu3->actions())
+        EXPECT_TRUE(item->isSeparator() || !item->isEnabled()) << item->text().toStdString();
+    form->tray->SetQuizShowing(false);
+    for (QAction* item : form->PopupMenu3->actions())
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    form->N14->trigger(); // stop
+    EXPECT_FALSE(form->snoozeMenu->menuAction()->isEnabled());
+    EXPECT_TRUE(form->N28->isEnabled());
 }
 
 TEST(TrayTip, IsTheTitleCutTo63Characters)

@@ -49,8 +49,10 @@ bool Search::FieldColoured() const
 
 void Search::SetFieldColour(const QColor& colour)
 {
+    // The light ground comes with dark text: a dark palette's light text would vanish on it.
     QPalette look = c_.SearchEd->palette();
     look.setColor(QPalette::Base, colour);
+    look.setColor(QPalette::Text, Qt::black);
     c_.SearchEd->setPalette(look);
 }
 
@@ -169,7 +171,17 @@ void Search::N42Click()
 void Search::Panel1Click()
 {
     c_.Panel1->resize(
-        c_.Panel1->width() > NarrowPanel ? NarrowPanel : WidePanel, c_.Panel1->height());
+        c_.Panel1->width() > NarrowPanel ? NarrowPanel : WidePanelWidth(), c_.Panel1->height());
+}
+
+int Search::WidePanelWidth() const
+{
+    // Wide, the panel shows the check box's whole caption, in whatever font stands in for
+    // the design's (its substitutes are wider); the box is as wide as its caption.
+    QCheckBox& box = *c_.CheckBox1;
+    const QSize whole = box.sizeHint();
+    box.resize(whole.width(), std::max(box.height(), whole.height()));
+    return std::max(WidePanel, box.x() + whole.width() + box.x());
 }
 
 void Search::CurrentSectionReselected()

@@ -49,7 +49,9 @@ public:
     static QColor HitsColour() { return { 215, 255, 215 }; }
     static QColor NoHitsColour() { return { 255, 215, 215 }; }
     static constexpr int NarrowPanel = 23;
+    // At least this wide when widened, and wide enough for the check box's whole caption.
     static constexpr int WidePanel = 225;
+    int WidePanelWidth() const;
 
     Search(const Controls& controls, Catalogue& catalogue, CatalogueView& view,
         CatalogueViewState& state);

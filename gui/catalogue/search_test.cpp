@@ -64,6 +64,9 @@ protected:
         if (form.CoolBar1->isHidden())
             CtrlF(form);
         form.SearchEd->clear();
+        // Typed where the user types it: in the field, which has the focus then (the
+        // list's own keys are the list's while it has the focus).
+        form.SearchEd->setFocus();
         TypeText(form.SearchEd, text + QStringLiteral("\n"));
     }
 
@@ -371,7 +374,12 @@ TEST_F(SearchBar, ClicksOnThePanelNarrowThenWidenIt)
     QTest::mouseClick(form.Panel1, Qt::LeftButton, {}, QPoint(10, 4));
     EXPECT_EQ(form.Panel1->width(), 23);
     QTest::mouseClick(form.Panel1, Qt::LeftButton, {}, QPoint(10, 4));
-    EXPECT_EQ(form.Panel1->width(), 225);
+    // 225, or wider where the font that stands in for the design's needs it for the whole
+    // caption of the check box.
+    EXPECT_GE(form.Panel1->width(), 225);
+    const QRect box = form.CheckBox1->geometry();
+    EXPECT_TRUE(form.Panel1->rect().contains(box)) << box.right() << " " << form.Panel1->width();
+    EXPECT_GE(box.width(), form.CheckBox1->sizeHint().width()) << "the caption is cut";
     // Widened, it lies over the field's left part.
     EXPECT_GT(form.Panel1->geometry().right(), form.SearchEd->geometry().left());
     QWidget* over

@@ -124,7 +124,9 @@ void TForm1::BuildControls()
         = Named(new QCheckBox(QStringLiteral(" искать в выбранном разделе"), Panel1), "CheckBox1");
     CheckBox1->setFont(DesignFont(QStringLiteral("Tahoma"), 13));
     CheckBox1->setCursor(Qt::PointingHandCursor);
-    CheckBox1->setGeometry(5, 12, 215, 19);
+    // As wide as its whole caption, in the font that stands in for the design's.
+    CheckBox1->setGeometry(5, 12, std::max(215, CheckBox1->sizeHint().width()),
+        std::max(19, CheckBox1->sizeHint().height()));
     CoolBar1->hide();
 
     Splitter1 = Named(new QSplitter(Qt::Horizontal, central), "Splitter1");
@@ -294,6 +296,11 @@ bool TForm1::StartQuiz()
 void TForm1::MinimiseToTray()
 {
     tray->MinimiseToTray();
+}
+
+void TForm1::ComeForward()
+{
+    tray->ComeForward();
 }
 
 void TForm1::StopQuiz()

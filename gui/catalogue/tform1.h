@@ -257,6 +257,9 @@ public:
     bool StartQuiz();
     // Hides the window to the tray, or to the taskbar on a desktop without one.
     void MinimiseToTray();
+    // A later copy asked this one to come forward: the window comes back un-minimised,
+    // raised and active, unless it is in the tray.
+    void ComeForward();
 
     // The window's sizes as "settings.ini" keeps them.
     void CaptureSizes(SettingsFile& file) const;

@@ -10,6 +10,7 @@
 #include "gui/widgets/imagelists.h"
 #include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
+#include "gui/widgets/mnemonics.h"
 #include "gui/widgets/sectiontree.h"
 #include "gui/widgets/statusbar.h"
 #include "tests/support/catalogues.h"
@@ -450,6 +451,34 @@ protected:
             popup->close();
     }
 };
+
+// Every item of every menu has a letter of its own, and the captions keep their text.
+TEST_F(KeyboardMenus, EveryMenuItemHasALetterOfItsOwn)
+{
+    TForm1Parts& form = Show();
+    QList<QWidget*> menus { program->Form1->menuBar() };
+    for (QMenu* menu : { form.N1, form.N4, form.N13, form.N43, form.N46, form.PopupMenu1,
+             form.PopupMenu2, form.PopupMenu3, form.snoozeMenu })
+        menus.push_back(menu);
+    for (QWidget* menu : menus) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        QString letters;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QString caption = item->text();
+            EXPECT_FALSE(caption.contains(QLatin1Char('&'))) << caption.toStdString();
+            const QString shown = CaptionWithMnemonic(*menu, caption);
+            const qsizetype mark = shown.indexOf(QLatin1Char('&'));
+            ASSERT_GE(mark, 0) << caption.toStdString() << " has no letter";
+            const QChar letter = shown[mark + 1].toUpper();
+            EXPECT_FALSE(letters.contains(letter)) << caption.toStdString();
+            letters.push_back(letter);
+        }
+    }
+    EXPECT_EQ(CaptionWithMnemonic(*program->Form1->menuBar(), QStringLiteral("Помощь")),
+        QStringLiteral("По&мощь"));
+}
 
 TEST_F(KeyboardMenus, F10OpensTheFirstMainMenuFromEveryControl)
 {

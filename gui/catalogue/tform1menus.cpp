@@ -2,6 +2,7 @@
 #include "gui/catalogue/tform1.h"
 
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/listview.h"
 #include "gui/widgets/look.h"
 #include "gui/widgets/menubar.h"
 #include "gui/widgets/menuitem.h"
@@ -25,6 +26,20 @@ TMenuItem* AddItem(QWidget* menu, const char* name, const QString& caption, int 
 TMenuItem* AddSeparator(QWidget* menu, const char* name)
 {
     return AddItem(menu, name, QStringLiteral("-"));
+}
+
+// A row command's keys. They are the main-menu twin's, which only clicks the pop-up item,
+// so the pop-up item decides as it does for the mouse; the pop-up item shows the same keys,
+// and never reacts to them itself (Qt takes a pop-up menu's keys only through a menu it
+// hangs in). A command on the selected row hears its keys while the list has the focus.
+void GiveKeys(TMenuItem* twin, TMenuItem* popup, const QList<QKeySequence>& keys, QWidget* list)
+{
+    twin->setShortcuts(keys);
+    popup->setShortcuts(keys);
+    if (list) {
+        twin->setShortcutContext(Qt::WidgetShortcut);
+        list->addAction(twin);
+    }
 }
 
 } // namespace
@@ -99,6 +114,16 @@ void TForm1::BuildMenus()
     for (TMenuItem* item : { N8, N9, N16, N35, N34, N22 })
         item->setEnabled(false);
 
+    // "Новый" anywhere in the window; the row commands in the list.
+    GiveKeys(N5, Y1, { QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_N) }, nullptr);
+    GiveKeys(N6, N8,
+        { QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_F2) },
+        ListView1);
+    GiveKeys(N7, N9, { QKeySequence(QKeySequence::Delete) }, ListView1);
+    GiveKeys(N17, N16, { QKeySequence(Qt::CTRL | Qt::Key_D) }, ListView1);
+    GiveKeys(N37, N35, { QKeySequence(Qt::CTRL | Qt::Key_Up) }, ListView1);
+    GiveKeys(N38, N34, { QKeySequence(Qt::CTRL | Qt::Key_Down) }, ListView1);
+
     PopupMenu2 = Named(new QMenu(this), "PopupMenu2");
     N10 = AddItem(PopupMenu2, "N10", QStringLiteral("Добавить"), MenuImage::Help);
     N11 = AddItem(PopupMenu2, "N11", QStringLiteral("Переименовать"));
@@ -122,6 +147,8 @@ void TForm1::BuildMenus()
     snoozeUntilMorningAction
         = AddItem(snoozeMenu, "snoozeUntilMorningAction", QStringLiteral("до завтра"));
     resumeAction = AddItem(snoozeMenu, "resumeAction", QStringLiteral("Продолжить"));
+    // The same sub-menu in "Опрос", so a snooze is reached from the window and the keyboard.
+    N13->insertMenu(N15, snoozeMenu);
     N28 = AddItem(PopupMenu3, "N28", QStringLiteral("Восстановить"), MenuImage::RestoreWindow);
     N32 = AddSeparator(PopupMenu3, "N32");
     N31 = AddItem(PopupMenu3, "N31", QStringLiteral("Выход"), MenuImage::Exit);

@@ -23,6 +23,7 @@
 #include "gui/widgets/dialogs.h"
 #include "gui/widgets/listview.h"
 #include "gui/widgets/menuitem.h"
+#include "gui/widgets/mnemonics.h"
 #include "gui/widgets/sectiontree.h"
 
 #include <QHeaderView>
@@ -55,11 +56,14 @@ void TForm1::Wire()
     connect(ListView1, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(ListView1->viewport()->mapToGlobal(at)); });
     OpenListMenuByKeys(*ListView1, *PopupMenu1);
-    // The captions carry no mnemonics, so F10 opens the first menu, as desktop programs on
-    // Linux do, and so does Alt alone; the arrows go on from there.
+    // F10 opens the first menu, as desktop programs on Linux do, and so does Alt alone; the
+    // arrows go on from there. Alt and a menu's letter open that menu, and in an open menu
+    // an item's letter chooses it; the captions keep their text (no "&" in them).
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
         [bar = menuBar(), first = N1->menuAction()] { bar->setActiveAction(first); });
     OpenFirstMenuByAlt(*menuBar());
+    GiveMnemonics(
+        *menuBar(), { N1, N4, N13, N43, N46, PopupMenu1, PopupMenu2, PopupMenu3, snoozeMenu });
     connect(N25, &QAction::triggered, this, [this] { N25Click(); });
     connect(N48, &QAction::triggered, this, [this] { N48Click(); });
     connect(N27, &QAction::triggered, this, [this] { N27Click(); });

@@ -4,30 +4,40 @@
 #include "core/system/cp1251.h"
 #include "gui/quiz/tform3.h"
 #include "gui/widgets/imagelists.h"
+#include "gui/widgets/trayhost.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QWindow>
 
 namespace memoral {
 
 Tray::Tray(const Controls& controls)
-    : trayAvailable_([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
-    , c_(controls)
+    : c_(controls)
 {
     icon_ = new QSystemTrayIcon(ApplicationIcon(), this);
     icon_->setObjectName(QStringLiteral("TrayIcon"));
+    // Qt settles on the kind of icon as it makes the first one.
+    statusNotifier_ = StatusNotifierHost();
+    trayAvailable_ = [this] { return TrayHostWatch::Present(statusNotifier_); };
+    hostWatch_ = new TrayHostWatch(this);
+    connect(hostWatch_, &TrayHostWatch::Changed, this, &Tray::HostChanged);
     ShowQuizState(QuizState::Stopped, FromCp1251(QuizStateWords(QuizState::Stopped, {}, {})));
-    singleClickActivates_ = SingleClickActivates();
     // A StatusNotifier host shows the menu itself; elsewhere the right button opens it here.
-    if (singleClickActivates_)
+    if (statusNotifier_)
         icon_->setContextMenu(c_.PopupMenu3);
+    // A host that opens the menu by itself during a showing: the question is re-centred,
+    // as a right click on the icon does.
+    connect(c_.PopupMenu3, &QMenu::aboutToShow, this, [this] {
+        if (Showing())
+            CenterQuizWindow();
+    });
     // The icon is the tray's own: its activation reasons become the icon's mouse actions here.
     connect(icon_, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { Activated(reason); });
@@ -51,18 +61,33 @@ void Tray::ShowQuizState(QuizState state, const QString& words)
             : HeldBack(state)                  ? HeldTrayIcon()
                                                : ApplicationIcon());
     icon_->setToolTip(Tip(QCoreApplication::applicationName(), words));
-    if (c_.snoozeMenu)
-        c_.snoozeMenu->menuAction()->setEnabled(state != QuizState::Stopped);
+    quizStopped_ = state == QuizState::Stopped;
+    EnableMenu();
     if (c_.resumeAction)
         c_.resumeAction->setVisible(state == QuizState::Snoozed);
 }
 
-bool Tray::SingleClickActivates()
+bool Tray::StatusNotifierHost()
 {
     // Qt talks to a StatusNotifier host when the session bus has its watcher.
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface()
-        && bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    return TrayHostWatch::StatusNotifierWatcherRegistered();
+}
+
+void Tray::SetQuizShowing(bool showing)
+{
+    quizShowing_ = showing;
+    firstClick_.invalidate();
+    EnableMenu();
+}
+
+void Tray::EnableMenu()
+{
+    for (QAction* item : c_.PopupMenu3->actions()) {
+        if (item->isSeparator())
+            continue;
+        const bool snooze = c_.snoozeMenu && item == c_.snoozeMenu->menuAction();
+        item->setEnabled(!quizShowing_ && !(snooze && quizStopped_));
+    }
 }
 
 void Tray::SetQuizWindow(TForm3* window)
@@ -73,6 +98,7 @@ void Tray::SetQuizWindow(TForm3* window)
 
 bool Tray::eventFilter(QObject* watched, QEvent* event)
 {
+
     // The show event comes before the window becomes modal; the icon is let through once
     // it is.
     if (watched == quizWindow_ && event->type() == QEvent::Show)
@@ -117,34 +143,62 @@ bool Tray::IconShown() const
 
 void Tray::MinimiseToTray()
 {
-    // Without a tray on the desktop a hidden window could never be brought back, so it
-    // goes to the taskbar instead.
-    HideWindow();
-    if (!minimisedToTaskbar_)
-        AddTrayIcon();
+    if (!trayAvailable_()) {
+        ToTaskbar();
+        return;
+    }
+    minimisedToTaskbar_ = false;
+    c_.Form1->hide();
+    AddTrayIcon();
 }
 
 void Tray::HideWindow()
 {
-    if (!trayAvailable_()) {
-        minimisedToTaskbar_ = true;
-        c_.Form1->showMinimized();
-        return;
+    // The icon is there already, unless the tray came or went since.
+    MinimiseToTray();
+}
+
+void Tray::ToTaskbar()
+{
+    // Without a tray on the desktop a hidden window could never be brought back, so it
+    // goes to the taskbar instead, until a tray comes.
+    minimisedToTaskbar_ = true;
+    RemoveTrayIcon();
+    c_.Form1->showMinimized();
+}
+
+void Tray::HostChanged()
+{
+    if (trayAvailable_()) {
+        if (!minimisedToTaskbar_)
+            return;
+        // The window was meant for the tray all along. (Whether the user has brought it
+        // back from the taskbar meanwhile cannot be told: a window first shown minimised
+        // is brought up by Qt and the window manager themselves.)
+        minimisedToTaskbar_ = false;
+        c_.Form1->hide();
+        AddTrayIcon();
+    } else if (IconShown() && !c_.Form1->isVisible()) {
+        ToTaskbar();
     }
-    c_.Form1->hide();
 }
 
 void Tray::RestoreFromTray()
 {
-    if (minimisedToTaskbar_) {
-        minimisedToTaskbar_ = false;
-        c_.Form1->showNormal();
-    } else {
-        c_.Form1->show();
-    }
+    minimisedToTaskbar_ = false;
+    c_.Form1->setWindowState(c_.Form1->windowState() & ~Qt::WindowMinimized);
+    c_.Form1->show();
     c_.Form1->raise();
     c_.Form1->activateWindow();
     RemoveTrayIcon();
+}
+
+void Tray::ComeForward()
+{
+    // A window in the tray stays there: nothing becomes visible.
+    if (!c_.Form1->isVisible())
+        return;
+    RestoreFromTray();
 }
 
 void Tray::CenterQuizWindow()
@@ -177,14 +231,14 @@ void Tray::Activated(int reason)
         DoubleClick();
         break;
     case QSystemTrayIcon::Trigger:
-        // A single click means nothing, unless the host can send nothing else.
-        if (singleClickActivates_)
-            DoubleClick();
+        // A single click means nothing; a StatusNotifier host reports a double click as
+        // two clicks.
+        if (statusNotifier_)
+            HostClick();
         break;
     case QSystemTrayIcon::Context:
-        if (singleClickActivates_) {
-            // The host opens the menu by itself; during a showing the menu's actions
-            // only re-centre the quiz window.
+        if (statusNotifier_) {
+            // A host that sends the right click instead of opening the menu itself.
             if (Showing())
                 CenterQuizWindow();
         } else {
@@ -194,6 +248,19 @@ void Tray::Activated(int reason)
     default:
         break;
     }
+}
+
+void Tray::HostClick()
+{
+    // The icon stays until the pair is complete, so the second click of a double click
+    // lands on it, not on whatever the panel would slide into its place.
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (firstClick_.isValid() && !firstClick_.hasExpired(interval)) {
+        firstClick_.invalidate();
+        DoubleClick();
+        return;
+    }
+    firstClick_.start();
 }
 
 void Tray::N28Click()

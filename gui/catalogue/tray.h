@@ -2,6 +2,7 @@
 
 #include "core/quiz/quiet.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -14,10 +15,12 @@ class QSystemTrayIcon;
 namespace memoral {
 
 class TForm3;
+class TrayHostWatch;
 
 // The tray icon and its menu, and the two states of the catalogue window: shown, or hidden
 // to the notification area. Qt's activation reasons become the two mouse actions on the icon
-// that do something: a double click and a right-button release.
+// that do something: a double click and a right-button release. The tray follows its host
+// as it comes and goes: the window is never hidden without an icon to bring it back.
 class Tray final : public QObject
 {
     Q_OBJECT
@@ -37,21 +40,31 @@ public:
 
     // The quiz window is created after the catalogue window.
     void SetQuizWindow(TForm3* window);
-    // Whether the quiz window asks a question now; then every tray action only re-centres it.
-    void SetQuizShowing(bool showing) { quizShowing_ = showing; }
-    // Whether the desktop has a notification area: Qt's answer unless a test gives its own.
+    // Whether the quiz window asks a question now; then every tray action only re-centres
+    // it, and the tray menu's items are disabled (a StatusNotifier host opens the menu
+    // itself, so its items must not do what they say).
+    void SetQuizShowing(bool showing);
+    // Whether the desktop has a notification area now: the host's own answer unless a test
+    // gives its own.
     void SetTrayAvailable(std::function<bool()> available)
     {
         trayAvailable_ = std::move(available);
     }
+    // A notification area came or went: a window that went to the taskbar for want of one
+    // goes to the tray once there is one, and a window in a tray that went comes back to
+    // the taskbar.
+    void HostChanged();
 
     void AddTrayIcon();
     void RemoveTrayIcon();
     bool IconShown() const;
     void MinimiseToTray();
-    // Hides the catalogue window without adding an icon (it is there already).
+    // Hides the catalogue window again, with the one icon.
     void HideWindow();
     void RestoreFromTray();
+    // A later copy asked this one to come forward: a window in the tray stays there; a
+    // shown or minimised one is brought back, raised and activated.
+    void ComeForward();
     // Moves the quiz window to the centre of the screen. It is not hidden on the way: hiding
     // a modal window would end its modal loop while the question is still up.
     void CenterQuizWindow();
@@ -74,9 +87,9 @@ public:
     static QString Tip(const QString& title);
     // The tip with the quiz's state on a line of its own: "Опрос " and its words.
     static QString Tip(const QString& title, const QString& words);
-    // Some tray hosts (those that speak the StatusNotifier protocol) never report a double
-    // click; there a single click stands for it.
-    static bool SingleClickActivates();
+    // Whether Qt talks to a StatusNotifier host (then the host reports clicks, never
+    // double clicks, and opens the menu itself).
+    static bool StatusNotifierHost();
 
     QSystemTrayIcon* Icon() const { return icon_; }
 
@@ -85,16 +98,29 @@ protected:
 
 private:
     void Activated(int reason);
+    // A click reported by a StatusNotifier host; two within the double-click interval are a
+    // double click.
+    void HostClick();
     bool Showing() const { return quizShowing_; }
     void LetClicksThroughQuizWindow();
+    // Without a notification area the window goes to the taskbar instead.
+    void ToTaskbar();
+    // The tray menu's items: disabled during a showing, "Отложить" also while stopped.
+    void EnableMenu();
 
     std::function<bool()> trayAvailable_;
     Controls c_;
     QSystemTrayIcon* icon_ = nullptr;
+    TrayHostWatch* hostWatch_ = nullptr;
     TForm3* quizWindow_ = nullptr;
-    bool singleClickActivates_ = false;
+    bool statusNotifier_ = false;
+    // The window went to the taskbar because there was no tray: it belongs in the tray.
     bool minimisedToTaskbar_ = false;
     bool quizShowing_ = false;
+    bool quizStopped_ = true;
+    // The first click of a pair a StatusNotifier host reported, while it may become a
+    // double click.
+    QElapsedTimer firstClick_;
 };
 
 } // namespace memoral

@@ -357,8 +357,9 @@ TEST_F(DesktopProgram, AQuestionOverAModalDialogBlocksTheDialogAndNotTheTrayIcon
     EXPECT_TRUE(questionOnTop);
 }
 
-// On a StatusNotifier host the panel's left click stands for the double click, and the
-// panel opens the menu itself on a right click.
+// On a StatusNotifier host a panel reports each click (Activate) and never a double click:
+// two clicks within the double-click interval are the double click. A panel that does not
+// open the menu itself sends the right click (ContextMenu).
 class StatusNotifierClickDuringAShowing : public StatusNotifierProgram,
                                           public ::testing::WithParamInterface<const char*>
 {
@@ -369,8 +370,12 @@ TEST_P(StatusNotifierClickDuringAShowing, CentresTheQuizWindowAndRestoresNothing
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
     AfterClick seen;
     WhileAsked([&](TForm3& quiz) {
-        seen = ClickWhileAsked(*form, quiz,
-            [&] { Watcher()->Click(Item(), QString::fromLatin1(GetParam()), 1000, 750); });
+        seen = ClickWhileAsked(*form, quiz, [&] {
+            const QString method = QString::fromLatin1(GetParam());
+            Watcher()->Click(Item(), method, 1000, 750);
+            if (method == QLatin1String("Activate"))
+                Watcher()->Click(Item(), method, 1000, 750);
+        });
     });
     AskNow();
     EXPECT_EQ(showings, 1);
@@ -381,9 +386,10 @@ INSTANTIATE_TEST_SUITE_P(StatusNotifier, StatusNotifierClickDuringAShowing,
     ::testing::Values("Activate", "ContextMenu"),
     [](const auto& info) { return std::string(info.param); });
 
-TEST_F(StatusNotifierProgram, StatusNotifierLeftClickRestoresTheCatalogueWindow)
+TEST_F(StatusNotifierProgram, StatusNotifierDoubleClickRestoresTheCatalogueWindow)
 {
     ASSERT_NO_FATAL_FAILURE(StartInTray(TwoQuestions()));
+    Watcher()->Click(Item(), QStringLiteral("Activate"), 1000, 750);
     Watcher()->Click(Item(), QStringLiteral("Activate"), 1000, 750);
     ASSERT_TRUE(WaitForMapped(*form)) << "the catalogue window did not come back";
     EXPECT_FALSE(Inside(*form).tray->IconShown());

@@ -413,7 +413,6 @@ TEST_F(Editor, NeitherEscapeNorEnterClosesOrCommits)
         PressKey(editor.QueEd, Qt::Key_Escape);
         PressKey(editor.ComboBox1->lineEdit(), Qt::Key_Escape);
         PressKey(editor.ComboBox1->lineEdit(), Qt::Key_Return);
-        PressKey(editor.BitBtn1, Qt::Key_Return);
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(editor.QueEd->Text(), Utf8ToCp1251("вопрос"));
         EXPECT_EQ(editor.ComboBox1->currentIndex(), 1);

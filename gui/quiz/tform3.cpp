@@ -500,8 +500,13 @@ void TForm3::UpdateAnswerLock()
 
 void TForm3::SetAnswerColour(const QColor& colour)
 {
+    // The accepted answer's green stands on white, whatever the palette's ground: on a
+    // dark one it could hardly be seen.
     QPalette look = Memo1->palette();
     look.setColor(QPalette::Text, colour);
+    look.setColor(QPalette::Base,
+        colour == windowText_ ? Memo1->parentWidget()->palette().color(QPalette::Base)
+                              : QColor(Qt::white));
     Memo1->setPalette(look);
 }
 

@@ -68,8 +68,10 @@ void SetUpWindow(QWidget& window, const char* className, const QString& caption,
         window.resize(client);
     }
     if (background.isValid()) {
+        // A fixed ground comes with text that stays readable on it, whatever the palette.
         QPalette look = window.palette();
         look.setColor(QPalette::Window, background);
+        look.setColor(QPalette::WindowText, background.lightness() > 127 ? Qt::black : Qt::white);
         window.setPalette(look);
         window.setAutoFillBackground(true);
     }

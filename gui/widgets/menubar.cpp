@@ -1,5 +1,7 @@
 #include "gui/widgets/menubar.h"
 
+#include "gui/widgets/mnemonics.h"
+
 #include <QApplication>
 #include <QMenuBar>
 #include <QPainter>
@@ -36,9 +38,18 @@ public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget) const override
     {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element != CE_MenuBarItem || !WithBoth(item)) {
+        const auto* given = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuBarItem || !given) {
             QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        // The title with its letter underlined.
+        QStyleOptionMenuItem withLetter = *given;
+        if (widget)
+            withLetter.text = CaptionWithMnemonic(*widget, given->text);
+        const QStyleOptionMenuItem* item = &withLetter;
+        if (!WithBoth(item)) {
+            QProxyStyle::drawControl(element, item, painter, widget);
             return;
         }
         // The item's ground as the style draws it, then the picture and the title on it.

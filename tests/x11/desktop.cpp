@@ -61,8 +61,8 @@ ChildProcess::~ChildProcess()
     Stop();
 }
 
-bool ChildProcess::Start(
-    const std::vector<std::string>& command, const std::string& log, bool captureOutput)
+bool ChildProcess::Start(const std::vector<std::string>& command, const std::string& log,
+    bool captureOutput, const std::vector<std::string>& environment)
 {
     int pipeEnds[2] = { -1, -1 };
     if (captureOutput && ::pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -87,6 +87,8 @@ bool ChildProcess::Start(
         }
         if (captureOutput)
             ::dup2(pipeEnds[1], 1);
+        for (const std::string& setting : environment)
+            ::putenv(const_cast<char*>(setting.c_str()));
         ::execvp(arguments[0], arguments.data());
         ::_exit(127);
     }
@@ -126,6 +128,16 @@ std::string ChildProcess::ReadLine(int timeoutMs)
         pending_.append(chunk, static_cast<size_t>(got));
     }
     return {};
+}
+
+int ChildProcess::Wait()
+{
+    if (pid_ <= 0)
+        return -1;
+    int status = 0;
+    const pid_t ended = ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 bool ChildProcess::Running()
@@ -172,14 +184,19 @@ PrivateDesktop::PrivateDesktop(TrayHost host)
         return;
     }
     folder_ = folder;
+    if (host_ == TrayHost::Xfce && !WriteXfceSettings())
+        return;
     if (!StartServer() || !StartBus() || !StartWindowManager())
         return;
     if (host_ == TrayHost::XEmbed)
         StartTray();
+    else if (host_ == TrayHost::Xfce)
+        StartPanel();
 }
 
 PrivateDesktop::~PrivateDesktop()
 {
+    panel_.Stop();
     tray_.Stop();
     windowManager_.Stop();
     bus_.Stop();
@@ -224,8 +241,12 @@ bool PrivateDesktop::StartBus()
     // A bus of the desktop's own, so no test meets the tray host of the desktop it runs on.
     if (!OnPath("dbus-daemon"))
         return Fail("dbus-daemon is not installed");
+    // The services the bus starts (Xfce's settings store) read the desktop's own settings.
+    std::vector<std::string> environment;
+    if (host_ == TrayHost::Xfce)
+        environment.push_back("XDG_CONFIG_HOME=" + folder_ + "/config");
     if (!bus_.Start({ "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1" },
-            Log("bus"), true))
+            Log("bus"), true, environment))
         return Fail("dbus-daemon does not start");
     busAddress_ = bus_.ReadLine(StepLimitMs);
     if (busAddress_.empty())
@@ -238,11 +259,21 @@ bool PrivateDesktop::StartWindowManager()
 {
     // A window manager is in charge once the root names its check window and that window
     // names itself.
-    return StartClient(windowManager_, { "openbox", "--sm-disable" }, "openbox never took charge",
+    // xfwm4 keeps its files in the desktop's own folder, never the user's.
+    const bool xfce = host_ == TrayHost::Xfce;
+    const std::vector<std::string> command = xfce
+        ? std::vector<std::string> { "xfwm4", "--compositor=off", "--sm-client-disable" }
+        : std::vector<std::string> { "openbox", "--sm-disable" };
+    std::vector<std::string> environment;
+    if (xfce)
+        environment.push_back("XDG_CONFIG_HOME=" + folder_ + "/config");
+    return StartClient(
+        windowManager_, command, command.front() + " never took charge",
         [](XConnection& x) {
             const std::vector<uint32_t> check = x.Property(x.Root(), "_NET_SUPPORTING_WM_CHECK");
             return !check.empty() && x.Property(check[0], "_NET_SUPPORTING_WM_CHECK") == check;
-        });
+        },
+        environment);
 }
 
 bool PrivateDesktop::StartTray()
@@ -257,8 +288,100 @@ bool PrivateDesktop::StartTray()
         [](XConnection& x) { return x.SelectionOwner("_NET_SYSTEM_TRAY_S0") != 0; });
 }
 
+void PrivateDesktop::StopTray()
+{
+    tray_.Stop();
+}
+
+bool PrivateDesktop::WriteXfceSettings()
+{
+    // One panel at the bottom left, of a fixed length, holding only the tray plugin, so the
+    // first item stands at the plugin's left and nothing moves it about.
+    const std::string channel = folder_ + "/config/xfce4/xfconf/xfce-perchannel-xml";
+    std::error_code failed;
+    std::filesystem::create_directories(channel, failed);
+    std::ofstream panel(channel + "/xfce4-panel.xml");
+    panel << R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=0;y=0"/>
+      <property name="length" type="uint" value="10"/>
+      <property name="length-adjust" type="bool" value="false"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="28"/>
+      <property name="icon-size" type="uint" value="16"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray">
+      <property name="square-icons" type="bool" value="true"/>
+    </property>
+  </property>
+</channel>
+)";
+    panel.close();
+    if (failed || !panel)
+        return Fail("the Xfce panel's settings could not be written");
+    return true;
+}
+
+bool PrivateDesktop::StartPanel()
+{
+    // The panel's tray plugin takes the tray selection and the StatusNotifier watcher's
+    // name; Qt settles on its kind of icon by the name, so both are waited for.
+    if (!OnPath("gdbus"))
+        return Fail("gdbus is not installed");
+    const std::vector<std::string> environment { "XDG_CONFIG_HOME=" + folder_ + "/config" };
+    if (!OnPath("xfce4-panel"))
+        return Fail("xfce4-panel is not installed");
+    if (!panel_.Start(
+            { "xfce4-panel", "--disable-wm-check" }, Log("xfce4-panel"), false, environment))
+        return Fail("xfce4-panel does not start");
+    if (!RunToEnd({ "gdbus", "wait", "--session", "--timeout", std::to_string(StepLimitMs / 1000),
+                      "org.kde.StatusNotifierWatcher" },
+            Log("gdbus")))
+        return Fail("xfce4-panel never took the StatusNotifier watcher's name: "
+            + Tail(Log("xfce4-panel")));
+    XConnection x(display_);
+    if (!x.Ok())
+        return Fail("no connection to " + display_);
+    x.WatchRoot();
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(StepLimitMs);
+    while (x.SelectionOwner("_NET_SYSTEM_TRAY_S0") == 0) {
+        if (!panel_.Running())
+            return Fail("xfce4-panel ended: " + Tail(Log("xfce4-panel")));
+        if (MsLeft(deadline) == 0)
+            return Fail("xfce4-panel never took the tray selection");
+        x.WaitForEvent(std::min(MsLeft(deadline), 500));
+    }
+    return true;
+}
+
+Rect PrivateDesktop::PanelTray()
+{
+    // The tray plugin runs in a wrapper of its own, embedded in the panel's window.
+    XConnection x(display_);
+    const WindowId plugin = x.FindWindowNamed("wrapper-2.0");
+    return plugin ? x.OnScreen(plugin) : Rect {};
+}
+
+bool PrivateDesktop::RunToEnd(const std::vector<std::string>& command, const std::string& log)
+{
+    ChildProcess process;
+    if (!process.Start(command, log))
+        return false;
+    return process.Wait() == 0;
+}
+
 bool PrivateDesktop::StartClient(ChildProcess& process, const std::vector<std::string>& command,
-    const std::string& never, const std::function<bool(XConnection&)>& ready)
+    const std::string& never, const std::function<bool(XConnection&)>& ready,
+    const std::vector<std::string>& environment)
 {
     const std::string& name = command.front();
     if (!OnPath(name))
@@ -267,7 +390,7 @@ bool PrivateDesktop::StartClient(ChildProcess& process, const std::vector<std::s
     if (!x.Ok())
         return Fail("no connection to " + display_);
     x.WatchRoot();
-    if (!process.Start(command, Log(name.c_str())))
+    if (!process.Start(command, Log(name.c_str()), false, environment))
         return Fail(name + " does not start");
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(StepLimitMs);
     for (;;) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/x11/xconnection.h"
+
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -9,12 +11,16 @@ namespace memoral::test::x11 {
 
 class XConnection;
 
-// The notification area the desktop offers: an XEmbed system tray (trayer), or a
-// StatusNotifier host on the session bus (a fake watcher inside the test process).
+// The notification area the desktop offers: an XEmbed system tray (trayer), a
+// StatusNotifier host on the session bus (a fake watcher inside the test process), none
+// until the test starts trayer itself, or a whole Xfce desktop: xfce4-panel (a real
+// StatusNotifier host, and an XEmbed tray beside it) with xfwm4 as the window manager.
 enum class TrayHost
 {
     XEmbed,
-    StatusNotifier
+    StatusNotifier,
+    Later,
+    Xfce
 };
 
 // A program the desktop runs, ended with the desktop (or with the test process, should
@@ -28,12 +34,15 @@ public:
     ~ChildProcess();
 
     // Starts the program found on PATH; its standard output comes to this process when
-    // asked for, everything else goes to the log.
+    // asked for, everything else goes to the log. `environment` holds NAME=value settings
+    // for the program alone.
     bool Start(const std::vector<std::string>& command, const std::string& log,
-        bool captureOutput = false);
+        bool captureOutput = false, const std::vector<std::string>& environment = {});
     // The first line the program writes, or empty when it ends or the deadline passes.
     std::string ReadLine(int timeoutMs);
     bool Running();
+    // Waits for the program's end (it must end by itself); its exit code, or -1.
+    int Wait();
     void Stop();
 
 private:
@@ -60,6 +69,14 @@ public:
     const std::string& BusAddress() const { return busAddress_; }
     TrayHost Host() const { return host_; }
 
+    // The XEmbed tray (trayer), started or ended while the program runs, as a panel that
+    // comes after the program or goes does. StartTray returns once the tray owns the
+    // tray selection.
+    bool StartTray();
+    void StopTray();
+    // The Xfce panel's tray plugin on the screen: the first item it shows sits at its left.
+    Rect PanelTray();
+
     // Upper bound of each start-up step on a slow, busy machine.
     static constexpr int StepLimitMs = 60000;
     // The tray's panel is a square of this side in the bottom-right corner of the screen.
@@ -71,11 +88,15 @@ private:
     bool StartServer();
     bool StartWindowManager();
     bool StartBus();
-    bool StartTray();
+    bool StartPanel();
+    bool WriteXfceSettings();
     // Starts an X client and waits until the condition holds, looking again at each change
     // of the root window.
     bool StartClient(ChildProcess& process, const std::vector<std::string>& command,
-        const std::string& never, const std::function<bool(XConnection&)>& ready);
+        const std::string& never, const std::function<bool(XConnection&)>& ready,
+        const std::vector<std::string>& environment = {});
+    // Runs a program to its end (a wait of its own); true when it ended with code 0.
+    bool RunToEnd(const std::vector<std::string>& command, const std::string& log);
     bool Fail(const std::string& why);
     std::string Log(const char* name) const;
 
@@ -88,6 +109,7 @@ private:
     ChildProcess windowManager_;
     ChildProcess bus_;
     ChildProcess tray_;
+    ChildProcess panel_;
 };
 
 // The desktop of this test process, made by the test program's main before the

@@ -12,6 +12,9 @@
 #include "tests/x11/gestures.h"
 #include "tests/x11/statusnotifier.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMenu>
 #include <QTimer>
 
 namespace memoral::test::x11 {
@@ -110,9 +113,21 @@ void DesktopProgram::StartInTray(const Sections& sections, int periodSeconds)
     if (Host() == TrayHost::XEmbed)
         ASSERT_TRUE(WaitForTrayIcon(*Inside(*form).tray->Icon()))
             << "the tray never showed the icon";
-    else
+    else if (Host() == TrayHost::StatusNotifier)
         ASSERT_TRUE(WaitUntil([] { return !Watcher()->Items().isEmpty(); }))
             << "the icon never registered with the StatusNotifier host";
+    else if (Host() == TrayHost::Xfce)
+        // The panel's tray grows from nothing to the item's square.
+        ASSERT_TRUE(WaitUntil([] {
+            const Rect tray = Desktop()->PanelTray();
+            return tray.height > 0 && tray.width >= tray.height / 2;
+        })) << "the panel never showed the icon";
+    // The panel shows the item before it takes clicks on it; its menu opening says it does.
+    if (Host() == TrayHost::Xfce) {
+        auto& xfce = static_cast<XfceProgram&>(*this);
+        ASSERT_TRUE(xfce.OpenPanelMenu()) << "the panel never opened the item's menu";
+        ASSERT_TRUE(xfce.ClosePanelMenu()) << "the panel's menu never closed";
+    }
 }
 
 void DesktopProgram::WhileAsked(std::function<void(TForm3&)> during)
@@ -125,10 +140,71 @@ void DesktopProgram::WhileShown(std::function<void(QWidget&)> during)
     shown_.push_back(std::move(during));
 }
 
+::testing::AssertionResult DesktopProgram::StartSecondCopy()
+{
+    const QString runtime = FilePath(QStringLiteral("runtime"));
+    if (!QDir().mkpath(runtime))
+        return ::testing::AssertionFailure() << "no runtime folder";
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment_.Set("XDG_RUNTIME_DIR", runtime);
+    guard_ = std::make_unique<SingleInstance>();
+    if (!guard_->Acquire())
+        return ::testing::AssertionFailure() << "the first copy did not get the guard";
+    program->ListenToLaterCopies(*guard_);
+    SingleInstance second;
+    if (second.Acquire())
+        return ::testing::AssertionFailure() << "the second copy took the guard";
+    if (!second.Refusal().isEmpty())
+        return ::testing::AssertionFailure() << second.Refusal().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
 void DesktopProgram::AskNow()
 {
     Inside(*form).Timer1->stop();
     Inside(*form).quizControl->Timer1Timer();
+}
+
+QPoint XfceProgram::PanelItem()
+{
+    const Rect tray = Desktop()->PanelTray();
+    return QPoint(tray.x + tray.height / 2, tray.y + tray.height / 2);
+}
+
+bool XfceProgram::OpenPanelMenu()
+{
+    // A click that comes before the panel takes them is lost: the click is made again after
+    // each wait for the menu. It is open once the panel asked for its items and shows it
+    // over the point just above the item.
+    QMenu& menu = *Inside(*form).PopupMenu3;
+    bool opened = false;
+    const QMetaObject::Connection watch
+        = QObject::connect(&menu, &QMenu::aboutToShow, &menu, [&opened] { opened = true; });
+    const QPoint item = PanelItem();
+    const QPoint above(item.x(), Desktop()->PanelTray().y - 8);
+    const WindowId before = X().WindowAt(above.x(), above.y());
+    for (int attempt = 0; attempt < 20 && !opened; ++attempt) {
+        Click(item, Qt::RightButton);
+        (void)WaitUntil([&] { return opened; }, WaitLimitMs / 20);
+    }
+    QObject::disconnect(watch);
+    return opened && WaitUntil([&] { return X().WindowAt(above.x(), above.y()) != before; });
+}
+
+bool XfceProgram::ClosePanelMenu()
+{
+    // The panel's menu opens above the item, over the point just above it; it is closed
+    // once that point shows what it showed before the menu.
+    const QPoint item = PanelItem();
+    const QPoint above(item.x(), Desktop()->PanelTray().y - 8);
+    const WindowId under = X().WindowAt(above.x(), above.y());
+    constexpr int Escape = 9; // the evdev key code of the server's keymap
+    X().Send({ { XConnection::Input::KeyDown, 0, 0, Escape },
+        { XConnection::Input::KeyUp, 0, 0, Escape } });
+    return WaitUntil([&] {
+        const WindowId now = X().WindowAt(above.x(), above.y());
+        return now != under || now == X().Root();
+    });
 }
 
 QString StatusNotifierProgram::Item() const

@@ -21,9 +21,11 @@ int main(int argc, char* argv[])
 
     // One tray host a process: Qt settles on its kind of tray icon once.
     const char* host = std::getenv("MEMORAL_X11_TRAY_HOST");
-    const TrayHost kind = host && std::strcmp(host, "statusnotifier") == 0
-        ? TrayHost::StatusNotifier
-        : TrayHost::XEmbed;
+    const auto named = [host](const char* name) { return host && std::strcmp(host, name) == 0; };
+    const TrayHost kind = named("statusnotifier") ? TrayHost::StatusNotifier
+        : named("later")                          ? TrayHost::Later
+        : named("xfce")                           ? TrayHost::Xfce
+                                                  : TrayHost::XEmbed;
     PrivateDesktop desktop(kind);
     SetDesktop(&desktop);
     if (desktop.Ready()) {

@@ -136,6 +136,32 @@ Rect XConnection::OnScreen(WindowId window)
     return Rect { place->dst_x, place->dst_y, geometry->width, geometry->height };
 }
 
+WindowId XConnection::FindWindowNamed(const std::string& name)
+{
+    std::vector<WindowId> pending { root_ };
+    while (!pending.empty()) {
+        const WindowId window = pending.back();
+        pending.pop_back();
+        auto title = Owned(xcb_get_property_reply(connection_,
+            xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 0, 256),
+            nullptr));
+        if (title && title->format == 8
+            && std::string(static_cast<const char*>(xcb_get_property_value(title.get())),
+                   static_cast<size_t>(xcb_get_property_value_length(title.get())))
+                == name
+            && Viewable(window))
+            return window;
+        auto tree = Owned(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+        if (!tree)
+            continue;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i)
+            pending.push_back(children[i]);
+    }
+    return XCB_WINDOW_NONE;
+}
+
 WindowId XConnection::WindowAt(int x, int y)
 {
     WindowId window = root_;

@@ -52,6 +52,8 @@ public:
     Rect OnScreen(WindowId window);
     // The innermost window under a point of the screen.
     WindowId WindowAt(int x, int y);
+    // The first viewable window, depth first from the root, whose WM_NAME is the name.
+    WindowId FindWindowNamed(const std::string& name);
 
     // Real device input through the XTest extension, processed by the server before the
     // call returns. A sequence goes in one request batch, so a double click's two clicks
